@@ -1,0 +1,22 @@
+# Helpers shared by every folder's CMakeLists.
+
+# The project's own code builds warning-free; third-party headers are system includes.
+function(talvo_strict target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# One GoogleTest executable per folder, registered with CTest under the folder's label.
+# Tests find their fixtures through TALVO_TESTDATA_DIR.
+function(talvo_add_test_executable target label)
+  add_executable(${target} ${ARGN})
+  talvo_strict(${target})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    TALVO_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata")
+  # Test names keep gtest's own parameter suffixes: printed parameter values
+  # may hold addresses, which differ from run to run.
+  gtest_discover_tests(${target}
+    NO_PRETTY_VALUES NO_PRETTY_TYPES
+    PROPERTIES LABELS ${label}
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,15 @@
+#include "vector_kinds.h"
+
+namespace talvo::vectors {
+
+const std::map<std::string, VectorRunner> &VectorRunners()
+{
+    static const std::map<std::string, VectorRunner> runners = {
+        {"sealed_string", RunSealedStringCase},
+        {"sealed_buffer", RunSealedBufferCase},
+        {"seal_refusal", RunSealRefusalCase},
+    };
+    return runners;
+}
+
+} // namespace talvo::vectors

@@ -1,0 +1,13 @@
+# Debian packages of the project, sourced by the set-up scripts.
+# BUILD_PACKAGES build and run the program; TEST_PACKAGES add the tests' tools and peers.
+BUILD_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  zlib1g-dev libbz2-dev libssl-dev libssh2-1-dev
+  qt6-base-dev qt6-base-dev-tools
+)
+TEST_PACKAGES=(
+  "${BUILD_PACKAGES[@]}"
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  clang libclang-rt-14-dev
+  7zip zip unzip libarchive-tools libxml2-utils python3 openssl
+)

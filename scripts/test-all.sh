@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds, and runs every test: the full build,
+# then the formats tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/ensure-packages.sh "${TEST_PACKAGES[@]}"
+
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVO_FORMATS_ONLY=ON \
+  -DTALVO_BENCH=OFF -DTALVO_SANITIZE=address,undefined
+cmake --build build-asan -j "$jobs" --target formats_tests
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -L formats
