@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test: the full build,
-# then the formats tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then the formats tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the settings tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -16,3 +17,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVO_FORMATS_ONLY=
   -DTALVO_BENCH=OFF -DTALVO_SANITIZE=address,undefined
 cmake --build build-asan -j "$jobs" --target formats_tests
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L formats
+
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_BENCH=OFF -DTALVO_SANITIZE=thread
+cmake --build build-tsan -j "$jobs" --target settings_tests
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L settings

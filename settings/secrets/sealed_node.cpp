@@ -1,0 +1,85 @@
+#include "secrets/sealed_node.h"
+
+#include "cipher/cipher_errors.h"
+#include "secrets/sealed_text.h"
+
+namespace talvo {
+namespace {
+
+class EUnreadableElement : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+const QString &RequireText(const XmlText &text)
+{
+    if (text.state == XmlText::State::Unreadable) {
+        throw EUnreadableElement("The element holds more than text");
+    }
+    return text.text;
+}
+
+// A text that is not even hexadecimal is a plain password as well.
+bool LooksUnsealed(const QString &text)
+{
+    try {
+        return !IsSealedText(text);
+    } catch (const EStringFormat &) {
+        return true;
+    }
+}
+
+} // namespace
+
+TXMLSealedNode::TXMLSealedNode(std::shared_ptr<XmlDocument> document, QDomElement element,
+                               std::shared_ptr<const SettingsContext> context)
+    : TXMLTypedNode(std::move(document), std::move(element), context->locale), context_(std::move(context))
+{
+}
+
+QString TXMLSealedNode::ReadSealed(const SealedPairElement &pair) const
+{
+    const QString name = QString::fromLatin1(pair.name);
+    const QList<XmlText> texts = ReadChildTexts({name + QStringLiteral("256"), name});
+    const QString &strong = RequireText(texts[0]);
+    if (!strong.isEmpty()) {
+        return OpenStoredText(strong, context_->key, TKeyHash::RipeMD256);
+    }
+    const QString &plain = RequireText(texts[1]);
+    if (pair.unsealed == UnsealedText::Accepted && !plain.isEmpty() && LooksUnsealed(plain)) {
+        return plain;
+    }
+    return OpenStoredText(plain, context_->key, TKeyHash::RipeMD128);
+}
+
+QString TXMLSealedNode::ReadSealed(const SealedElement &element) const
+{
+    const XmlText text = ReadChildText(QString::fromLatin1(element.name));
+    if (!text.HasValue()) {
+        return {};
+    }
+    if (LooksUnsealed(text.text)) {
+        return text.text;
+    }
+    try {
+        return OpenStoredText(text.text, context_->key, TKeyHash::RipeMD256);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+void TXMLSealedNode::WriteSealed(const SealedPairElement &pair, const QString &value) const
+{
+    const QString name = QString::fromLatin1(pair.name);
+    const QString sealed128 = SealStoredText(value, context_->key, TKeyHash::RipeMD128);
+    const QString sealed256 = SealStoredText(value, context_->key, TKeyHash::RipeMD256);
+    WriteChildTexts({{name, sealed128}, {name + QStringLiteral("256"), sealed256}});
+}
+
+void TXMLSealedNode::WriteSealed(const SealedElement &element, const QString &value) const
+{
+    WriteChildText(QString::fromLatin1(element.name),
+                   SealStoredText(value, context_->key, TKeyHash::RipeMD256));
+}
+
+} // namespace talvo

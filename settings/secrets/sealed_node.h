@@ -1,0 +1,46 @@
+#pragma once
+// Passwords in the documents. A sealed element pair stores the value twice:
+// X sealed under RIPEMD-128 and X + "256" sealed under RIPEMD-256; writers
+// write both, readers take X + "256" when it has text and X otherwise.
+// Where unsealed text is accepted, a text that is not a sealed string reads
+// unchanged (a password stored in plain text by an older writer).
+
+#include "secrets/settings_context.h"
+#include "xml/typed_node.h"
+
+namespace talvo {
+
+enum class UnsealedText { Refused, Accepted };
+
+struct SealedPairElement {
+    const char *name;
+    UnsealedText unsealed;
+};
+// One element sealed under RIPEMD-256.
+struct SealedElement {
+    const char *name;
+};
+
+class TXMLSealedNode : public TXMLTypedNode {
+public:
+    TXMLSealedNode(std::shared_ptr<XmlDocument> document, QDomElement element,
+                   std::shared_ptr<const SettingsContext> context);
+
+protected:
+    // Raises when an element holds more than text or a sealed text is not
+    // hexadecimal; each getter decides its fall-back.
+    QString ReadSealed(const SealedPairElement &pair) const;
+    // Never raises: empty when the text does not open.
+    QString ReadSealed(const SealedElement &element) const;
+    // Raise ESealRefused, writing nothing, when the value cannot be sealed.
+    void WriteSealed(const SealedPairElement &pair, const QString &value) const;
+    void WriteSealed(const SealedElement &element, const QString &value) const;
+
+    const SettingsContext &Context() const { return *context_; }
+    const std::shared_ptr<const SettingsContext> &SharedContext() const { return context_; }
+
+private:
+    std::shared_ptr<const SettingsContext> context_;
+};
+
+} // namespace talvo

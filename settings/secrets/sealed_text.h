@@ -1,0 +1,33 @@
+#pragma once
+// Stored passwords: the Windows-1252 bytes of the password sealed with the
+// settings key (mode 0, no CRC) and kept as upper-case hexadecimal text.
+
+#include "cipher/key_hash.h"
+#include "secrets/settings_key.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace talvo {
+
+// Raised instead of storing a password that would not open again.
+class ESealRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Empty for an empty value. Raises ESealRefused when the settings key is not
+// usable or the value holds a character outside Windows-1252.
+QString SealStoredText(const QString &value, const SettingsKey &key, TKeyHash keyHash);
+
+// Empty when the text does not open or the key is not usable. Raises
+// EStringFormat for text that is not hexadecimal and ESealError on a length
+// mismatch.
+QString OpenStoredText(const QString &text, const SettingsKey &key, TKeyHash keyHash);
+
+// SealIsEncryptedString on the text; raises EStringFormat for text that is
+// not hexadecimal.
+bool IsSealedText(const QString &text);
+
+} // namespace talvo

@@ -1,0 +1,31 @@
+#pragma once
+// What the document bindings need beside the document itself: the settings
+// key and default proxy password (settings, see SecretSettings), the text
+// conventions of dates and numbers, and the per-user store for the
+// fall-backs of the login, server and passwords.
+
+#include "dates/text_locale.h"
+#include "registry/registry_values.h"
+#include "secrets/secret_settings.h"
+
+#include <memory>
+
+namespace talvo {
+
+struct SettingsContext {
+    SettingsKey key;
+    QString defaultSocksPassword;
+    TextLocale locale;
+    // No fall-back values when empty.
+    std::shared_ptr<const TPourBaseDeRegistre> registry;
+
+    // A value of the per-user store, read when a document's own cannot be;
+    // empty when there is no store or its read fails too.
+    QString RegistryFallback(QString (TPourBaseDeRegistre::*read)() const) const;
+
+    // The built-in secrets replaced by those of the store, the system's text
+    // conventions and the store's fall-backs.
+    static std::shared_ptr<const SettingsContext> FromStore(const RegistryStore &store);
+};
+
+} // namespace talvo
