@@ -8,6 +8,8 @@ const std::map<std::string, VectorRunner> &VectorRunners()
         {"sealed_string", RunSealedStringCase},
         {"sealed_buffer", RunSealedBufferCase},
         {"seal_refusal", RunSealRefusalCase},
+        {"sealed_file", RunSealedFileCase},
+        {"delta", RunDeltaCase},
     };
     return runners;
 }

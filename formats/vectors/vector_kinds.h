@@ -17,5 +17,7 @@ const std::map<std::string, VectorRunner> &VectorRunners();
 VectorResult RunSealedStringCase(const VectorCase &c);
 VectorResult RunSealedBufferCase(const VectorCase &c);
 VectorResult RunSealRefusalCase(const VectorCase &c);
+VectorResult RunSealedFileCase(const VectorCase &c);
+VectorResult RunDeltaCase(const VectorCase &c);
 
 } // namespace talvo::vectors
