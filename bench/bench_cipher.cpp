@@ -4,10 +4,9 @@
 
 #include "cipher/cipher_rijndael.h"
 
-#include <benchmark/benchmark.h>
-#include <openssl/evp.h>
+#include "openssl_reference.h"
 
-#include <memory>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -15,7 +14,7 @@ using talvo::Byte;
 using talvo::Bytes;
 using talvo::TCipher_Rijndael;
 
-constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::size_t kBufferSize = talvo::bench::kReferenceSize;
 
 Bytes TestData()
 {
@@ -54,34 +53,8 @@ void BM_Mode0Decode_AesNi(benchmark::State &state)
     DecodeMode0(state, false);
 }
 
-void BM_OpenSsl_Aes256EcbDecrypt(benchmark::State &state)
-{
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                              EVP_CIPHER_CTX_free);
-    Byte key[32] = {};
-    for (std::size_t i = 0; i < sizeof key; ++i) {
-        key[i] = Byte(i * 11 + 3);
-    }
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, key, nullptr) != 1) {
-        state.SkipWithError("EVP_DecryptInit_ex failed");
-        return;
-    }
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
-    Bytes data = TestData();
-    for (auto _ : state) {
-        int written = 0;
-        if (EVP_DecryptUpdate(ctx.get(), data.data(), &written, data.data(), int(data.size())) != 1) {
-            state.SkipWithError("EVP_DecryptUpdate failed");
-            break;
-        }
-        benchmark::DoNotOptimize(data.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kBufferSize));
-}
-
 BENCHMARK(BM_Mode0Decode_Software);
 BENCHMARK(BM_Mode0Decode_AesNi);
-BENCHMARK(BM_OpenSsl_Aes256EcbDecrypt);
+BENCHMARK(talvo::bench::BM_OpenSsl_Aes256EcbDecrypt);
 
 } // namespace

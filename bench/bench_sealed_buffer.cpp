@@ -2,8 +2,9 @@
 // AES-256-ECB decryption of the same size in the same run.
 #include "sealed/sealed_buffer.h"
 
+#include "openssl_reference.h"
+
 #include <benchmark/benchmark.h>
-#include <openssl/evp.h>
 
 #include <random>
 #include <string>
@@ -12,7 +13,7 @@ namespace {
 
 using namespace talvo;
 
-constexpr std::size_t kSize = 1 << 20;
+constexpr std::size_t kSize = bench::kReferenceSize;
 
 // Half text, half random: closer to real backups than either alone.
 Bytes MixedData()
@@ -42,21 +43,6 @@ void OpenSealedBuffer(benchmark::State &state)
 }
 BENCHMARK(OpenSealedBuffer)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Arg(5)->Arg(7)->Arg(8)->Arg(9);
 
-void OpenSslAes256EcbDecrypt(benchmark::State &state)
-{
-    Bytes in = MixedData(), out(kSize + 32);
-    const unsigned char key[32] = {1, 2, 3};
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_DecryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, key, nullptr);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    for (auto _ : state) {
-        int written = 0;
-        EVP_DecryptUpdate(ctx, out.data(), &written, in.data(), int(in.size()));
-        benchmark::DoNotOptimize(out.data());
-    }
-    EVP_CIPHER_CTX_free(ctx);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kSize));
-}
-BENCHMARK(OpenSslAes256EcbDecrypt);
+BENCHMARK(bench::BM_OpenSsl_Aes256EcbDecrypt);
 
 } // namespace

@@ -3,6 +3,11 @@
 # The project's own code builds warning-free; third-party headers are system includes.
 function(talvo_strict target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # GCC 12 at -O3 reports impossible overlaps inside std::string concatenation
+  # (its bugs 105329 and 105651); the warning says nothing about our code there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # One GoogleTest executable per folder, registered with CTest under the folder's label.
