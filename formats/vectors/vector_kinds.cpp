@@ -10,6 +10,7 @@ const std::map<std::string, VectorRunner> &VectorRunners()
         {"seal_refusal", RunSealRefusalCase},
         {"sealed_file", RunSealedFileCase},
         {"delta", RunDeltaCase},
+        {"zip_extract", RunZipExtractCase},
     };
     return runners;
 }

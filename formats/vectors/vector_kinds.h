@@ -19,5 +19,6 @@ VectorResult RunSealedBufferCase(const VectorCase &c);
 VectorResult RunSealRefusalCase(const VectorCase &c);
 VectorResult RunSealedFileCase(const VectorCase &c);
 VectorResult RunDeltaCase(const VectorCase &c);
+VectorResult RunZipExtractCase(const VectorCase &c);
 
 } // namespace talvo::vectors

@@ -1,0 +1,39 @@
+#include "zip/zip_dir_array.h"
+
+#include "zip/zip_errors.h"
+
+namespace talvo::zip {
+
+void TZipDirArray::Append(TDirItem item)
+{
+    names_.Add(item.name);
+    items_.push_back(std::move(item));
+}
+
+TDirItem &TZipDirArray::ItemAt(std::size_t index)
+{
+    if (index >= items_.size())
+        throw EZipException(3);
+    return items_[index];
+}
+
+const TDirItem &TZipDirArray::ItemAt(std::size_t index) const
+{
+    if (index >= items_.size())
+        throw EZipException(3);
+    return items_[index];
+}
+
+void TZipDirArray::Clear()
+{
+    items_.clear();
+    names_.Clear();
+}
+
+void TZipDirArray::ClearMarks()
+{
+    for (auto &item : items_)
+        item.marked = false;
+}
+
+} // namespace talvo::zip

@@ -1,0 +1,13 @@
+#pragma once
+// DOS date and time fields (local time, two-second resolution).
+
+#include <cstdint>
+#include <ctime>
+
+namespace talvo::zip {
+
+std::time_t TimeOfDosDateTime(std::uint16_t date, std::uint16_t time);
+// Date in the high 16 bits, time in the low 16 bits.
+std::int32_t DosDateTimeOf(std::time_t instant);
+
+} // namespace talvo::zip

@@ -1,0 +1,30 @@
+#pragma once
+// The archiver's one exception class: a native error number (0-62) that maps
+// to one of the fixed English texts, and the message built from it.
+
+#include <stdexcept>
+#include <string>
+
+namespace talvo::zip {
+
+class EZipException : public std::runtime_error {
+public:
+    // componentName is the archiver's name ("" when the raiser has none);
+    // argument fills the text's one "%s" placeholder, when it has one.
+    explicit EZipException(int nativeError, const std::string &componentName = {},
+                           const std::string &argument = {});
+
+    int NativeError() const { return nativeError_; }
+    // Index of the message text in the table; what the failure event reports.
+    int ErrorCode() const { return errorCode_; }
+
+private:
+    int nativeError_;
+    int errorCode_;
+};
+
+// The plain (unformatted) text of a native error, and its index in the table.
+int ZipErrorCodeOf(int nativeError);
+const char *ZipErrorText(int errorCode);
+
+} // namespace talvo::zip
