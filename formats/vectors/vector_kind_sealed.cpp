@@ -1,13 +1,9 @@
 // Runners for sealed buffers, sealed strings and refused seals.
 #include "vector_kinds.h"
 
-#include "cipher/cipher_errors.h"
-#include "ppm/ppm_codec.h"
-#include "sealed/seal_error.h"
 #include "sealed/sealed_buffer.h"
 #include "sealed/sealed_string.h"
 
-#include <array>
 #include <functional>
 #include <map>
 
@@ -26,26 +22,6 @@ const std::map<std::string, std::string> kOwnChoices = {
 TKeyHash KeyHashOf(const nlohmann::json &id)
 {
     return id.is_number() && id.get<int>() == 1 ? TKeyHash::RipeMD128 : TKeyHash::RipeMD256;
-}
-
-bool IsPpmMode(const VectorCase &c)
-{
-    const int mode = c.json.value("mode", -1);
-    return mode == 3 || mode == 4 || mode == 6;
-}
-
-// A real round trip tells whether the PPM codec is there yet.
-bool PpmCodecWorks()
-{
-    static const bool works = [] {
-        const std::array<Byte, 3> plain = {'a', 'b', 'c'};
-        std::array<Byte, 64> coded{};
-        std::array<Byte, 3> decoded{};
-        const auto packed = PPMCompressBlock(plain, coded, 1, 2);
-        return packed != 0 &&
-               PPMDecompressBlock(ByteSpan(coded).first(packed), decoded) == plain.size() && decoded == plain;
-    }();
-    return works;
 }
 
 // Runs `open`, which returns the opened bytes or nothing for "false", against
@@ -111,8 +87,6 @@ VectorResult Both(VectorResult first, const std::function<VectorResult()> &secon
 
 VectorResult RunSealedBufferCase(const VectorCase &c)
 {
-    if (IsPpmMode(c) && !PpmCodecWorks())
-        return Skip("PPM codec not built");
     const Bytes file = c.FileBytes("file");
     const Bytes pass = c.PassPhrase();
     const auto keyHash = KeyHashOf(c.json.value("key_hash_open", nlohmann::json()));

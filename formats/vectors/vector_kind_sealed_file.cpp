@@ -1,13 +1,9 @@
 // Vector kind "sealed_file": read `file` into a new destination in a private folder.
 #include "vector_kinds.h"
 
-#include "common/file_stream.h"
 #include "sealed/seal_error.h"
-#include "sealed/sealed_buffer.h"
-#include "sealedfile/sealed_file_header.h"
 #include "sealedfile/sealed_file_reader.h"
 
-#include <array>
 #include <optional>
 #include <stdlib.h>
 
@@ -102,45 +98,13 @@ VectorResult Judge(const VectorCase &c, const TRun &run, const fs::path &dest)
     return CheckPlain(c, run.dest);
 }
 
-// Whether the file's first buffer is in a PPM mode (3, 4 or 6), read from its data.
-bool FirstBufferIsPpm(const fs::path &file)
-{
-    TFileSource source(file);
-    std::array<Byte, kSealedFileHeaderSize> bytes{};
-    if (source.Read(bytes) != bytes.size())
-        return false;
-    const auto header = TSealedFileHeader::Parse(bytes);
-    std::array<Byte, kSealHeaderSize> buffer{};
-    if (!header || !source.SeekTo(kSealedFileHeaderSize + std::uint64_t(header->extraLength)) ||
-        source.Read(buffer) != buffer.size())
-        return false;
-    const int mode = buffer[16];
-    return mode == 3 || mode == 4 || mode == 6;
-}
-
-// Seals and opens a short text in mode 6: true only when the PPM codec works.
-bool PpmCodecBuilt()
-{
-    static const bool built = [] {
-        const Bytes text = {'p', 'p', 'm', ' ', 'p', 'r', 'o', 'b', 'e', ' ',
-                            'p', 'p', 'm', ' ', 'p', 'r', 'o', 'b', 'e'};
-        Bytes sealed, opened;
-        return SealCompressAndEncryptBuffer(text, sealed, {}, 6, false) &&
-               SealDecompressAndDecryptBuffer(sealed, opened, {}) && opened == text;
-    }();
-    return built;
-}
-
 } // namespace
 
 VectorResult RunSealedFileCase(const VectorCase &c)
 {
     const TTemporaryFolder folder;
     const auto dest = folder.Path() / "restored.bin";
-    const auto verdict = Judge(c, ReadSealedFile(c, dest), dest);
-    if (verdict.verdict == Verdict::Failed && FirstBufferIsPpm(c.PathOf("file")) && !PpmCodecBuilt())
-        return Skip("PPM codec not built");
-    return verdict;
+    return Judge(c, ReadSealedFile(c, dest), dest);
 }
 
 } // namespace talvo::vectors

@@ -11,6 +11,7 @@ const std::map<std::string, VectorRunner> &VectorRunners()
         {"sealed_file", RunSealedFileCase},
         {"delta", RunDeltaCase},
         {"zip_extract", RunZipExtractCase},
+        {"ppm_block", RunPpmBlockCase},
     };
     return runners;
 }

@@ -20,5 +20,6 @@ VectorResult RunSealRefusalCase(const VectorCase &c);
 VectorResult RunSealedFileCase(const VectorCase &c);
 VectorResult RunDeltaCase(const VectorCase &c);
 VectorResult RunZipExtractCase(const VectorCase &c);
+VectorResult RunPpmBlockCase(const VectorCase &c);
 
 } // namespace talvo::vectors
