@@ -29,14 +29,29 @@ print(" ".join(str(s.getsockname()[1]) for s in socks))
 EOF
 }
 
+# True when the process itself holds a socket listening on the port, so that
+# another program that took the port first cannot pass for the peer.
+listens_on() {
+  local pid=$1 hex inode
+  hex=$(printf '%04X' "$2")
+  for inode in $(awk -v port=":$hex" '$2 ~ port "$" && $4 == "0A" { print $10 }' /proc/net/tcp); do
+    ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]" && return 0
+  done
+  return 1
+}
+
+# Fails when the peer exits first (its port was taken) or does not listen within
+# ten seconds.
 wait_for_port() {
-  local port=$1 pid=$2 name=$3
+  local port=$1 name=$2
+  local pid
+  pid=$(cat "$dir/$name.pid")
   for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || die "$name exited at start; see its log in $dir"
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    listens_on "$pid" "$port" && return 0
     sleep 0.05
   done
-  die "$name does not listen on port $port"
+  return 1
 }
 
 # The account and its password are shared by every run; the lock keeps parallel starts apart.
@@ -112,24 +127,8 @@ EOF
   return 0
 }
 
-start() {
-  [ "$(id -u)" -eq 0 ] || die "must run as root (it creates the test account and a chroot)"
-  for tool in /usr/sbin/sshd /usr/sbin/danted /usr/bin/tinyproxy; do
-    [ -x "$tool" ] || die "$tool is missing (packages openssh-server, dante-server, tinyproxy)"
-  done
-  mkdir -p "$base" /run/sshd
-  chmod 700 "$base"
-  ensure_account
-  password=$(cat "$base/password")
-
-  dir=$(mktemp -d "$base/run.XXXXXX")
-  chmod 755 "$dir"
+start_peers() {
   read -r ssh_port socks_port socks_auth_port http_port http_auth_port <<<"$(free_ports 5)"
-
-  # sshd refuses a chroot that anyone but root could write; the account writes inside votrecompte.
-  mkdir -m 755 "$dir/chroot"
-  install -d -m 755 -o "$account" "$dir/chroot/votrecompte"
-  ssh-keygen -q -t ed25519 -N "" -C talvo-test -f "$dir/ssh_host_ed25519_key"
   write_sshd_config
   write_danted_config "$socks_port" none >"$dir/danted-none.conf"
   write_danted_config "$socks_auth_port" username >"$dir/danted-username.conf"
@@ -143,11 +142,55 @@ start() {
   start_peer tinyproxy /usr/bin/tinyproxy -d -c "$dir/tinyproxy.conf"
   start_peer tinyproxy-auth /usr/bin/tinyproxy -d -c "$dir/tinyproxy-auth.conf"
 
-  wait_for_port "$ssh_port" "$(cat "$dir/sshd.pid")" sshd
-  wait_for_port "$socks_port" "$(cat "$dir/danted-none.pid")" danted
-  wait_for_port "$socks_auth_port" "$(cat "$dir/danted-username.pid")" danted
-  wait_for_port "$http_port" "$(cat "$dir/tinyproxy.pid")" tinyproxy
-  wait_for_port "$http_auth_port" "$(cat "$dir/tinyproxy-auth.pid")" tinyproxy
+  wait_for_port "$ssh_port" sshd &&
+    wait_for_port "$socks_port" danted-none &&
+    wait_for_port "$socks_auth_port" danted-username &&
+    wait_for_port "$http_port" tinyproxy &&
+    wait_for_port "$http_auth_port" tinyproxy-auth
+}
+
+# Ends the peers that start_peer started in $dir (the daemons' own pid files,
+# *-daemon.pid, name the same processes).
+stop_peers() {
+  local pidfile pid
+  for pidfile in "$dir"/*.pid; do
+    [ -e "$pidfile" ] || continue
+    case "$pidfile" in *-daemon.pid) continue ;; esac
+    kill "$(cat "$pidfile")" 2>/dev/null || true
+  done
+  for pidfile in "$dir"/*.pid; do
+    [ -e "$pidfile" ] || continue
+    case "$pidfile" in *-daemon.pid) continue ;; esac
+    pid=$(cat "$pidfile")
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  rm -f "$dir"/*.pid
+}
+
+start() {
+  [ "$(id -u)" -eq 0 ] || die "must run as root (it creates the test account and a chroot)"
+  for tool in /usr/sbin/sshd /usr/sbin/danted /usr/bin/tinyproxy; do
+    [ -x "$tool" ] || die "$tool is missing (packages openssh-server, dante-server, tinyproxy)"
+  done
+  mkdir -p "$base" /run/sshd
+  chmod 700 "$base"
+  ensure_account
+  password=$(cat "$base/password")
+
+  dir=$(mktemp -d "$base/run.XXXXXX")
+  chmod 755 "$dir"
+  # sshd refuses a chroot that anyone but root could write; the account writes inside votrecompte.
+  mkdir -m 755 "$dir/chroot"
+  install -d -m 755 -o "$account" "$dir/chroot/votrecompte"
+  ssh-keygen -q -t ed25519 -N "" -C talvo-test -f "$dir/ssh_host_ed25519_key"
+
+  # A free port can be taken by someone else before its peer binds it: try new ones.
+  for attempt in 1 2 3 4 5; do
+    start_peers && break
+    stop_peers
+    [ "$attempt" -lt 5 ] || die "the peers could not start; see their logs in $dir"
+  done
 
   (umask 077 && cat >"$dir/servers.env" <<EOF
 TALVO_SFTP_PORT=$ssh_port
@@ -162,24 +205,17 @@ TALVO_HTTP_PROXY_AUTH_PORT=$http_auth_port
 EOF
   )
   echo "$dir"
+  if [ -t 1 ]; then
+    echo "test peers running; ports, account and password in $dir/servers.env" >&2
+    echo "stop them with: $0 stop $dir" >&2
+  fi
 }
 
 stop() {
-  local dir=$1
+  dir=$1
   case "$dir" in "$base"/run.*) ;; *) die "not a run folder of this script: $dir" ;; esac
   [ -d "$dir" ] || return 0
-  for pidfile in "$dir"/*.pid; do
-    [ -e "$pidfile" ] || continue
-    case "$pidfile" in *-daemon.pid) continue ;; esac
-    kill "$(cat "$pidfile")" 2>/dev/null || true
-  done
-  for pidfile in "$dir"/*.pid; do
-    [ -e "$pidfile" ] || continue
-    case "$pidfile" in *-daemon.pid) continue ;; esac
-    pid=$(cat "$pidfile")
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    kill -9 "$pid" 2>/dev/null || true
-  done
+  stop_peers
   rm -rf "$dir"
 }
 

@@ -1,0 +1,81 @@
+#include "sftp_connection.h"
+
+#include "sftp_error.h"
+
+#include <sys/stat.h>
+
+namespace talvo {
+
+TSftpConnection::TSftpConnection(std::unique_ptr<TSshSession> session) : session_(std::move(session))
+{
+    sftp_ = session_->RetryPointer([&] { return libssh2_sftp_init(session_->Raw()); });
+    if (!sftp_)
+        session_->Fail(libssh2_session_last_errno(session_->Raw()), "starting the SFTP subsystem");
+}
+
+TSftpConnection::~TSftpConnection()
+{
+    // A polite close of the subsystem would wait for the server's answer; with the
+    // socket shut first, libssh2 frees everything at once instead.
+    session_->Disconnect();
+    libssh2_sftp_shutdown(sftp_);
+}
+
+void TSftpConnection::Fail(int rc, const std::string &what)
+{
+    if (rc == LIBSSH2_ERROR_SFTP_PROTOCOL) {
+        const unsigned long status = libssh2_sftp_last_error(sftp_);
+        throw ESftpError(TErrorOrigin::SftpStatus, long(status),
+                         what + ": SFTP status " + std::to_string(status));
+    }
+    session_->Fail(rc, what);
+}
+
+TSftpHandle::TSftpHandle(std::shared_ptr<TSftpConnection> connection, const std::string &path, TKind kind,
+                         unsigned long flags, long mode)
+    : connection_(std::move(connection)), path_(path), handle_(nullptr, TCloser{connection_.get()})
+{
+    const int openType = kind == TKind::Directory ? LIBSSH2_SFTP_OPENDIR : LIBSSH2_SFTP_OPENFILE;
+    LIBSSH2_SFTP_HANDLE *handle = connection_->Session().RetryPointer([&] {
+        return libssh2_sftp_open_ex(connection_->Raw(), path.c_str(), unsigned(path.size()), flags, mode,
+                                    openType);
+    });
+    if (!handle)
+        connection_->Fail(libssh2_session_last_errno(connection_->Session().Raw()), "opening " + path);
+    handle_.reset(handle);
+}
+
+TSftpHandle::~TSftpHandle() = default;
+
+void TSftpHandle::Close()
+{
+    LIBSSH2_SFTP_HANDLE *handle = handle_.release();
+    connection_->Run([&] { return libssh2_sftp_close_handle(handle); }, "closing " + path_);
+}
+
+void TSftpHandle::TCloser::operator()(LIBSSH2_SFTP_HANDLE *handle) const
+{
+    if (connection->Session().IsBroken())
+        return; // nothing more can be said to the server
+    try {
+        connection->Session().Retry([&] { return libssh2_sftp_close_handle(handle); });
+    } catch (const ESftpError &) {
+        // The connection is marked broken; the next call reports it.
+    }
+}
+
+TElSftpFileAttributes FromLibraryAttributes(const LIBSSH2_SFTP_ATTRIBUTES &attributes)
+{
+    TElSftpFileAttributes result;
+    if (attributes.flags & LIBSSH2_SFTP_ATTR_SIZE)
+        result.Size = attributes.filesize;
+    if (attributes.flags & LIBSSH2_SFTP_ATTR_PERMISSIONS) {
+        result.Permissions = std::uint32_t(attributes.permissions);
+        result.Directory = S_ISDIR(attributes.permissions);
+    }
+    if (attributes.flags & LIBSSH2_SFTP_ATTR_ACMODTIME)
+        result.ModificationTime = std::int64_t(attributes.mtime);
+    return result;
+}
+
+} // namespace talvo

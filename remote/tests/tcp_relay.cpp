@@ -1,0 +1,163 @@
+#include "tcp_relay.h"
+
+#include <arpa/inet.h>
+#include <array>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace talvo::testing_support {
+
+namespace {
+
+sockaddr_in Loopback(std::uint16_t port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+int ConnectTo(std::uint16_t port)
+{
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = Loopback(port);
+    if (::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+} // namespace
+
+// One relayed connection: a client side and a server side.
+struct TRelayPair {
+    int client;
+    int server;
+    bool faulty;
+    bool stalled = false;
+    std::uint64_t relayed = 0;
+};
+
+namespace {
+
+void ClosePair(TRelayPair &pair, bool reset)
+{
+    if (reset) {
+        const linger abort{1, 0};
+        ::setsockopt(pair.client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    ::close(pair.client);
+    ::close(pair.server);
+    pair.client = pair.server = -1;
+}
+
+} // namespace
+
+TTcpRelay::TTcpRelay(std::uint16_t targetPort, TFault fault, std::uint64_t afterBytes)
+    : targetPort_(targetPort), fault_(fault), afterBytes_(afterBytes), faulted_(faultedPromise_.get_future())
+{
+    Listen();
+}
+
+TTcpRelay::TTcpRelay(THandshake handshake)
+    : targetPort_(0), fault_(TFault::None), afterBytes_(0), handshake_(std::move(handshake)),
+      faulted_(faultedPromise_.get_future())
+{
+    Listen();
+}
+
+void TTcpRelay::Listen()
+{
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = Loopback(0);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 8) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        throw std::runtime_error("relay cannot listen");
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Run(); });
+}
+
+TTcpRelay::~TTcpRelay()
+{
+    stop_.Request();
+    thread_.join();
+    ::close(listener_);
+}
+
+void TTcpRelay::Accept(std::vector<TRelayPair> &pairs, bool &faultUsed)
+{
+    const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0)
+        return;
+    const std::optional<std::uint16_t> target = handshake_ ? handshake_(client) : targetPort_;
+    const int server = target ? ConnectTo(*target) : -1;
+    if (server < 0) {
+        ::close(client);
+        return;
+    }
+    pairs.push_back({client, server, fault_ != TFault::None && !faultUsed});
+    faultUsed = true;
+}
+
+void TTcpRelay::Run()
+{
+    std::vector<TRelayPair> pairs;
+    bool faultUsed = false;
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        std::vector<pollfd> fds{{stop_.Descriptor(), POLLIN, 0}, {listener_, POLLIN, 0}};
+        for (const TRelayPair &pair : pairs) {
+            const short events = pair.stalled || pair.client < 0 ? 0 : POLLIN;
+            fds.push_back({pair.client, events, 0});
+            fds.push_back({pair.server, events, 0});
+        }
+        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents)
+            break;
+        const std::size_t polled = pairs.size();
+        if (fds[1].revents & POLLIN)
+            Accept(pairs, faultUsed);
+        for (std::size_t i = 0; i < polled; ++i) {
+            TRelayPair &pair = pairs[i];
+            for (int side = 0; side < 2 && pair.client >= 0 && !pair.stalled; ++side) {
+                if (!(fds[2 + 2 * i + std::size_t(side)].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const int from = side == 0 ? pair.client : pair.server;
+                const int to = side == 0 ? pair.server : pair.client;
+                std::size_t want = buffer.size();
+                if (pair.faulty)
+                    want = std::min<std::uint64_t>(want, afterBytes_ - pair.relayed);
+                const ssize_t got = want ? ::recv(from, buffer.data(), want, 0) : 0;
+                if (got > 0) {
+                    ::send(to, buffer.data(), std::size_t(got), MSG_NOSIGNAL);
+                    pair.relayed += std::uint64_t(got);
+                }
+                if (pair.faulty && pair.relayed >= afterBytes_) {
+                    if (fault_ == TFault::Stall)
+                        pair.stalled = true;
+                    else
+                        ClosePair(pair, fault_ == TFault::Reset);
+                    faultedPromise_.set_value();
+                    pair.faulty = false;
+                } else if (got <= 0) {
+                    ClosePair(pair, false);
+                }
+            }
+        }
+    }
+    for (TRelayPair &pair : pairs)
+        if (pair.client >= 0)
+            ClosePair(pair, false);
+}
+
+} // namespace talvo::testing_support

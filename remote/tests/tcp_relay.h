@@ -1,0 +1,56 @@
+#pragma once
+// A TCP relay on a free loopback port that forwards to a target port and, on its
+// first connection, may break after a number of relayed bytes (both directions
+// counted): it cuts (closes), resets (RST) or stalls (stops forwarding and holds
+// the connection open). Later connections pass through untouched.
+//
+// With a handshake, each new client first talks to it; it answers the client and
+// names the loopback port to relay to (none: the client is dropped). That makes
+// the relay a small proxy server.
+
+#include "stop_signal.h"
+
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace talvo::testing_support {
+
+struct TRelayPair;
+
+class TTcpRelay {
+public:
+    enum class TFault { None, Cut, Reset, Stall };
+    using THandshake = std::function<std::optional<std::uint16_t>(int client)>;
+
+    TTcpRelay(std::uint16_t targetPort, TFault fault, std::uint64_t afterBytes);
+    explicit TTcpRelay(THandshake handshake);
+    ~TTcpRelay();
+    TTcpRelay(const TTcpRelay &) = delete;
+    TTcpRelay &operator=(const TTcpRelay &) = delete;
+
+    std::uint16_t Port() const { return port_; }
+    // Ready once the fault has happened.
+    std::shared_future<void> Faulted() const { return faulted_; }
+
+private:
+    void Run();
+    void Listen();
+    void Accept(std::vector<TRelayPair> &pairs, bool &faultUsed);
+
+    std::uint16_t targetPort_;
+    TFault fault_;
+    std::uint64_t afterBytes_;
+    THandshake handshake_;
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+    TStopSignal stop_;
+    std::promise<void> faultedPromise_;
+    std::shared_future<void> faulted_;
+    std::thread thread_;
+};
+
+} // namespace talvo::testing_support
