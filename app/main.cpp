@@ -3,6 +3,6 @@
 
 int main()
 {
-    std::puts("talvo Explorer: the backup formats are built; the explorer window is not yet.");
+    std::puts("talvo Explorer: the explorer window is not built yet.");
     return 0;
 }

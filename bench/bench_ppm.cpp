@@ -1,81 +1,134 @@
-// Decoding and encoding of one 1 MiB PPM block in each sealed mode's setting
-// (mode 3: order 5 / 25 MB, mode 4: order 13 / 100 MB, mode 6: order 2 / 10 MB).
-// The block is half text (the system's licence texts) and half machine code
-// (this program's own file), like a backup of documents and programs.
+// Decoding and encoding of a 16 MiB corpus of text and programs in each
+// sealed PPM mode, coded as sealed buffers code it (one model per block of
+// the mode's block size), beside 7-Zip's PPMd with the same order and memory
+// on the same bytes in the same run. 7zz runs first; our rows then carry
+// "x_7zz", their speed as a multiple of 7zz's. 7zz takes orders 2 to 32, so
+// every mode's order is given to it unchanged. Both sides use one thread.
 
-#include "ppm/ppm_codec.h"
+#include "mixed_corpus.h"
+#include "sealed/seal_modes.h"
+#include "sealed/sealed_buffer.h"
+#include "sevenzip_ppmd.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <chrono>
+#include <map>
+#include <string>
+#include <utility>
 
 namespace {
 
-using talvo::Byte;
 using talvo::Bytes;
+using talvo::bench::MixedCorpus;
+using talvo::bench::SevenZipPpmd;
 
-constexpr std::size_t kBlockSize = 1 << 20;
+enum class Direction { Decode, Encode };
 
-void AppendFile(Bytes &data, const std::filesystem::path &path, std::size_t limit)
+// 7zz's bytes per second, keyed by mode and direction, for our rows' ratio.
+std::map<std::pair<int, Direction>, double> &SevenZipRates()
 {
-    std::ifstream in(path, std::ios::binary);
-    Bytes content(std::istreambuf_iterator<char>(in), {});
-    content.resize(std::min(content.size(), limit - data.size()));
-    data.insert(data.end(), content.begin(), content.end());
+    static std::map<std::pair<int, Direction>, double> rates;
+    return rates;
 }
 
-const Bytes &MixedBlock()
+const SevenZipPpmd &SevenZip()
 {
-    static const Bytes block = [] {
-        Bytes data;
-        std::error_code error;
-        for (const auto &entry : std::filesystem::directory_iterator("/usr/share/common-licenses", error))
-            if (entry.is_regular_file() && data.size() < kBlockSize / 2)
-                AppendFile(data, entry.path(), kBlockSize / 2);
-        AppendFile(data, "/proc/self/exe", kBlockSize);
-        for (std::size_t i = 0; data.size() < kBlockSize; ++i)
-            data.push_back(Byte("fallback text when the files are missing\n"[i % 41]));
-        return data;
-    }();
-    return block;
+    static const SevenZipPpmd sevenZip(MixedCorpus());
+    return sevenZip;
 }
 
-Bytes Compress(const Bytes &source, int memoryMB, int order)
+std::string ArchiveOf(int mode)
 {
-    Bytes block(source.size() + source.size() / 8 + 256);
-    block.resize(talvo::PPMCompressBlock(source, block, memoryMB, order));
-    return block;
+    return "mode" + std::to_string(mode) + ".7z";
 }
 
-void Decode(benchmark::State &state, int order, int memoryMB)
+void Finish(benchmark::State &state, int mode, Direction direction, double seconds)
 {
-    const Bytes &source = MixedBlock();
-    const Bytes block = Compress(source, memoryMB, order);
-    Bytes decoded(source.size());
+    const auto bytes = double(MixedCorpus().size()) * double(state.iterations());
+    state.SetBytesProcessed(std::int64_t(bytes));
+    const auto rate = SevenZipRates().find({mode, direction});
+    if (rate != SevenZipRates().end() && seconds > 0)
+        state.counters["x_7zz"] = bytes / seconds / rate->second;
+}
+
+void SevenZipRun(benchmark::State &state, int mode, Direction direction)
+{
+    const talvo::SealMode setting = *talvo::SealModeOf(mode);
+    const std::string archive = ArchiveOf(mode);
+    if (direction == Direction::Decode &&
+        !SevenZip().Encode(archive, setting.ppmOrder, setting.ppmMemoryMB)) {
+        state.SkipWithError("7zz could not pack the corpus");
+        return;
+    }
+    double total = 0;
     for (auto _ : state) {
-        if (talvo::PPMDecompressBlock(block, decoded) != source.size())
-            state.SkipWithError("the block did not decode");
+        const auto seconds =
+            direction == Direction::Decode
+                ? SevenZip().Test(archive)
+                : SevenZip().Encode("encoded_" + archive, setting.ppmOrder, setting.ppmMemoryMB);
+        if (!seconds) {
+            state.SkipWithError("7zz failed");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+        total += *seconds;
+    }
+    SevenZipRates()[{mode, direction}] = double(MixedCorpus().size()) * double(state.iterations()) / total;
+    state.SetBytesProcessed(std::int64_t(MixedCorpus().size()) * std::int64_t(state.iterations()));
+}
+
+Bytes Seal(int mode)
+{
+    Bytes sealed;
+    talvo::SealCompressAndEncryptBuffer(MixedCorpus(), sealed, {}, mode, true);
+    return sealed;
+}
+
+void Decode(benchmark::State &state, int mode)
+{
+    const Bytes sealed = Seal(mode);
+    Bytes decoded;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (!talvo::SealDecompressAndDecryptBuffer(sealed, decoded, {}) || decoded != MixedCorpus())
+            state.SkipWithError("the corpus did not decode");
         benchmark::DoNotOptimize(decoded.data());
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(source.size()));
-    state.counters["packed_ratio"] = double(block.size()) / double(source.size());
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    Finish(state, mode, Direction::Decode, elapsed.count());
+    state.counters["packed_ratio"] = double(sealed.size()) / double(MixedCorpus().size());
 }
 
-void Encode(benchmark::State &state, int order, int memoryMB)
+void Encode(benchmark::State &state, int mode)
 {
-    const Bytes &source = MixedBlock();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Compress(source, memoryMB, order));
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(source.size()));
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (Seal(mode).empty())
+            state.SkipWithError("the corpus did not seal");
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    Finish(state, mode, Direction::Encode, elapsed.count());
 }
 
-BENCHMARK_CAPTURE(Decode, mode3_order5_25MB, 5, 25)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, mode4_order13_100MB, 13, 100)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, mode6_order2_10MB, 2, 10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Encode, mode3_order5_25MB, 5, 25)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Encode, mode4_order13_100MB, 13, 100)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Encode, mode6_order2_10MB, 2, 10)->Unit(benchmark::kMillisecond);
+void SevenZipDecode(benchmark::State &state, int mode)
+{
+    SevenZipRun(state, mode, Direction::Decode);
+}
+
+void SevenZipEncode(benchmark::State &state, int mode)
+{
+    SevenZipRun(state, mode, Direction::Encode);
+}
+
+#define PPM_BENCHMARKS(name, mode)                                                                           \
+    BENCHMARK_CAPTURE(SevenZipDecode, name, mode)->UseManualTime()->Unit(benchmark::kMillisecond);           \
+    BENCHMARK_CAPTURE(Decode, name, mode)->Unit(benchmark::kMillisecond);                                    \
+    BENCHMARK_CAPTURE(SevenZipEncode, name, mode)->UseManualTime()->Unit(benchmark::kMillisecond);           \
+    BENCHMARK_CAPTURE(Encode, name, mode)->Unit(benchmark::kMillisecond)
+
+PPM_BENCHMARKS(mode3_order5_25MB, 3);
+PPM_BENCHMARKS(mode4_order13_100MB, 4);
+PPM_BENCHMARKS(mode6_order2_10MB, 6);
 
 } // namespace

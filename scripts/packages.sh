@@ -10,5 +10,5 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   7zip zip unzip libarchive-tools libxml2-utils python3 openssl
-  openssh-server openssh-client dante-server tinyproxy
+  openssh-server openssh-client dante-server tinyproxy time
 )

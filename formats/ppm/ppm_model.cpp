@@ -50,15 +50,12 @@ void Model::Restart()
     for (unsigned row = 0; row < estimators_.size(); ++row)
         estimators_[row].fill({std::uint16_t((4 * row + 10) * 8), 3, 3});
     spareEstimator_ = {0, 7, 0};
-    symbolMask_.fill(0);
-    maskStamp_ = 1;
 }
 
 void Model::RestartAfterFailure()
 {
     ++restarts_;
     Restart();
-    maskStamp_ = 0;
 }
 
 // Placeholders are cleared so that nothing depends on what the arena held before.
@@ -78,10 +75,6 @@ void Model::Advance()
         return;
     }
     Update();
-    if (maskStamp_ == 0) {
-        symbolMask_.fill(0);
-        maskStamp_ = 1;
-    }
 }
 
 // Learns the coded symbol: more weight in the suffix, the symbol added to
@@ -309,11 +302,10 @@ void Model::Rescale()
         total += freq;
         if (freq > arena_.Freq(state - kStateSize)) {
             const StateValue moving = arena_.ReadState(state);
-            Ref slot = state;
-            do {
-                arena_.WriteState(slot, arena_.ReadState(slot - kStateSize));
+            Ref slot = state - kStateSize;
+            while (slot != states && freq > arena_.Freq(slot - kStateSize))
                 slot -= kStateSize;
-            } while (slot != states && freq > arena_.Freq(slot - kStateSize));
+            arena_.ShiftStatesUp(slot, (state - slot) / kStateSize);
             arena_.WriteState(slot, moving);
         }
     }

@@ -75,8 +75,11 @@ private:
     template <class Coder> void CodeSingleState(Coder &coder);
     template <class Coder> void CodeFirstPass(Coder &coder);
     template <class Coder> void CodeAfterEscape(Coder &coder);
-    void MaskSymbol(Byte symbol) { symbolMask_[symbol] = maskStamp_; }
-    bool IsMasked(Byte symbol) const { return symbolMask_[symbol] == maskStamp_; }
+    // The first escape of a symbol starts with no symbol masked.
+    void UnmaskAll() { openMask_.fill(0xFF); }
+    void MaskSymbol(Byte symbol) { openMask_[symbol] = 0; }
+    // 0 for a masked state; without a branch, as which states are masked is hard to predict.
+    unsigned OpenFreq(Ref state) const { return arena_.Freq(state) & openMask_[arena_.Symbol(state)]; }
 
     ArenaView arena_;
     UnitAllocator allocator_;
@@ -89,8 +92,8 @@ private:
     Ref matched_ = 0;
     int orderDrop_ = 0;
 
-    std::array<Byte, 256> symbolMask_{};
-    Byte maskStamp_ = 1;
+    // 0xFF for each symbol not masked yet while coding the current symbol, 0 once masked.
+    std::array<Byte, 256> openMask_{};
     unsigned maskedCount_ = 0;
     unsigned initialEscape_ = 0;
     unsigned lastHit_ = 0;

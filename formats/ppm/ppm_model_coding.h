@@ -55,6 +55,7 @@ template <class Coder> void Model::CodeSingleState(Coder &coder)
         probability = std::uint16_t(p - (p + 32) / 128);
         initialEscape_ = kEscapeByProbability[probability / 1024];
         maskedCount_ = 1;
+        UnmaskAll();
         MaskSymbol(arena_.Symbol(state));
         lastHit_ = 0;
         matched_ = 0;
@@ -103,6 +104,7 @@ template <class Coder> void Model::CodeFirstPass(Coder &coder)
     }
     coder.Code(high, total);
     maskedCount_ = count;
+    UnmaskAll();
     for (unsigned i = 0; i < count; ++i)
         MaskSymbol(arena_.Symbol(ArenaView::StateAt(states, i)));
     matched_ = 0;
@@ -127,40 +129,37 @@ template <class Coder> void Model::CodeAfterEscape(Coder &coder)
         escapeFreq = estimator->TakeEscapeFreq();
     }
 
-    std::array<Ref, 256> candidates;
-    unsigned candidateCount = 0;
-    unsigned candidatesFreq = 0;
+    // Masked states count with frequency 0, so no list of the open states is
+    // needed: they add nothing to the scale, and no coder takes one (the
+    // decoder's count is past the running sum already; the encoder's symbol
+    // would have been coded where it was masked).
     const Ref states = arena_.States(context);
-    // Without a branch per state: which states are masked is hard to predict.
-    for (unsigned i = 0; i < count; ++i) {
-        const Ref state = ArenaView::StateAt(states, i);
-        const unsigned open = !IsMasked(arena_.Symbol(state));
-        candidates[candidateCount] = state;
-        candidateCount += open;
-        candidatesFreq += open * arena_.Freq(state);
-    }
-    coder.Prepare(candidatesFreq + escapeFreq);
+    const Ref end = ArenaView::StateAt(states, count);
+    // Two states a step: contexts here often hold hundreds of states.
+    unsigned openFreq = count % 2 != 0 ? OpenFreq(states) : 0;
+    for (Ref state = ArenaView::StateAt(states, count % 2); state != end; state += 2 * kStateSize)
+        openFreq += OpenFreq(state) + OpenFreq(state + kStateSize);
+    coder.Prepare(openFreq + escapeFreq);
 
     unsigned high = 0;
-    for (unsigned i = 0; i < candidateCount; ++i) {
-        const Ref state = candidates[i];
-        high += arena_.Freq(state);
+    for (Ref state = states; state != end; state += kStateSize) {
+        const unsigned freq = OpenFreq(state);
+        high += freq;
         if (!coder.Takes(arena_.Symbol(state), high))
             continue;
-        coder.Code(high - arena_.Freq(state), high);
+        coder.Code(high - freq, high);
         estimator->RecordHit();
         matched_ = state;
-        arena_.SetFreq(state, arena_.Freq(state) + 4);
+        arena_.SetFreq(state, freq + 4);
         arena_.SetTotalFreq(context, arena_.TotalFreq(context) + 4);
-        if (arena_.Freq(state) > kMaxFreq)
+        if (freq + 4 > kMaxFreq)
             Rescale();
-        ++maskStamp_;
         return;
     }
-    coder.Code(candidatesFreq, candidatesFreq + escapeFreq);
-    for (unsigned i = 0; i < candidateCount; ++i)
-        MaskSymbol(arena_.Symbol(candidates[i]));
-    estimator->sum = std::uint16_t(estimator->sum + candidatesFreq + escapeFreq);
+    coder.Code(openFreq, openFreq + escapeFreq);
+    for (Ref state = states; state != end; state += kStateSize)
+        MaskSymbol(arena_.Symbol(state));
+    estimator->sum = std::uint16_t(estimator->sum + openFreq + escapeFreq);
     maskedCount_ = count;
 }
 

@@ -24,8 +24,9 @@ MutableByteSpan BoundedOutput::RoomAfter(std::size_t used)
 
 Bytes BoundedOutput::Take(std::size_t used)
 {
+    // No shrink: the buffer lives only as long as one sealed buffer's data,
+    // and shrinking would copy it once more.
     buffer_.resize(used);
-    buffer_.shrink_to_fit();
     return std::move(buffer_);
 }
 
