@@ -1,8 +1,15 @@
 // The ZIP archiver beside 7-Zip on the same archives: testing and extracting
 // a WinZip AES-256 archive (half random, half text; 7zz -mem=AES256 -mx=1)
-// and a classic-encrypted one (a quarter of its size), and opening an archive
-// of 100,000 entries. Sizes: TALVO_BENCH_ZIP_MIB (default 64; 1024 for the
-// full run) for the AES data, a quarter of it for the classic one. Rates are
+// and a classic-encrypted one (a quarter of its size), opening an archive of
+// 100,000 entries, and adding the same half random, half text file into a
+// new archive the way the program packs a file (one AddFiles) beside
+// `7zz a -tzip` at the matching level: 1 with -mx=1, 6 with -mx=5, 9 with
+// -mx=9, and 9 under AES-256 with -mem=AES256. Like 7-Zip, these runs leave
+// the data in the page cache; "Flushed" adds the program's FlushBuffers
+// (fsync before the archive replaces its predecessor), which costs whatever
+// the disk takes.
+// Sizes: TALVO_BENCH_ZIP_MIB (default 64; 1024 for the full run) for the AES
+// data and the added file, a quarter of it for the classic one. Rates are
 // wall-clock: 7-Zip runs as a child process.
 #include "zip/zip_archiver.h"
 
@@ -208,6 +215,100 @@ void BM_Classic_Extract_7zz(benchmark::State &state)
     SevenZip(state, ClassicArchive(), "x");
 }
 
+const std::filesystem::path &MixedSource()
+{
+    static const std::filesystem::path path = [] {
+        const auto folder = BenchDir() / "add-src";
+        std::filesystem::create_directories(folder);
+        WriteSource(folder / "data.bin", SizeMiB() << 20);
+        return folder / "data.bin";
+    }();
+    return path;
+}
+
+void OwnAdd(benchmark::State &state, int mode, talvo::zip::TZipCryptoAlgorithm method, bool encrypted,
+            bool flushed = false)
+{
+    const auto &source = MixedSource();
+    const auto archive = BenchDir() / "own-add.zip";
+    for (auto _ : state) {
+        TZipArchiver archiver;
+        archiver.Zip64Mode = talvo::zip::TZip64Mode::zmAuto;
+        archiver.Options.Recurse = false;
+        archiver.Options.FlushBuffers = flushed;
+        archiver.SetPassword(encrypted ? kPassword : "");
+        archiver.EncryptionMethod = method;
+        archiver.SetCompressionMode(mode);
+        archiver.FileName = archive;
+        archiver.OpenArchive();
+        archiver.BaseDir = source.parent_path();
+        if (!archiver.AddFiles(source.filename().string(), talvo::zip::kSearchAllAttributes, ""))
+            state.SkipWithError("adding failed");
+        archiver.CloseArchive();
+        state.PauseTiming();
+        state.counters["ratio"] =
+            double(std::filesystem::file_size(archive)) / double(std::filesystem::file_size(source));
+        std::filesystem::remove(archive);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(source)));
+}
+
+void SevenZipAdd(benchmark::State &state, const std::string &options)
+{
+    const auto &source = MixedSource();
+    const auto archive = BenchDir() / "7zz-add.zip";
+    const std::string command = "cd '" + source.parent_path().string() + "' && 7zz a -tzip " + options +
+                                " '" + archive.string() + "' " + source.filename().string() + " -bso0 -bsp0";
+    for (auto _ : state) {
+        Run(command);
+        state.PauseTiming();
+        state.counters["ratio"] =
+            double(std::filesystem::file_size(archive)) / double(std::filesystem::file_size(source));
+        std::filesystem::remove(archive);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(source)));
+}
+
+using talvo::zip::TZipCryptoAlgorithm;
+void BM_Add_Mode1_Own(benchmark::State &state)
+{
+    OwnAdd(state, 1, TZipCryptoAlgorithm::caPkzipClassic, false);
+}
+void BM_Add_Mode1_7zz(benchmark::State &state)
+{
+    SevenZipAdd(state, "-mx=1");
+}
+void BM_Add_Mode6_Own(benchmark::State &state)
+{
+    OwnAdd(state, 6, TZipCryptoAlgorithm::caPkzipClassic, false);
+}
+void BM_Add_Mode6_7zz(benchmark::State &state)
+{
+    SevenZipAdd(state, "-mx=5");
+}
+void BM_Add_Mode9_Own(benchmark::State &state)
+{
+    OwnAdd(state, 9, TZipCryptoAlgorithm::caPkzipClassic, false);
+}
+void BM_Add_Mode9_Flushed_Own(benchmark::State &state)
+{
+    OwnAdd(state, 9, TZipCryptoAlgorithm::caPkzipClassic, false, true);
+}
+void BM_Add_Mode9_7zz(benchmark::State &state)
+{
+    SevenZipAdd(state, "-mx=9");
+}
+void BM_Add_Mode9_Aes256_Own(benchmark::State &state)
+{
+    OwnAdd(state, 9, TZipCryptoAlgorithm::caAES_256, true);
+}
+void BM_Add_Mode9_Aes256_7zz(benchmark::State &state)
+{
+    SevenZipAdd(state, std::string("-mx=9 -mem=AES256 -p") + kPassword);
+}
+
 void BM_Open_100000_Entries(benchmark::State &state)
 {
     const auto &path = ManyEntriesArchive();
@@ -231,3 +332,12 @@ BENCHMARK(BM_Classic_Test_7zz)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 BENCHMARK(BM_Classic_Extract_Own)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Classic_Extract_7zz)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Open_100000_Entries)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Add_Mode1_Own)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Add_Mode1_7zz)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Add_Mode6_Own)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Add_Mode6_7zz)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Add_Mode9_Own)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Add_Mode9_Flushed_Own)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Add_Mode9_7zz)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Add_Mode9_Aes256_Own)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Add_Mode9_Aes256_7zz)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -1,12 +1,11 @@
 #include "sealed/sealed_buffer.h"
 
 #include "cipher/cipher_rijndael.h"
+#include "common/crc32_register.h"
 #include "sealed/seal_codecs.h"
 #include "sealed/seal_error.h"
 #include "sealed/seal_header.h"
 #include "sealed/seal_modes.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 
@@ -59,13 +58,7 @@ void Decrypt(MutableByteSpan payload, ByteSpan passPhrase, TKeyHash keyHash)
 
 } // namespace
 
-std::uint32_t SealUpdateCrc32(std::uint32_t crc, ByteSpan bytes)
-{
-    if (bytes.empty())
-        return crc;
-    // zlib's CRC inverts on entry and exit; the sealed form does neither.
-    return ~std::uint32_t(crc32_z(~crc & 0xFFFFFFFFu, bytes.data(), bytes.size()));
-}
+std::uint32_t SealUpdateCrc32(std::uint32_t crc, ByteSpan bytes) { return UpdateCrc32Register(crc, bytes); }
 
 bool SealIsEncryptedBuffer(ByteSpan bytes)
 {

@@ -1,5 +1,8 @@
 #include "zip/zip_aes_crypto.h"
 
+#include "zip/zip_byte_writer.h"
+#include "zip/zip_random.h"
+
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -100,13 +103,18 @@ TAESCryptoTransform::TAESCryptoTransform(int strength) : keyLength_(8 + 8 * std:
 
 TAESCryptoTransform::~TAESCryptoTransform() = default;
 
-bool TAESCryptoTransform::ReadEncryptionHeader(ByteSpan header, ByteSpan password)
+Bytes AesExtraFieldData(int strength, std::uint16_t actualMethod)
 {
-    if (header.size() != GetEncryptionHeaderSize())
-        throw std::invalid_argument("AES encryption header has the wrong size");
-    const auto salt = header.first(SaltLength());
-    const auto storedVerifier = header.subspan(SaltLength());
+    ByteWriter out;
+    out.PutU16(kAesVersion);
+    out.Append(AsBytes("AE"));
+    out.PutU8(std::uint8_t(strength));
+    out.PutU16(actualMethod);
+    return out.Data();
+}
 
+std::array<Byte, kAesVerifierSize> TAESCryptoTransform::DeriveKeys(ByteSpan salt, ByteSpan password)
+{
     std::vector<Byte> derived(2 * keyLength_ + kAesVerifierSize);
     if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char *>(password.data()), int(password.size()), salt.data(),
                           int(salt.size()), kPbkdf2Iterations, EVP_sha1(), int(derived.size()),
@@ -115,8 +123,8 @@ bool TAESCryptoTransform::ReadEncryptionHeader(ByteSpan header, ByteSpan passwor
     const ByteSpan all(derived);
     const auto encryptionKey = all.first(keyLength_);
     const auto hmacKey = all.subspan(keyLength_, keyLength_);
-    const auto verifier = all.subspan(2 * keyLength_);
-    const bool verified = std::equal(verifier.begin(), verifier.end(), storedVerifier.begin());
+    std::array<Byte, kAesVerifierSize> verifier;
+    std::copy_n(all.subspan(2 * keyLength_).begin(), kAesVerifierSize, verifier.begin());
 
     auto state = std::make_unique<State>();
     state->aes = MakeEcb(encryptionKey);
@@ -131,7 +139,28 @@ bool TAESCryptoTransform::ReadEncryptionHeader(ByteSpan header, ByteSpan passwor
         throw std::runtime_error("HMAC set-up failed");
     OPENSSL_cleanse(derived.data(), derived.size());
     state_ = std::move(state);
-    return verified;
+    return verifier;
+}
+
+bool TAESCryptoTransform::ReadEncryptionHeader(ByteSpan header, ByteSpan password)
+{
+    if (header.size() != GetEncryptionHeaderSize())
+        throw std::invalid_argument("AES encryption header has the wrong size");
+    const auto verifier = DeriveKeys(header.first(SaltLength()), password);
+    return std::equal(verifier.begin(), verifier.end(), header.subspan(SaltLength()).begin());
+}
+
+Bytes TAESCryptoTransform::StartEncryption(ByteSpan password)
+{
+    Bytes header(SaltLength());
+    for (Byte &b : header) {
+        do
+            FillRandom(MutableByteSpan(&b, 1));
+        while (b == 0xFF);
+    }
+    const auto verifier = DeriveKeys(header, password);
+    header.insert(header.end(), verifier.begin(), verifier.end());
+    return header;
 }
 
 void TAESCryptoTransform::ApplyKeyStream(MutableByteSpan data)
@@ -159,16 +188,36 @@ void TAESCryptoTransform::DecryptBuffer(MutableByteSpan data)
     ApplyKeyStream(data);
 }
 
-bool TAESCryptoTransform::CheckAuthenticationCode(ByteSpan storedCode)
+void TAESCryptoTransform::EncryptBuffer(MutableByteSpan data)
+{
+    ApplyKeyStream(data);
+    if (EVP_MAC_update(state_->hmac.get(), data.data(), data.size()) != 1)
+        throw std::runtime_error("HMAC update failed");
+}
+
+std::array<Byte, kAesAuthenticationCodeSize> TAESCryptoTransform::FinishMac()
 {
     std::array<Byte, EVP_MAX_MD_SIZE> mac{};
     std::size_t macSize = 0;
     if (EVP_MAC_final(state_->hmac.get(), mac.data(), &macSize, mac.size()) != 1 ||
         macSize < kAesAuthenticationCodeSize)
         throw std::runtime_error("HMAC final failed");
+    std::array<Byte, kAesAuthenticationCodeSize> code;
+    std::copy_n(mac.begin(), code.size(), code.begin());
+    return code;
+}
+
+std::array<Byte, kAesAuthenticationCodeSize> TAESCryptoTransform::GetAuthenticationCode()
+{
+    return FinishMac();
+}
+
+bool TAESCryptoTransform::CheckAuthenticationCode(ByteSpan storedCode)
+{
+    const auto code = FinishMac();
     if (storedCode.size() != kAesAuthenticationCodeSize)
         return true;
-    return CRYPTO_memcmp(mac.data(), storedCode.data(), kAesAuthenticationCodeSize) != 0;
+    return CRYPTO_memcmp(code.data(), storedCode.data(), kAesAuthenticationCodeSize) != 0;
 }
 
 } // namespace talvo::zip

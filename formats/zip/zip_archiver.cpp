@@ -74,10 +74,17 @@ void TZipArchiver::OpenArchive()
         AfterOpen();
 }
 
-// A new archive that received nothing still gets its end record, so the
-// file left behind is a valid empty archive.
+// Pending items of an unfinished update are committed first. A new
+// archive that received nothing still gets its end record, so the file left
+// behind is a valid empty archive.
 void TZipArchiver::CloseArchive() noexcept
 {
+    try {
+        if (open_)
+            Commit();
+    } catch (...) {
+        // Closing never raises; the commit has rolled back.
+    }
     try {
         if (open_ && openMode_ == kModeCreate && file_->Size() == 0) {
             std::array<Byte, kEndRecordSize> empty{};
@@ -88,6 +95,7 @@ void TZipArchiver::CloseArchive() noexcept
         // Closing never raises.
     }
     open_ = false;
+    updateCount_ = 0;
     directory_.reset();
     file_.reset();
 }
@@ -171,6 +179,17 @@ bool TZipArchiver::ReportProgress(std::uint64_t produced, std::uint64_t itemSize
     return DoFileProgress(currentItemName_, TZipProgressPhase::ppProcess, 100.0 * itemShare) &&
            DoOverallProgress(TZipProgressPhase::ppProcess,
                              100.0 * (itemShare + double(itemsProcessed_)) / items);
+}
+
+bool TZipArchiver::ReportEncoding(std::uint64_t bytesRead, std::uint64_t sourceSize)
+{
+    if (!progressEnabled_)
+        return true;
+    const double itemShare = double(bytesRead) / double(sourceSize == 0 ? 2 : sourceSize);
+    const double overall =
+        totalBytes_ == 0 ? 50.0 : 100.0 * double(bytesDone_ + bytesRead) / double(totalBytes_);
+    return DoFileProgress(currentItemName_, TZipProgressPhase::ppProcess, 100.0 * itemShare) &&
+           DoOverallProgress(TZipProgressPhase::ppProcess, overall);
 }
 
 } // namespace talvo::zip

@@ -1,16 +1,34 @@
 #pragma once
 // TZipArchiver: the ZIP archiver component. Properties and events, opening
-// and closing an archive, the item search, and extracting and testing items.
+// and closing an archive, the item search, extracting and testing items, and
+// adding files with the commit that writes them.
+//
+// Writing one file into a new archive, with the program's settings:
+//     archiver.Zip64Mode = TZip64Mode::zmAuto;     // the constructor leaves Zip64 off
+//     archiver.Options.Recurse = false;
+//     archiver.SetPassword(pin);                   // password first, then the method
+//     archiver.EncryptionMethod = TZipCryptoAlgorithm::caAES_256;
+//     archiver.SetCompressionLevel(TZipCompressionLevel::clMax);
+//     archiver.FileName = archive; archiver.OpenArchive();   // a new, empty archive
+//     archiver.BaseDir = folder;                   // names are stored relative to it
+//     archiver.AddFiles(name, kSearchAllAttributes, "");      // adds and commits
+//     archiver.CloseArchive();
+// A commit writes the whole archive to a temporary file beside it and renames
+// it over the archive only once complete: a failed, aborted or cancelled
+// commit leaves the archive as it was.
 //
 // One archiver object per call is the intended use: the password, the
 // options and the error state belong to the object, so two restores never
 // share them. The process-wide ArchiverLock still serialises the item loops
 // of all archivers.
 
+#include "zip/zip_archive_output.h"
 #include "zip/zip_dir_manager.h"
+#include "zip/zip_disk_search.h"
 #include "zip/zip_errors.h"
 #include "zip/zip_file.h"
 #include "zip/zip_item_decoder.h"
+#include "zip/zip_item_encoder.h"
 #include "zip/zip_options.h"
 
 #include <filesystem>
@@ -18,12 +36,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace talvo::zip {
 
 std::recursive_mutex &ArchiverLock();
 
-class TZipArchiver : private TZipDecodeHost {
+class TZipArchiver : private TZipDecodeHost, private TZipEncodeHost {
 public:
     // Open modes: a new archive, or an existing one (read/write or read-only).
     static constexpr int kModeCreate = 0xFFFF;
@@ -62,6 +81,10 @@ public:
                        const std::string &errorMessage, TZipAction &action)>
         OnProcessFileFailure;
     std::function<void(std::string &fileName, std::uint32_t &attributes, const Bytes &comment)> OnExtractFile;
+    // Before an item is added: may change its stored name, attributes and comment.
+    std::function<void(std::string &itemName, std::uint32_t &attributes, Bytes &comment,
+                       const std::string &sourceName)>
+        OnStoreFile;
 
     // Properties with writers.
     const std::string &Password() const { return password_; }
@@ -92,6 +115,25 @@ public:
                       const std::string &exclusionMask);
     bool TestFiles(const std::string &fileMask, std::uint32_t searchAttr, const std::string &exclusionMask);
 
+    // Finds the files and folders that fileMask names (relative to BaseDir,
+    // or absolute; "*" and "?" wildcards) with the attribute mask, less
+    // those exclusionMask names and the archive itself, and adds them; a
+    // name already in the archive is handled by Options.OverwriteMode.
+    // Outside a BeginUpdate/EndUpdate bracket the commit runs at once.
+    // Returns false when the commit was cancelled through a progress handler
+    // or aborted through OnProcessFileFailure (the archive is then as before);
+    // failing items reach OnProcessFileFailure. Raises EZipException 13 when
+    // the archive is closed; any other failure rolls back and raises.
+    bool AddFiles(const std::string &fileMask, std::uint32_t searchAttr, const std::string &exclusionMask);
+    // The update bracket: the commit runs at the EndUpdate that closes the
+    // outermost BeginUpdate (it returns as AddFiles does); CancelUpdate ends
+    // the bracket without writing and drops the items added in it.
+    // BeginUpdate opens a closed archive and
+    // raises EZipException 32 on one opened read-only.
+    void BeginUpdate();
+    bool EndUpdate();
+    void CancelUpdate();
+
     // Whether FileName names a usable archive: true at once when the end
     // record is found; otherwise the entries rebuilt from the local headers
     // are tested. Never raises.
@@ -113,6 +155,23 @@ private:
     void CheckReady() const;
     std::filesystem::path TargetFolder();
 
+    // Adding (zip_archiver_add.cpp).
+    bool AddFoundEntry(const TZipFoundEntry &entry, const std::filesystem::path &baseFolder);
+    bool MayReplaceItem(const TDirItem &item, const TZipFoundEntry &entry, std::string &storedName);
+    void FillNewItem(TDirItem &item, const TZipFoundEntry &entry) const;
+    bool IsExcluded(const std::filesystem::path &path, const std::vector<std::string> &exclusions,
+                    const std::filesystem::path &baseFolder) const;
+
+    // The commit (zip_archiver_commit.cpp) and one item (zip_archiver_write_item.cpp).
+    bool Commit();
+    bool WriteItems(TZipArchiveOutput &output);
+    bool WriteNewItemWithRetry(std::size_t index, TZipArchiveOutput &output, bool &abortCommit);
+    bool WriteNewItem(TDirItem &item, TZipArchiveOutput &output);
+    bool EncodeSource(TDirItem &item, TFileSource &source, std::uint64_t size, TZipArchiveOutput &output);
+    void CopyUnchangedItem(TDirItem &item, TZipArchiveOutput &output);
+    void AdoptWrittenArchive(std::uint64_t directoryPosition);
+    void RollBack();
+
     // Dispatchers (zip_archiver.cpp).
     bool DoFileProgress(const std::string &fileName, TZipProgressPhase phase, double progress);
     bool DoOverallProgress(TZipProgressPhase phase, double progress);
@@ -125,6 +184,8 @@ private:
     const std::string &CurrentPassword() const override { return password_; }
     bool AskPassword(const TDirItem &item) override;
     bool ReportProgress(std::uint64_t produced, std::uint64_t itemSize) override;
+    // TZipEncodeHost
+    bool ReportEncoding(std::uint64_t bytesRead, std::uint64_t sourceSize) override;
 
     std::string password_;
     TZipCompressionLevel compressionLevel_ = TZipCompressionLevel::clFastest;
@@ -145,6 +206,12 @@ private:
     bool skipped_ = false;
     bool progressEnabled_ = false;
     bool damageTolerant_ = true;
+
+    // The update bracket and the commit.
+    int updateCount_ = 0;
+    TZipDirArray backup_; // the directory as it stood when the update began
+    std::uint64_t totalBytes_ = 0;
+    std::uint64_t bytesDone_ = 0;
 };
 
 } // namespace talvo::zip

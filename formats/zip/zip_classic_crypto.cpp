@@ -1,5 +1,7 @@
 #include "zip/zip_classic_crypto.h"
 
+#include "zip/zip_random.h"
+
 #include <zlib.h>
 
 namespace talvo::zip {
@@ -63,6 +65,18 @@ Byte ClassicDecryptHeader(ByteSpan password, ClassicKeys &keys, MutableByteSpan 
     ClassicInitKeys(password, keys);
     ClassicDecryptBuffer(header, keys);
     return header.back();
+}
+
+std::array<Byte, kClassicHeaderSize> ClassicEncryptionHeader(ByteSpan password, std::uint32_t crc32,
+                                                             ClassicKeys &keys)
+{
+    std::array<Byte, kClassicHeaderSize> header;
+    FillRandom(MutableByteSpan(header).first(kClassicHeaderSize - 2));
+    header[kClassicHeaderSize - 2] = Byte(crc32 >> 16);
+    header[kClassicHeaderSize - 1] = Byte(crc32 >> 24);
+    ClassicInitKeys(password, keys);
+    ClassicEncryptBuffer(header, keys);
+    return header;
 }
 
 } // namespace talvo::zip

@@ -4,6 +4,7 @@
 
 #include "common/bytes.h"
 
+#include <array>
 #include <cstdint>
 
 namespace talvo::zip {
@@ -26,5 +27,11 @@ void ClassicDecryptBuffer(MutableByteSpan buffer, ClassicKeys &keys);
 // Sets the keys from the password and decrypts the header in place; the keys
 // are then ready for the entry's data. Returns the decrypted check byte.
 Byte ClassicDecryptHeader(ByteSpan password, ClassicKeys &keys, MutableByteSpan header);
+
+// Sets the keys from the password and returns the encrypted header of an
+// entry: ten random bytes, then bits 16-23 and 24-31 of its CRC-32. The keys
+// are then ready for the entry's data.
+std::array<Byte, kClassicHeaderSize> ClassicEncryptionHeader(ByteSpan password, std::uint32_t crc32,
+                                                             ClassicKeys &keys);
 
 } // namespace talvo::zip

@@ -27,6 +27,16 @@ constexpr std::array<char16_t, 32> kCp1252C1 = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+template <std::size_t N>
+std::optional<Byte> FindHigh(const std::array<char16_t, N> &table, char32_t c, Byte first)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (table[i] == c)
+            return Byte(first + i);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 char32_t Cp850ToUnicode(Byte value)
@@ -39,6 +49,20 @@ char32_t Cp1252ToUnicode(Byte value)
     if (value >= 0x80 && value < 0xA0)
         return kCp1252C1[value - 0x80u];
     return value;
+}
+
+std::optional<Byte> UnicodeToCp850(char32_t c)
+{
+    if (c < 0x80)
+        return Byte(c);
+    return FindHigh(kCp850High, c, 0x80);
+}
+
+std::optional<Byte> UnicodeToCp1252(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return Byte(c);
+    return FindHigh(kCp1252C1, c, 0x80);
 }
 
 } // namespace talvo::zip

@@ -4,9 +4,14 @@
 
 #include "common/bytes.h"
 
+#include <optional>
+
 namespace talvo::zip {
 
 char32_t Cp850ToUnicode(Byte value);
 char32_t Cp1252ToUnicode(Byte value);
+// The byte of a character in the code page; nothing when the page lacks it.
+std::optional<Byte> UnicodeToCp850(char32_t c);
+std::optional<Byte> UnicodeToCp1252(char32_t c);
 
 } // namespace talvo::zip

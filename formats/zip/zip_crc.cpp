@@ -1,13 +1,9 @@
 #include "zip/zip_crc.h"
 
-#include <zlib.h>
+#include "common/crc32_register.h"
 
 namespace talvo::zip {
 
-std::uint32_t ZipCrc32Update(std::uint32_t crc, ByteSpan data)
-{
-    // zlib inverts on entry and exit; undo both so the register runs plain.
-    return ~std::uint32_t(crc32_z(~crc & 0xFFFFFFFFu, data.data(), data.size()));
-}
+std::uint32_t ZipCrc32Update(std::uint32_t crc, ByteSpan data) { return UpdateCrc32Register(crc, data); }
 
 } // namespace talvo::zip

@@ -24,6 +24,21 @@ const TDirItem &TZipDirArray::ItemAt(std::size_t index) const
     return items_[index];
 }
 
+void TZipDirArray::Rename(std::size_t index, std::string name)
+{
+    TDirItem &item = ItemAt(index);
+    names_.Replace(index, name);
+    item.name = std::move(name);
+}
+
+void TZipDirArray::Delete(std::size_t index)
+{
+    if (index >= items_.size())
+        throw EZipException(4);
+    names_.Delete(index);
+    items_.erase(items_.begin() + std::ptrdiff_t(index));
+}
+
 void TZipDirArray::Clear()
 {
     items_.clear();

@@ -18,6 +18,9 @@ public:
     const TDirItem &ItemAt(std::size_t index) const;
     // Index of the item of that name, letter case ignored; -1 when absent.
     int FindName(std::string_view name) const { return names_.IndexOf(name); }
+    // The name index follows both. EZipException 3 and 4 outside the range.
+    void Rename(std::size_t index, std::string name);
+    void Delete(std::size_t index);
     void Clear();
     void ClearMarks();
 

@@ -1,10 +1,14 @@
 #pragma once
 // One archive item as the central directory describes it, with the values
-// that Zip64 and AES extra fields supply.
+// that Zip64 and AES extra fields supply, and what the commit needs of an
+// item added and not yet written.
 
 #include "common/bytes.h"
+#include "zip/zip_options.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,15 @@ inline constexpr std::uint16_t kAlternativeVersionFloor = 0x4114;
 struct TZipExtraField {
     std::uint16_t headerId = 0;
     Bytes data;
+};
+
+// An item added from disk and waiting for the commit.
+struct TZipPendingSource {
+    TZipProcessOperation operation = TZipProcessOperation::poAdd; // poAdd or poUpdate
+    std::filesystem::path sourceFileName;
+    std::string password; // the archiver's password when the item was added
+    int compressionMode = 0;
+    bool folder = false;
 };
 
 struct TDirItem {
@@ -57,6 +70,7 @@ struct TDirItem {
     std::uint32_t diskStart32 = 0;
     std::uint16_t actualMethod = 0; // the method under the encryption for AES entries
     bool marked = false;            // matched by the running operation
+    std::optional<TZipPendingSource> pending;
 
     std::uint64_t CompressedSize() const
     {
@@ -70,6 +84,20 @@ struct TDirItem {
     {
         return localHeaderOffset32 == kZip64Marker32 ? localHeaderOffset64 : localHeaderOffset32;
     }
+    // Each stores the value, or the marker and the 64-bit value (setting the
+    // Zip64 flag) when it reaches the marker or when forced.
+    void SetLocalHeaderOffset(std::uint64_t value, bool forceZip64 = false)
+    {
+        localHeaderOffset32 = Fit(value, forceZip64, localHeaderOffset64);
+    }
+    void SetCompressedSize(std::uint64_t value, bool forceZip64 = false)
+    {
+        compressedSize32 = Fit(value, forceZip64, compressedSize64);
+    }
+    void SetUncompressedSize(std::uint64_t value, bool forceZip64 = false)
+    {
+        uncompressedSize32 = Fit(value, forceZip64, uncompressedSize64);
+    }
     bool IsEncrypted() const { return flags & kFlagEncrypted; }
     bool IsAes() const
     {
@@ -78,6 +106,16 @@ struct TDirItem {
     bool IsFolder() const
     {
         return (externalAttributes & kAttributeFolder) || (!name.empty() && name.back() == '/');
+    }
+
+private:
+    std::uint32_t Fit(std::uint64_t value, bool forceZip64, std::uint64_t &value64)
+    {
+        if (value < kZip64Marker32 && !forceZip64)
+            return std::uint32_t(value);
+        zip64 = true;
+        value64 = value;
+        return kZip64Marker32;
     }
 };
 

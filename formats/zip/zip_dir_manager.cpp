@@ -35,6 +35,7 @@ std::optional<TZipDirManager::EndRecordAt> TZipDirManager::FindEndRecord()
         const auto record = ReadEndRecord(cursor);
         if (record.commentLength != span - i - kEndRecordSize)
             continue;
+        comment_.assign(tail.begin() + std::ptrdiff_t(i + kEndRecordSize), tail.end());
         return EndRecordAt{record, spanStart + i};
     }
     return std::nullopt;
@@ -129,6 +130,16 @@ void TZipDirManager::ParseEntries(ByteSpan directory, std::uint64_t count)
         item.comment.assign(comment.begin(), comment.end());
         items_.Append(std::move(item));
     }
+}
+
+void TZipDirManager::Adopt(TZipDirArray items, std::uint64_t directoryPosition, Bytes comment)
+{
+    comment_ = std::move(comment);
+    items_ = std::move(items);
+    directoryPosition_ = directoryPosition;
+    stubSize_ = 0;
+    locator_.reset();
+    zip64End_.reset();
 }
 
 void TZipDirManager::CheckSizesAgainstArchive() const

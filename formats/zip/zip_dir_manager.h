@@ -26,6 +26,13 @@ public:
     // Where the central directory starts (the end of the archive when it was
     // rebuilt): entry data never reach past it.
     std::uint64_t DirectoryPosition() const { return directoryPosition_; }
+    // Bytes before the first entry (a self-extracting stub); 0 for the
+    // system's archives.
+    std::uint64_t StubSize() const { return stubSize_; }
+    const Bytes &Comment() const { return comment_; }
+
+    // Takes the directory that a commit has just written at directoryPosition.
+    void Adopt(TZipDirArray items, std::uint64_t directoryPosition, Bytes comment);
 
 private:
     struct EndRecordAt {
@@ -52,6 +59,7 @@ private:
     std::optional<TZip64EndRecord> zip64End_;
     std::uint64_t stubSize_ = 0;
     std::uint64_t directoryPosition_ = 0;
+    Bytes comment_;
 };
 
 } // namespace talvo::zip

@@ -19,6 +19,16 @@ std::int32_t DosDateTimeOf(std::time_t instant)
 {
     std::tm local{};
     localtime_r(&instant, &local);
+    // The fields hold the years 1980 to 2107: instants outside are clamped.
+    if (local.tm_year < 80 || local.tm_year > 207) {
+        const bool early = local.tm_year < 80;
+        local.tm_year = early ? 80 : 207;
+        local.tm_mon = early ? 0 : 11;
+        local.tm_mday = early ? 1 : 31;
+        local.tm_hour = early ? 0 : 23;
+        local.tm_min = early ? 0 : 59;
+        local.tm_sec = early ? 0 : 58;
+    }
     const std::uint32_t date =
         std::uint32_t((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday) & 0xFFFF;
     const std::uint32_t time = std::uint32_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);

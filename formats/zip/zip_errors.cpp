@@ -1,5 +1,6 @@
 #include "zip/zip_errors.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -61,12 +62,15 @@ constexpr std::array<int, 63> kCodeOfNative = {
     35, 36, 37,                             // 60-62
 };
 
-std::string Format(const char *text, const std::string &argument)
+// Fills the "%s" and "%d" placeholders in order; one argument fills them all.
+std::string Format(const char *text, const std::vector<std::string> &arguments)
 {
     std::string out;
+    std::size_t next = 0;
     for (const char *p = text; *p; ++p) {
         if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
-            out += argument;
+            if (!arguments.empty())
+                out += arguments[std::min(next++, arguments.size() - 1)];
             ++p;
         } else {
             out += *p;
@@ -75,9 +79,10 @@ std::string Format(const char *text, const std::string &argument)
     return out;
 }
 
-std::string BuildMessage(int nativeError, const std::string &componentName, const std::string &argument)
+std::string BuildMessage(int nativeError, const std::string &componentName,
+                         const std::vector<std::string> &arguments)
 {
-    std::string message = Format(ZipErrorText(ZipErrorCodeOf(nativeError)), argument);
+    std::string message = Format(ZipErrorText(ZipErrorCodeOf(nativeError)), arguments);
     if (!componentName.empty())
         message = componentName + ": " + message;
     char digits[16];
@@ -102,7 +107,19 @@ const char *ZipErrorText(int errorCode)
 }
 
 EZipException::EZipException(int nativeError, const std::string &componentName, const std::string &argument)
-    : std::runtime_error(BuildMessage(nativeError, componentName, argument)), nativeError_(nativeError),
+    : EZipException(nativeError, componentName, std::vector<std::string>{argument})
+{
+}
+
+EZipException::EZipException(int nativeError, const std::string &componentName, const std::string &first,
+                             const std::string &second)
+    : EZipException(nativeError, componentName, std::vector<std::string>{first, second})
+{
+}
+
+EZipException::EZipException(int nativeError, const std::string &componentName,
+                             const std::vector<std::string> &arguments)
+    : std::runtime_error(BuildMessage(nativeError, componentName, arguments)), nativeError_(nativeError),
       errorCode_(ZipErrorCodeOf(nativeError))
 {
 }

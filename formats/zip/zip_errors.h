@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace talvo::zip {
 
@@ -13,12 +14,18 @@ public:
     // argument fills the text's one "%s" placeholder, when it has one.
     explicit EZipException(int nativeError, const std::string &componentName = {},
                            const std::string &argument = {});
+    // For the texts with two placeholders, filled in order.
+    EZipException(int nativeError, const std::string &componentName, const std::string &first,
+                  const std::string &second);
 
     int NativeError() const { return nativeError_; }
     // Index of the message text in the table; what the failure event reports.
     int ErrorCode() const { return errorCode_; }
 
 private:
+    EZipException(int nativeError, const std::string &componentName,
+                  const std::vector<std::string> &arguments);
+
     int nativeError_;
     int errorCode_;
 };

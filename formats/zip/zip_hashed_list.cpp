@@ -32,6 +32,19 @@ int TZipHashedStringList::IndexOf(std::string_view utf8Name) const
     return found == index_.end() ? -1 : found->second;
 }
 
+// Both drop the index: positions and first-of-equal-names may change.
+void TZipHashedStringList::Replace(std::size_t position, std::string_view utf8Name)
+{
+    keys_.at(position) = LowerCaseUtf8(utf8Name);
+    indexValid_ = false;
+}
+
+void TZipHashedStringList::Delete(std::size_t position)
+{
+    keys_.erase(keys_.begin() + std::ptrdiff_t(position));
+    indexValid_ = false;
+}
+
 void TZipHashedStringList::Clear()
 {
     keys_.clear();

@@ -20,6 +20,8 @@ public:
     void Add(std::string_view utf8Name);
     // Position of the name (letter case ignored), or -1.
     int IndexOf(std::string_view utf8Name) const;
+    void Replace(std::size_t position, std::string_view utf8Name);
+    void Delete(std::size_t position);
     void Clear();
 
 private:

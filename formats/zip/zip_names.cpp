@@ -1,6 +1,8 @@
 #include "zip/zip_names.h"
 
+#include "zip/zip_byte_writer.h"
 #include "zip/zip_codepages.h"
+#include "zip/zip_crc.h"
 #include "zip/zip_cursor.h"
 #include "zip/zip_text.h"
 
@@ -45,6 +47,72 @@ std::optional<std::string> ParseUnicodeField(ByteSpan data)
         text += unit;
     }
     return EncodeUtf8(text);
+}
+
+namespace {
+
+// Names are UTF-8 by construction; a stray invalid byte is kept as the
+// character of the same value rather than dropped.
+std::u32string CharactersOf(std::string_view utf8Name)
+{
+    std::u32string text;
+    if (!DecodeUtf8(AsBytes(utf8Name), text)) {
+        const auto bytes = AsBytes(utf8Name);
+        text.assign(bytes.begin(), bytes.end());
+    }
+    return text;
+}
+
+Byte AnsiThenOem(char32_t c, bool oemFileNames)
+{
+    const auto ansi = UnicodeToCp1252(c);
+    if (!ansi)
+        return '?';
+    if (!oemFileNames)
+        return *ansi;
+    return UnicodeToCp850(Cp1252ToUnicode(*ansi)).value_or(Byte('?'));
+}
+
+} // namespace
+
+Bytes EncodeStoredName(std::string_view utf8Name, std::uint16_t flags, bool oemFileNames)
+{
+    if (flags & kFlagUtf8Name) {
+        const auto bytes = AsBytes(utf8Name);
+        return Bytes(bytes.begin(), bytes.end());
+    }
+    Bytes out;
+    for (const char32_t c : CharactersOf(utf8Name))
+        out.push_back(AnsiThenOem(c, oemFileNames));
+    return out;
+}
+
+Bytes MakeUnicodeField(std::string_view utf8Name)
+{
+    std::u16string units;
+    for (const char32_t c : CharactersOf(utf8Name)) {
+        if (c < 0x10000) {
+            units += char16_t(c);
+        } else {
+            units += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            units += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    ByteWriter out;
+    out.Append(AsBytes("NUCX"));
+    out.PutU32(std::uint32_t(units.size()));
+    for (const char16_t unit : units)
+        out.PutU16(unit);
+    return out.Data();
+}
+
+Bytes MakeUnicodePathField(ByteSpan storedName, std::string_view utf8Name)
+{
+    ByteWriter out;
+    out.PutU8(1);
+    out.PutU32(ZipCrc32Update(0xFFFFFFFFu, storedName) ^ 0xFFFFFFFFu);
+    out.Append(AsBytes(utf8Name));
+    return out.Data();
 }
 
 } // namespace talvo::zip

@@ -1,8 +1,9 @@
 #pragma once
 // The fixed records of the ZIP layout and the extra fields that the archiver
 // understands (Zip64, Unicode name, AES). Parsing goes through ByteCursor, so
-// a short record throws TruncatedRecord.
+// a short record throws TruncatedRecord; writing goes through ByteWriter.
 
+#include "zip/zip_byte_writer.h"
 #include "zip/zip_cursor.h"
 #include "zip/zip_dir_item.h"
 
@@ -25,6 +26,7 @@ inline constexpr std::size_t kZip64LocatorSize = 20;
 
 inline constexpr std::uint16_t kExtraZip64 = 0x0001;
 inline constexpr std::uint16_t kExtraUnicodeName = 0x554E;
+inline constexpr std::uint16_t kExtraUnicodePath = 0x7075;
 inline constexpr std::uint16_t kExtraAes = 0x9901;
 
 struct TZipLocalHeader {
@@ -73,6 +75,15 @@ TZip64EndRecord ReadZip64EndRecord(ByteCursor &cursor);
 TZip64Locator ReadZip64Locator(ByteCursor &cursor);
 // The 46-byte fixed part of a central directory entry, signature included.
 void ReadCentralFixedPart(ByteCursor &cursor, TDirItem &item);
+
+// The writers put the signature first, then the fields as read above.
+void WriteLocalHeader(ByteWriter &out, const TZipLocalHeader &header);
+// The fixed part as the item holds it; the name and extra lengths are the
+// caller's (they are recomputed whenever a directory is written).
+void WriteCentralFixedPart(ByteWriter &out, const TDirItem &item);
+void WriteEndRecord(ByteWriter &out, const TZipEndRecord &record);
+void WriteZip64EndRecord(ByteWriter &out, const TZip64EndRecord &record);
+void WriteZip64Locator(ByteWriter &out, const TZip64Locator &locator);
 
 // Reads the extra area into the item: every field is kept; Zip64 values,
 // the Unicode name and the AES strength and method are applied. A field whose

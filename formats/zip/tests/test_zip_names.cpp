@@ -75,6 +75,8 @@ TEST(ZipMasks, WildcardRules)
         {"x.gz.tar", "*.gz", false},
         {"abc", "a*b*c*", true},
         {"data/a.txt", "data/*.*", true},
+        {"*star", "*", true},
+        {"a*b", "a*", true},
     };
     for (const auto &row : rows)
         EXPECT_EQ(MatchesMask(row.name, row.mask), row.matches) << row.name << " ~ " << row.mask;

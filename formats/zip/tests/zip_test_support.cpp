@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,7 @@ void Append(Bytes &out, ByteSpan data)
 void ConfigureLikeService(TZipArchiver &archiver, ServiceRun &run, const std::string &password, bool recurse)
 {
     archiver.Options.Recurse = recurse;
+    archiver.Zip64Mode = TZip64Mode::zmAuto;
     archiver.SetPassword(password);
     archiver.OnPassword = [&run](const std::string &, std::string &, bool &skip) {
         skip = true;
@@ -162,6 +164,45 @@ ServiceRun TestLikeService(const std::filesystem::path &archive, const std::stri
     run.completed = archiver.TestFiles("*.*", kSearchAllAttributes, "");
     archiver.CloseArchive();
     return run;
+}
+
+ServiceRun AddLikeService(const std::filesystem::path &archive, const std::filesystem::path &source,
+                          const AddSettings &settings)
+{
+    ServiceRun run;
+    TZipArchiver archiver("ZipArchiver1");
+    ConfigureLikeService(archiver, run, settings.password, false);
+    archiver.EncryptionMethod = settings.method;
+    archiver.Zip64Mode = settings.zip64;
+    archiver.SetCompressionMode(settings.compressionMode);
+    archiver.FileName = archive;
+    archiver.OpenArchive();
+    archiver.BaseDir = source.parent_path();
+    run.completed = archiver.AddFiles(source.filename().string(), kSearchAllAttributes, "");
+    archiver.CloseArchive();
+    return run;
+}
+
+int RunCommand(const std::string &command, std::string *output)
+{
+    if (!output)
+        return std::system((command + " >/dev/null 2>&1").c_str());
+    std::FILE *pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[4096];
+    output->clear();
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output->append(buffer, got);
+    return ::pclose(pipe);
+}
+
+std::string Quoted(const std::filesystem::path &path)
+{
+    std::string out = "'";
+    for (const char c : path.string())
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
 }
 
 } // namespace talvo::zip::test

@@ -88,4 +88,20 @@ ServiceRun ExtractLikeService(const std::filesystem::path &archive, const std::f
                               const std::string &password, bool recurse = true);
 ServiceRun TestLikeService(const std::filesystem::path &archive, const std::string &password);
 
+// How the program's zip service writes: a new archive, BaseDir the source's
+// folder, the bare name added with every attribute bit, a failing item
+// aborting and recording its error code. Password first, then the method.
+struct AddSettings {
+    int compressionMode = 9;
+    std::string password;
+    TZipCryptoAlgorithm method = TZipCryptoAlgorithm::caPkzipClassic;
+    TZip64Mode zip64 = TZip64Mode::zmAuto;
+};
+ServiceRun AddLikeService(const std::filesystem::path &archive, const std::filesystem::path &source,
+                          const AddSettings &settings = {});
+
+// Runs a shell command; its exit status (output discarded unless `output`).
+int RunCommand(const std::string &command, std::string *output = nullptr);
+std::string Quoted(const std::filesystem::path &path);
+
 } // namespace talvo::zip::test

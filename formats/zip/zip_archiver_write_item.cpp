@@ -1,0 +1,174 @@
+// Writing one pending item: its local header, name and extra fields, then
+// its data through the encoder; the header is rewritten once the CRC-32 and
+// the sizes are known (no data descriptors).
+#include "zip/zip_archiver.h"
+
+#include "zip/zip_aes_crypto.h"
+#include "zip/zip_names.h"
+#include "zip/zip_records.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace talvo::zip {
+namespace {
+
+constexpr std::uint16_t kVersionZip64 = 45;
+constexpr std::uint16_t kVersionOem = 20;
+constexpr std::uint16_t kVersionAnsi = 0x0B14;
+constexpr std::uint16_t kMethodStored = 0;
+constexpr std::uint16_t kMethodDeflate = 8;
+constexpr std::uint16_t kLocalZip64DataSize = 16;
+
+// More than deflate, its flush blocks and an encryption header can add to
+// a source: an entry whose stored size might reach the marker gets its
+// local Zip64 field from the start, as the header cannot grow afterwards.
+std::uint64_t WorstStoredSize(std::uint64_t size)
+{
+    return size + size / 256 + (1u << 20);
+}
+
+Bytes LocalExtraArea(const TDirItem &item, bool zip64Placeholder)
+{
+    ByteWriter out;
+    if (zip64Placeholder) {
+        out.PutU16(kExtraZip64);
+        out.PutU16(kLocalZip64DataSize);
+        out.PutU64(0);
+        out.PutU64(0);
+    }
+    for (const auto &field : item.extraFields) {
+        out.PutU16(field.headerId);
+        out.PutU16(std::uint16_t(field.data.size()));
+        out.Append(field.data);
+    }
+    return out.Data();
+}
+
+bool IsAscii(std::string_view name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+} // namespace
+
+bool TZipArchiver::WriteNewItem(TDirItem &item, TZipArchiveOutput &output)
+{
+    const TZipPendingSource pending = *item.pending;
+    const std::string sourceName = pending.sourceFileName.string();
+    operation_ = pending.operation;
+    currentItemName_ = sourceName;
+    if (!DoFileProgress(sourceName, TZipProgressPhase::ppStart, 0.0))
+        return false;
+
+    std::optional<TFileSource> source;
+    std::uint64_t size = 0;
+    if (!pending.folder) {
+        source.emplace(pending.sourceFileName);
+        const auto known = source->IsOpen() ? source->Size() : std::nullopt;
+        if (!known)
+            throw EZipException(33, Name, sourceName);
+        size = *known;
+    }
+    const bool forceZip64 = Zip64Mode == TZip64Mode::zmAlways;
+    const bool sizeMarker = forceZip64 || size >= kZip64Marker32 ||
+                            (Zip64Mode == TZip64Mode::zmAuto && WorstStoredSize(size) >= kZip64Marker32);
+    const std::uint64_t headerAt = output.Position();
+    item.zip64 = sizeMarker;
+    item.SetLocalHeaderOffset(headerAt, forceZip64);
+    if (item.zip64 && Zip64Mode == TZip64Mode::zmDisabled)
+        throw EZipException(43, Name, sourceName);
+    item.versionMadeBy = item.versionNeeded = item.zip64             ? kVersionZip64
+                                              : Options.OEMFileNames ? kVersionOem
+                                                                     : kVersionAnsi;
+
+    item.method = item.actualMethod =
+        pending.compressionMode > 0 && size > 0 ? kMethodDeflate : kMethodStored;
+    item.extraFields.clear();
+    item.aesStrength = 0;
+    const Bytes name = EncodeStoredName(item.name, item.flags, Options.OEMFileNames);
+    if (UnicodeFilenames) {
+        item.extraFields.push_back({kExtraUnicodeName, MakeUnicodeField(item.name)});
+        if (!IsAscii(item.name))
+            item.extraFields.push_back({kExtraUnicodePath, MakeUnicodePathField(name, item.name)});
+    }
+    // AES applies to encrypted items only; an empty source keeps method 99
+    // with "stored" under the encryption, so every AES reader accepts it.
+    if (!pending.folder && !pending.password.empty() &&
+        EncryptionMethod != TZipCryptoAlgorithm::caPkzipClassic) {
+        item.aesStrength = std::uint8_t(EncryptionMethod);
+        item.extraFields.push_back({kExtraAes, AesExtraFieldData(item.aesStrength, item.actualMethod)});
+        item.method = kAesMethod;
+    }
+
+    const Bytes extra = LocalExtraArea(item, sizeMarker);
+    TZipLocalHeader local{item.versionNeeded,
+                          item.flags,
+                          item.method,
+                          item.time,
+                          item.date,
+                          0xFFFFFFFF,
+                          0,
+                          sizeMarker ? kZip64Marker32 : std::uint32_t(size),
+                          std::uint16_t(name.size()),
+                          std::uint16_t(extra.size())};
+    ByteWriter head;
+    WriteLocalHeader(head, local);
+    head.Append(name);
+    head.Append(extra);
+    output.Append(head.Data());
+
+    item.crc32 = 0;
+    item.SetCompressedSize(0, forceZip64);
+    item.SetUncompressedSize(size, forceZip64);
+    if (source && !EncodeSource(item, *source, size, output))
+        return false;
+
+    local.crc32 = item.crc32;
+    local.compressedSize = item.compressedSize32;
+    ByteWriter patch;
+    WriteLocalHeader(patch, local);
+    output.WriteAt(headerAt, patch.Data());
+    if (sizeMarker) {
+        ByteWriter zip64;
+        zip64.PutU16(kExtraZip64);
+        zip64.PutU16(kLocalZip64DataSize);
+        zip64.PutU64(size);
+        zip64.PutU64(item.CompressedSize());
+        output.WriteAt(headerAt + kLocalHeaderSize + name.size(), zip64.Data());
+    }
+    DoFileProgress(sourceName, TZipProgressPhase::ppEnd, 100.0);
+    bytesDone_ += size;
+    return true;
+}
+
+// False when the commit was cancelled or the archive refused the data.
+bool TZipArchiver::EncodeSource(TDirItem &item, TFileSource &source, std::uint64_t size,
+                                TZipArchiveOutput &output)
+{
+    const auto &pending = *item.pending;
+    const TZipEncodeSettings settings{pending.compressionMode, EncryptionMethod, pending.password};
+    const auto result = EncodeItemData(source, size, settings, output, *this);
+    switch (result.status) {
+    case TZipEncodeStatus::Done:
+        break;
+    case TZipEncodeStatus::WriteRefused:
+        aborted_ = true; // nobody to free space: the commit is abandoned
+        return false;
+    case TZipEncodeStatus::Cancelled:
+        return false;
+    case TZipEncodeStatus::ShortRead:
+    case TZipEncodeStatus::Changed:
+        if (aborted_)
+            return false;
+        throw EZipException(34, Name, std::to_string(size), std::to_string(result.bytesRead));
+    }
+    const bool forceZip64 = Zip64Mode == TZip64Mode::zmAlways;
+    item.crc32 = result.crc32;
+    item.SetCompressedSize(result.compressedSize, forceZip64);
+    if (item.zip64 && Zip64Mode == TZip64Mode::zmDisabled)
+        throw EZipException(41, Name, pending.sourceFileName.string());
+    return true;
+}
+
+} // namespace talvo::zip
