@@ -1,0 +1,281 @@
+// The data module's start-up, headless, one scenario per row: what is on
+// disk before, the answer to the import question, and what must hold after.
+#include "datamodule/tests/datamodule_test_support.h"
+
+#include "catalogue/qstring_printer.h"
+#include "tests/test_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace talvo {
+namespace {
+
+using test::DataModuleSandbox;
+using test::TestAccount;
+
+QStringList AccountNames(const TXMLConfMultType &accounts)
+{
+    QStringList names;
+    const TXMLUsersType users = accounts.Get_Users();
+    for (int index = 0; index < users.Count(); ++index) {
+        names += users.Get_User(index).Get_nom();
+    }
+    return names;
+}
+
+QStringList SavedAccountNames(const DataModuleSandbox &sandbox)
+{
+    return AccountNames(*LoadConfMult(sandbox.ExplorerPath(), test::ContextWithoutStore()));
+}
+
+struct StartupCase {
+    const char *name;
+    std::function<void(DataModuleSandbox &)> arrange;
+    std::function<void(DataModuleSandbox &, TDatas &)> check;
+};
+
+void PrintTo(const StartupCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const StartupCase kCases[] = {
+    {"FirstStartWithNothing", [](DataModuleSandbox &) {},
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         EXPECT_TRUE(sandbox.questions.isEmpty());
+         ASSERT_TRUE(QFile::exists(sandbox.ConfigPath()));
+         const IXMLConfigType written = LoadConfig(sandbox.ConfigPath(), test::ContextWithoutStore());
+         EXPECT_EQ(written->Get_TypeCrypt(), 256);
+         EXPECT_EQ(written->Get_langue(), QStringLiteral("DEU"));
+         ASSERT_TRUE(QFile::exists(sandbox.ExplorerPath()));
+         EXPECT_TRUE(SavedAccountNames(sandbox).isEmpty());
+         EXPECT_EQ(LoadConfMult(sandbox.ExplorerPath(), test::ContextWithoutStore())->Get_Active(), -1);
+         EXPECT_EQ(datas.XMLConfMult()->Get_Active(), -1);
+         EXPECT_EQ(datas.XMLConfig()->Get_langue(), QStringLiteral("FRA"));
+         EXPECT_TRUE(QFile::exists(sandbox.JournalPath()));
+         EXPECT_FALSE(datas.ServerResolution().valid());
+         EXPECT_TRUE(datas.ServerIP().Get().isEmpty());
+     }},
+    {"ImportAccepted",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteConfig(QStringLiteral("alice"), QStringLiteral("sftp7"));
+         sandbox.importAnswer = true;
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         ASSERT_EQ(sandbox.questions.size(), 1);
+         EXPECT_TRUE(sandbox.questions[0].contains(QStringLiteral("(") + sandbox.ConfigPath() + u')'));
+         EXPECT_TRUE(sandbox.questions[0].startsWith(QStringLiteral("Un fichier de configuration")));
+         EXPECT_EQ(AccountNames(*datas.XMLConfMult()), QStringList{QStringLiteral("alice")});
+         EXPECT_EQ(SavedAccountNames(sandbox), QStringList{QStringLiteral("alice")});
+         EXPECT_EQ(datas.XMLConfMult()->Get_Active(), 0);
+         const TXMLUserType imported = datas.XMLConfMult()->Get_Users().Get_User(0);
+         EXPECT_EQ(imported.Get_motdepassecryptage(), QStringLiteral("pin-alice"));
+         EXPECT_EQ(imported.Get_server(), QStringLiteral("sftp7.talvo.example"));
+         EXPECT_EQ(datas.XMLConfig(), datas.XMLConfigImport());
+         EXPECT_EQ(datas.XMLConfig()->Get_login(), QStringLiteral("alice"));
+         datas.ServerResolution().wait();
+         EXPECT_EQ(sandbox.ResolvedNames(), QStringList{QStringLiteral("sftp7.talvo.example")});
+         EXPECT_EQ(datas.ServerIP().Get(), QStringLiteral("192.0.2.7"));
+     }},
+    {"ImportRefused",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteConfig(QStringLiteral("alice"), QStringLiteral("sftp7"));
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         EXPECT_EQ(sandbox.questions.size(), 1);
+         EXPECT_TRUE(AccountNames(*datas.XMLConfMult()).isEmpty());
+         EXPECT_TRUE(SavedAccountNames(sandbox).isEmpty());
+         EXPECT_EQ(datas.XMLConfMult()->Get_Active(), -1);
+         EXPECT_TRUE(datas.XMLConfig()->Get_login().isEmpty());
+         EXPECT_EQ(datas.XMLConfig()->Get_langue(), QStringLiteral("FRA"));
+         EXPECT_FALSE(datas.ServerResolution().valid());
+     }},
+    {"ImportConfigSetRefreshesTheMatchingAccount",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteConfig(QStringLiteral("alice"), QStringLiteral("sftp7"));
+         sandbox.WriteAccounts({{QStringLiteral("bob"), QStringLiteral("bob"), QStringLiteral("sftp1")},
+                                {QStringLiteral("alice"), QStringLiteral("old"), QStringLiteral("sftp2")}},
+                               1, true);
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         EXPECT_TRUE(sandbox.questions.isEmpty());
+         EXPECT_EQ(SavedAccountNames(sandbox), (QStringList{QStringLiteral("bob"), QStringLiteral("alice")}));
+         const TXMLUserType alice = datas.XMLConfMult()->Get_Users().Get_User(1);
+         EXPECT_EQ(alice.Get_login(), QStringLiteral("alice"));
+         EXPECT_EQ(alice.Get_server(), QStringLiteral("sftp7.talvo.example"));
+         EXPECT_TRUE(datas.XMLConfMult()->Get_ImportConfig());
+         EXPECT_EQ(datas.XMLConfig(), datas.XMLConfigImport());
+         EXPECT_EQ(datas.XMLConfig()->Get_server(), QStringLiteral("sftp7.talvo.example"));
+         EXPECT_EQ(datas.XMLConfig()->Get_langue(), QStringLiteral("ITA"));
+     }},
+    {"ImportConfigSetWithoutMatchAddsAnAccount",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteConfig(QStringLiteral("alice"), QStringLiteral("sftp7"));
+         sandbox.WriteAccounts({{QStringLiteral("bob"), QStringLiteral("bob"), QStringLiteral("sftp1")}}, 0,
+                               true);
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         EXPECT_EQ(SavedAccountNames(sandbox), (QStringList{QStringLiteral("bob"), QStringLiteral("alice")}));
+         EXPECT_EQ(datas.XMLConfMult()->Get_Active(), 0);
+         // The active account is copied over the imported settings.
+         EXPECT_EQ(datas.XMLConfig()->Get_login(), QStringLiteral("bob"));
+     }},
+    {"EmptyAndPlaceholderNamesRemoved",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteAccounts(
+             {{QString(), QStringLiteral("x"), QStringLiteral("sftp1")},
+              {QLatin1String(kPlaceholderAccountName), QStringLiteral("y"), QStringLiteral("sftp1")},
+              {QStringLiteral("carol"), QStringLiteral("carol"), QStringLiteral("sftp3")}},
+             2);
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         EXPECT_EQ(SavedAccountNames(sandbox), QStringList{QStringLiteral("carol")});
+         EXPECT_EQ(LoadConfMult(sandbox.ExplorerPath(), test::ContextWithoutStore())->Get_Active(), 0);
+         EXPECT_EQ(datas.XMLConfig()->Get_login(), QStringLiteral("carol"));
+     }},
+    {"RemovingTheFirstShiftsTheActiveIndex",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteAccounts({{QString(), QStringLiteral("x"), QStringLiteral("sftp1")},
+                                {QStringLiteral("dave"), QStringLiteral("dave"), QStringLiteral("sftp4")}},
+                               1);
+     },
+     [](DataModuleSandbox &, TDatas &datas) {
+         EXPECT_EQ(AccountNames(*datas.XMLConfMult()), QStringList{QStringLiteral("dave")});
+         EXPECT_EQ(datas.XMLConfMult()->Get_Active(), 0);
+         EXPECT_EQ(datas.XMLConfig()->Get_login(), QStringLiteral("dave"));
+     }},
+    {"ActiveIndexOutOfRangeSelectsTheFirst",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteAccounts({{QStringLiteral("erin"), QStringLiteral("erin"), QStringLiteral("sftp5")},
+                                {QStringLiteral("frank"), QStringLiteral("frank"), QStringLiteral("sftp6")}},
+                               5);
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         EXPECT_EQ(datas.XMLConfMult()->Get_Active(), 0);
+         EXPECT_EQ(datas.XMLConfig()->Get_login(), QStringLiteral("erin"));
+         datas.ServerResolution().wait();
+         EXPECT_EQ(sandbox.ResolvedNames(), QStringList{QStringLiteral("sftp5.talvo.example")});
+     }},
+    {"CorruptConfigSetAsideAndReplaced",
+     [](DataModuleSandbox &sandbox) { test::WriteFile(sandbox.ConfigPath(), "<config><login>"); },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         EXPECT_EQ(DataModuleSandbox::FilesStartingWith(sandbox.SettingsFolder(),
+                                                        QStringLiteral("config.cfg.corrupt-"))
+                       .size(),
+                   1);
+         EXPECT_EQ(LoadConfig(sandbox.ConfigPath(), test::ContextWithoutStore())->Get_TypeCrypt(), 256);
+         EXPECT_EQ(datas.XMLConfMult()->Get_Active(), -1);
+     }},
+    {"CorruptAccountsSetAsideAndEmptyInMemory",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteConfig(QStringLiteral("alice"), QStringLiteral("sftp7"));
+         test::WriteFile(sandbox.ExplorerPath(), "not xml at all");
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         EXPECT_TRUE(sandbox.questions.isEmpty());
+         EXPECT_EQ(
+             DataModuleSandbox::FilesStartingWith(sandbox.Beside(), QStringLiteral("explorer.cfg.corrupt-"))
+                 .size(),
+             1);
+         EXPECT_TRUE(AccountNames(*datas.XMLConfMult()).isEmpty());
+         EXPECT_EQ(datas.XMLConfMult()->Get_Active(), -1);
+     }},
+    {"CorruptJournalSetAsideAndMadeFromTheTasks",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteConfig(QStringLiteral("alice"), QStringLiteral("sftp7"),
+                             {QStringLiteral("Documents"), QStringLiteral("Photos")});
+         test::WriteFile(sandbox.JournalPath(), "<journal><JTaches>");
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         const QString folder = QFileInfo(sandbox.JournalPath()).absolutePath();
+         EXPECT_EQ(
+             DataModuleSandbox::FilesStartingWith(folder, QStringLiteral("2026-12-50.xml.corrupt-")).size(),
+             1);
+         const IXMLJournalType saved = LoadJournal(sandbox.JournalPath());
+         ASSERT_EQ(saved->Get_JTaches().Count(), 2);
+         EXPECT_EQ(saved->Get_JTaches().Get_JTache(1).Get_nom(), QStringLiteral("Photos"));
+         EXPECT_EQ(datas.XMLJournal()->Get_JTaches().Count(), 2);
+     }},
+    {"TypeCrypt128ResealedAndSaved",
+     [](DataModuleSandbox &sandbox) {
+         const QString sealed = test::SealWithBuiltInKey(QStringLiteral("1234-PIN"), TKeyHash::RipeMD128);
+         test::WriteFile(sandbox.ConfigPath(),
+                         QStringLiteral("<config><TypeCrypt>128</TypeCrypt>"
+                                        "<motdepassecryptage>%1</motdepassecryptage></config>")
+                             .arg(sealed)
+                             .toUtf8());
+     },
+     [](DataModuleSandbox &sandbox, TDatas &) {
+         const QByteArray saved = test::ReadFile(sandbox.ConfigPath());
+         EXPECT_TRUE(saved.contains("<TypeCrypt>256</TypeCrypt>"));
+         EXPECT_TRUE(saved.contains("<motdepassecryptage256>"));
+         EXPECT_TRUE(saved.contains("<motdepasseserveur256"));
+         const IXMLConfigType reloaded = LoadConfig(sandbox.ConfigPath(), test::ContextWithoutStore());
+         EXPECT_EQ(reloaded->Get_motdepassecryptage(), QStringLiteral("1234-PIN"));
+     }},
+};
+
+class Startup : public ::testing::TestWithParam<StartupCase> {};
+
+TEST_P(Startup, LeavesTheExpectedState)
+{
+    DataModuleSandbox sandbox;
+    GetParam().arrange(sandbox);
+    TDatas datas(sandbox.Environment());
+    GetParam().check(sandbox, datas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, Startup, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Startup, ImportQuestionIsAskedOnlyWhileExplorerCfgIsMissing)
+{
+    DataModuleSandbox sandbox;
+    sandbox.WriteConfig(QStringLiteral("alice"), QStringLiteral("sftp7"));
+    sandbox.importAnswer = true;
+    {
+        TDatas first(sandbox.Environment());
+    }
+    TDatas second(sandbox.Environment());
+    EXPECT_EQ(sandbox.questions.size(), 1);
+    EXPECT_EQ(AccountNames(*second.XMLConfMult()), QStringList{QStringLiteral("alice")});
+    EXPECT_EQ(second.XMLConfig()->Get_login(), QStringLiteral("alice"));
+}
+
+TEST(Startup, ActivateAccountCopiesTheAccountAndTheProxy)
+{
+    DataModuleSandbox sandbox;
+    sandbox.WriteAccounts({{QStringLiteral("erin"), QStringLiteral("erin"), QStringLiteral("sftp5")},
+                           {QStringLiteral("frank"), QStringLiteral("frank"), QStringLiteral("sftp6")}},
+                          0);
+    TDatas datas(sandbox.Environment());
+    datas.XMLConfMult()->Set_SocksServer(QStringLiteral("proxy.example"));
+    datas.XMLConfMult()->Set_Active(1);
+    datas.ActivateAccount();
+    EXPECT_EQ(datas.XMLConfig()->Get_login(), QStringLiteral("frank"));
+    EXPECT_EQ(datas.XMLConfig()->Get_server(), QStringLiteral("sftp6.talvo.example"));
+    EXPECT_EQ(datas.XMLConfig()->Get_SocksServer(), QStringLiteral("proxy.example"));
+
+    datas.XMLConfMult()->Set_Active(2);
+    EXPECT_THROW(datas.ActivateAccount(), std::out_of_range);
+    EXPECT_EQ(datas.XMLConfig()->Get_login(), QStringLiteral("frank"));
+}
+
+TEST(Startup, SaveSettingsWritesConfigCfgInTheFolderOfThePath)
+{
+    DataModuleSandbox sandbox;
+    TDatas datas(sandbox.Environment());
+    datas.XMLConfig()->Set_PenseBete(QStringLiteral("note"));
+    datas.SaveSettingsTo(sandbox.Beside() + QStringLiteral("other-name.xml"));
+    EXPECT_FALSE(QFile::exists(sandbox.Beside() + QStringLiteral("other-name.xml")));
+    EXPECT_TRUE(test::ReadFile(sandbox.Beside() + QStringLiteral("config.cfg"))
+                    .contains("<PenseBete>note</PenseBete>"));
+}
+
+} // namespace
+} // namespace talvo

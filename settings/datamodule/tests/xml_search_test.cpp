@@ -1,0 +1,58 @@
+#include "datamodule/datas.h"
+
+#include "catalogue/qstring_printer.h"
+
+#include <QDomDocument>
+
+#include <gtest/gtest.h>
+
+namespace talvo {
+namespace {
+
+QDomDocument Parse(const char *xml)
+{
+    QDomDocument document;
+    EXPECT_TRUE(bool(document.setContent(QByteArray(xml))));
+    return document;
+}
+
+struct SearchCase {
+    const char *xml;
+    const char *name;
+    // Empty: nothing found. Otherwise "element:" or "attribute:" and the value.
+    const char *expected;
+};
+
+QString Describe(const QDomNode &node)
+{
+    if (node.isNull()) {
+        return {};
+    }
+    if (node.isAttr()) {
+        return QStringLiteral("attribute:") + node.nodeValue();
+    }
+    return QStringLiteral("element:") + node.toElement().text();
+}
+
+TEST(FindXmlNode, Table)
+{
+    const SearchCase rows[] = {
+        {"<reply><errno>1</errno></reply>", "ERRNO", "element:1"},
+        {"<reply errno='7'><errno>1</errno></reply>", "errno", "attribute:7"},
+        {"<reply><a errno='7'/><errno>1</errno></reply>", "errno", "attribute:7"},
+        {"<reply><errno><code>2</code></errno><b errno='3'/></reply>", "errno", "attribute:3"},
+        {"<reply><x><y><server>sftp9</server></y></x></reply>", "Server", "element:sftp9"},
+        {"<reply><errno/></reply>", "errno", ""},
+        {"<reply><other>1</other></reply>", "errno", ""},
+        {"<reply><ÉRRNO>1</ÉRRNO></reply>", "érrno", ""},
+    };
+    for (const SearchCase &row : rows) {
+        const QDomDocument document = Parse(row.xml);
+        EXPECT_EQ(Describe(TDatas::FindXmlNode(document.documentElement(), QString::fromUtf8(row.name))),
+                  QString::fromUtf8(row.expected))
+            << row.xml;
+    }
+}
+
+} // namespace
+} // namespace talvo
