@@ -1,0 +1,61 @@
+#pragma once
+// A stand-in for the service's web interface: HTTPS on 127.0.0.1 at a port
+// the system picks, presenting the identity it is given. It records every
+// request and answers the probe (GET) and the form post (POST) as the test
+// sets; a silent answer keeps the connection open and never replies.
+
+#include "test_authority.h"
+
+#include <QByteArray>
+#include <QSslServer>
+#include <QUrl>
+
+#include <functional>
+#include <vector>
+
+namespace talvo::testing_support {
+
+class FakeServiceWeb {
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QByteArray contentType;
+        QByteArray body;
+    };
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "text/xml; charset=UTF-8";
+        bool silent = false;
+    };
+
+    explicit FakeServiceWeb(const ServerIdentity &identity);
+
+    QUrl WebRoot() const;
+    void SetProbeAnswer(Answer answer) { probeAnswer_ = std::move(answer); }
+    void SetPostAnswer(Answer answer) { postAnswer_ = std::move(answer); }
+
+    const std::vector<Request> &Requests() const { return requests_; }
+    int HandshakesStarted() const { return handshakesStarted_; }
+    int OpenConnections() const { return openConnections_; }
+
+    // Runs the event loop until the condition holds; false when it still
+    // does not after a generous safety limit.
+    bool WaitUntil(const std::function<bool()> &condition);
+
+private:
+    void Serve(QSslSocket *socket);
+    void Respond(QSslSocket *socket, QByteArray &buffer);
+    void Changed();
+
+    QSslServer server_;
+    Answer probeAnswer_;
+    Answer postAnswer_;
+    std::vector<Request> requests_;
+    int handshakesStarted_ = 0;
+    int openConnections_ = 0;
+    std::function<void()> onChange_;
+};
+
+} // namespace talvo::testing_support
