@@ -1,0 +1,36 @@
+#pragma once
+// The session's own log: one line per event, "<local date and time> - <text>",
+// oldest first, with texts from the message catalogue.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace talvo {
+
+// Gives the catalogue text of a key in the window's current language; an
+// unknown key gives an empty text.
+using TLangLookup = std::function<QString(const QString &key)>;
+
+// Fills "%s" and "%d" of a catalogue text with the arguments, in order.
+QString FormatCatalogueText(const QString &pattern, const QStringList &arguments);
+
+class TSessionLog {
+public:
+    explicit TSessionLog(TLangLookup lang) : lang_(std::move(lang)) {}
+
+    // Never throws.
+    void Log(const QString &text) noexcept;
+    // The key's catalogue text, formatted, as a new line.
+    void LogKey(const char *key, const QStringList &arguments = {}) noexcept;
+    QString Text(const char *key) const;
+
+    const QStringList &Lines() const { return lines_; }
+
+private:
+    TLangLookup lang_;
+    QStringList lines_;
+};
+
+} // namespace talvo

@@ -1,0 +1,93 @@
+// Downloads and uploads: overwrite on the first run, resume after a reconnect,
+// and check the size that arrived.
+
+#include "session/sftp_tool.h"
+
+#include "session/sftp_result.h"
+
+namespace talvo {
+
+namespace {
+
+QString LocalText(const std::filesystem::path &path)
+{
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+int TSFTPTool::DownloadFile(const std::filesystem::path &LocalPath, const TElSftpFileInfo &Item)
+{
+    const QString remote = GetCurrentDirSlash() + FromServerPath(Item.Name);
+    if (Item.Attributes.Directory) {
+        log_.LogKey("strsSFTP_DownloadFicRep", {remote});
+        return srError;
+    }
+    const TFailureArgs args{remote, LocalText(LocalPath.parent_path()), LocalPath};
+    const int result = Run("DownloadFile", kDownloadFileRows, args, [&](bool repeated) {
+        std::error_code error;
+        const bool resume = repeated && std::filesystem::exists(LocalPath, error);
+        Client.DownloadFile(ToServerPath(remote), LocalPath,
+                            resume ? TTransferMode::Resume : TTransferMode::Overwrite);
+    });
+    return result == srOk ? CheckDownloadedSize(remote, LocalPath, Item.Attributes.Size) : result;
+}
+
+int TSFTPTool::UploadFile(const std::filesystem::path &LocalPath, const QString &RemoteName,
+                          const QString &DisplayName)
+{
+    const QString remote = RemoteName.startsWith(u'/') ? RemoteName : GetCurrentDirSlash() + RemoteName;
+    const QString shown = DisplayName.isEmpty() ? remote : remote + QStringLiteral(" [") + DisplayName + u']';
+    const int result = Run("UploadFile", kUploadFileRows, {shown, {}, LocalPath}, [&](bool repeated) {
+        std::uint64_t present = 0;
+        if (repeated) {
+            try {
+                present = Client.RequestAttributes(ToServerPath(remote)).Size;
+            } catch (const std::exception &) {
+                present = 0;
+            }
+        }
+        Client.UploadFile(LocalPath, ToServerPath(remote),
+                          present > 0 ? TTransferMode::Resume : TTransferMode::Overwrite);
+    });
+    return result == srOk ? CheckUploadedSize(remote, LocalPath) : result;
+}
+
+int TSFTPTool::CheckUploadedSize(const QString &remote, const std::filesystem::path &localPath)
+{
+    std::uint64_t remoteSize = 0;
+    try {
+        remoteSize = Client.RequestAttributes(ToServerPath(remote)).Size;
+    } catch (const std::exception &) {
+        log_.Log(QStringLiteral("SFTP Error code=%1 file=%2").arg(srVerifyFailed).arg(remote));
+        return srVerifyFailed;
+    }
+    std::error_code error;
+    const auto localSize = std::filesystem::file_size(localPath, error);
+    if (!error && remoteSize == localSize)
+        return srOk;
+    log_.Log(QStringLiteral("SFTP Error code=%1 file=%2 remote size=%3 local size=%4")
+                 .arg(srSizeMismatch)
+                 .arg(remote)
+                 .arg(remoteSize)
+                 .arg(error ? -1 : qint64(localSize)));
+    return srSizeMismatch;
+}
+
+// A received file shorter or longer than listed is not the file that was listed.
+int TSFTPTool::CheckDownloadedSize(const QString &remote, const std::filesystem::path &localPath,
+                                   std::uint64_t listedSize)
+{
+    std::error_code error;
+    const auto localSize = std::filesystem::file_size(localPath, error);
+    if (!error && localSize == listedSize)
+        return srOk;
+    log_.Log(QStringLiteral("SFTP Error code=%1 file=%2 listed size=%3 local size=%4")
+                 .arg(srSizeMismatch)
+                 .arg(remote)
+                 .arg(listedSize)
+                 .arg(error ? -1 : qint64(localSize)));
+    return srSizeMismatch;
+}
+
+} // namespace talvo
