@@ -4,6 +4,7 @@
 #include "stop_signal.h"
 #include "tcp_relay.h"
 #include "test_servers.h"
+#include "tests/dead_port.h"
 
 #include <arpa/inet.h>
 #include <functional>
@@ -16,30 +17,11 @@
 namespace talvo {
 namespace {
 
+using testing_support::TDeadPort;
+
 using testing_support::ReadWholeFile;
 using testing_support::TServerTest;
 using testing_support::WriteWholeFile;
-
-// A loopback port that nothing listens on: bound, never listened, kept while the test runs.
-class TDeadPort {
-public:
-    TDeadPort() : descriptor_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(descriptor_, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::getsockname(descriptor_, reinterpret_cast<sockaddr *>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~TDeadPort() { ::close(descriptor_); }
-    std::uint16_t Port() const { return port_; }
-
-private:
-    int descriptor_;
-    std::uint16_t port_ = 0;
-};
 
 TSftpFailure FailureOfOpen(TSFTPClientComponent &client)
 {

@@ -52,17 +52,6 @@ std::vector<Source> Sources()
             {"mixed.bin", mixed}};
 }
 
-struct Case {
-    int mode;
-    std::string password;
-    TZipCryptoAlgorithm method;
-};
-
-std::ostream &operator<<(std::ostream &out, const Case &c)
-{
-    return out << "mode " << c.mode << (c.password.empty() ? " plain" : " method ") << int(c.method);
-}
-
 class AddRoundTrip : public testing::TestWithParam<Case> {};
 
 TEST_P(AddRoundTrip, EverySourceComesBackIdentical)

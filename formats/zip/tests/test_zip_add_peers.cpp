@@ -40,17 +40,6 @@ std::map<std::string, Bytes> MakeTree(const std::filesystem::path &root)
     return files;
 }
 
-struct Case {
-    int mode;
-    std::string password;
-    TZipCryptoAlgorithm method;
-};
-
-std::ostream &operator<<(std::ostream &out, const Case &c)
-{
-    return out << "mode " << c.mode << (c.password.empty() ? " plain" : " method ") << int(c.method);
-}
-
 class AddPeers : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,5 +104,17 @@ ServiceRun AddLikeService(const std::filesystem::path &archive, const std::files
 // Runs a shell command; its exit status (output discarded unless `output`).
 int RunCommand(const std::string &command, std::string *output = nullptr);
 std::string Quoted(const std::filesystem::path &path);
+
+// One way of writing an archive: compression mode and encryption.
+struct Case {
+    int mode;
+    std::string password;
+    TZipCryptoAlgorithm method;
+};
+
+inline std::ostream &operator<<(std::ostream &out, const Case &c)
+{
+    return out << "mode " << c.mode << (c.password.empty() ? " plain" : " method ") << int(c.method);
+}
 
 } // namespace talvo::zip::test

@@ -9,6 +9,7 @@
 #include "datamodule/server_address.h"
 #include "stop_signal.h"
 #include "tcp_relay.h"
+#include "tests/dead_port.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,6 +18,8 @@
 
 namespace talvo {
 namespace {
+
+using testing_support::TDeadPort;
 
 using testing_support::CatalogueLine;
 using testing_support::LogDump;
@@ -154,27 +157,6 @@ TEST_F(ToolConnectTest, AWorkingResolvedAddressIsUsedAndKept)
     EXPECT_EQ(tool->Connect(), srOk);
     EXPECT_EQ(serverIP.Get(), QStringLiteral("127.0.0.1"));
 }
-
-// The port of a loopback socket that is bound and never listens.
-class TDeadPort {
-public:
-    TDeadPort() : descriptor_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(descriptor_, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::getsockname(descriptor_, reinterpret_cast<sockaddr *>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~TDeadPort() { ::close(descriptor_); }
-    std::uint16_t Port() const { return port_; }
-
-private:
-    int descriptor_;
-    std::uint16_t port_ = 0;
-};
 
 TEST_F(ToolConnectTest, EachFailureKindHasItsLogLines)
 {
