@@ -3,6 +3,10 @@
 #   sshd           SFTP only, chrooted to a folder whose "/" holds "votrecompte", password login
 #   danted  x2     SOCKS 4/4a/5 without authentication, and SOCKS 5 with user name and password
 #   tinyproxy x2   HTTP CONNECT to the sshd port, without and with Basic authentication
+#   talvo-fake-service-web  the service's web interface over HTTPS, answering every account
+#                  lookup with server 127.0.0.1; its CA certificate is in the run folder. It
+#                  is a build product and starts only when $TALVO_BUILD_DIR names the build
+#                  that holds it (the tests do without it: they run their own fake).
 #
 #   scripts/test-servers.sh start    starts them; prints the run folder, whose servers.env
 #                                    holds the ports, the account and its password
@@ -149,6 +153,28 @@ start_peers() {
     wait_for_port "$http_auth_port" tinyproxy-auth
 }
 
+# The fake web interface picks its own port, so it needs no retry; it writes
+# service-web.env (its address and CA) once it listens.
+start_service_web() {
+  [ -n "${TALVO_BUILD_DIR:-}" ] || return 0
+  local fake_web=$TALVO_BUILD_DIR/remote/lookup/talvo-fake-service-web
+  if [ ! -x "$fake_web" ]; then
+    echo "test-servers: note: $fake_web is missing (build the talvo-fake-service-web target);" \
+      "starting without the fake web interface" >&2
+    return 0
+  fi
+  start_peer service-web "$fake_web" "$dir"
+  local pid
+  pid=$(cat "$dir/service-web.pid")
+  for _ in $(seq 200); do
+    [ -e "$dir/service-web.env" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  stop_peers
+  die "the fake web interface could not start; see $dir/service-web.log"
+}
+
 # Ends the peers that start_peer started in $dir (the daemons' own pid files,
 # *-daemon.pid, name the same processes).
 stop_peers() {
@@ -191,6 +217,7 @@ start() {
     stop_peers
     [ "$attempt" -lt 5 ] || die "the peers could not start; see their logs in $dir"
   done
+  start_service_web
 
   (umask 077 && cat >"$dir/servers.env" <<EOF
 TALVO_SFTP_PORT=$ssh_port
@@ -204,6 +231,8 @@ TALVO_HTTP_PROXY_PORT=$http_port
 TALVO_HTTP_PROXY_AUTH_PORT=$http_auth_port
 EOF
   )
+  [ ! -e "$dir/service-web.env" ] || cat "$dir/service-web.env" >>"$dir/servers.env"
+
   echo "$dir"
   if [ -t 1 ]; then
     echo "test peers running; ports, account and password in $dir/servers.env" >&2
