@@ -107,6 +107,9 @@ Archive MakeArchive(const std::string &name, const std::string &method, std::uin
     return {path, plain};
 }
 
+// Archives are made on first use, not when the benchmarks are registered.
+using ArchiveMaker = const Archive &(*)();
+
 const Archive &Aes256Archive()
 {
     static const Archive archive = MakeArchive("aes256", "AES256", SizeMiB() << 20);
@@ -134,8 +137,9 @@ const std::filesystem::path &ManyEntriesArchive()
     return path;
 }
 
-void OwnTest(benchmark::State &state, const Archive &archive)
+void OwnTest(benchmark::State &state, ArchiveMaker make)
 {
+    const Archive &archive = make();
     for (auto _ : state) {
         TZipArchiver archiver;
         archiver.FileName = archive.path;
@@ -150,8 +154,9 @@ void OwnTest(benchmark::State &state, const Archive &archive)
     state.SetBytesProcessed(std::int64_t(state.iterations() * archive.plainBytes));
 }
 
-void OwnExtract(benchmark::State &state, const Archive &archive)
+void OwnExtract(benchmark::State &state, ArchiveMaker make)
 {
+    const Archive &archive = make();
     const auto out = BenchDir() / "own-out";
     for (auto _ : state) {
         TZipArchiver archiver;
@@ -168,8 +173,9 @@ void OwnExtract(benchmark::State &state, const Archive &archive)
     state.SetBytesProcessed(std::int64_t(state.iterations() * archive.plainBytes));
 }
 
-void SevenZip(benchmark::State &state, const Archive &archive, const std::string &verb)
+void SevenZip(benchmark::State &state, ArchiveMaker make, const std::string &verb)
 {
+    const Archive &archive = make();
     const auto out = BenchDir() / "7zz-out";
     const std::string command = "7zz " + verb + " -y -p" + kPassword + " -o'" + out.string() + "' '" +
                                 archive.path.string() + "' -bso0 -bsp0";
@@ -180,39 +186,6 @@ void SevenZip(benchmark::State &state, const Archive &archive, const std::string
         state.ResumeTiming();
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * archive.plainBytes));
-}
-
-void BM_Aes256_Test_Own(benchmark::State &state)
-{
-    OwnTest(state, Aes256Archive());
-}
-void BM_Aes256_Test_7zz(benchmark::State &state)
-{
-    SevenZip(state, Aes256Archive(), "t");
-}
-void BM_Aes256_Extract_Own(benchmark::State &state)
-{
-    OwnExtract(state, Aes256Archive());
-}
-void BM_Aes256_Extract_7zz(benchmark::State &state)
-{
-    SevenZip(state, Aes256Archive(), "x");
-}
-void BM_Classic_Test_Own(benchmark::State &state)
-{
-    OwnTest(state, ClassicArchive());
-}
-void BM_Classic_Test_7zz(benchmark::State &state)
-{
-    SevenZip(state, ClassicArchive(), "t");
-}
-void BM_Classic_Extract_Own(benchmark::State &state)
-{
-    OwnExtract(state, ClassicArchive());
-}
-void BM_Classic_Extract_7zz(benchmark::State &state)
-{
-    SevenZip(state, ClassicArchive(), "x");
 }
 
 const std::filesystem::path &MixedSource()
@@ -323,14 +296,14 @@ void BM_Open_100000_Entries(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Aes256_Test_Own)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Aes256_Test_7zz)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Aes256_Extract_Own)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Aes256_Extract_7zz)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Classic_Test_Own)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Classic_Test_7zz)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Classic_Extract_Own)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Classic_Extract_7zz)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(OwnTest, Aes256_Test_Own, Aes256Archive)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(SevenZip, Aes256_Test_7zz, Aes256Archive, "t")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(OwnExtract, Aes256_Extract_Own, Aes256Archive)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(SevenZip, Aes256_Extract_7zz, Aes256Archive, "x")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(OwnTest, Classic_Test_Own, ClassicArchive)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(SevenZip, Classic_Test_7zz, ClassicArchive, "t")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(OwnExtract, Classic_Extract_Own, ClassicArchive)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(SevenZip, Classic_Extract_7zz, ClassicArchive, "x")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Open_100000_Entries)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Add_Mode1_Own)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_Add_Mode1_7zz)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
