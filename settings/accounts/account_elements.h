@@ -2,8 +2,8 @@
 // The values of "explorer.cfg": the root's shared proxy settings and each
 // account's ("User") values, with this document's own defaults.
 
+#include "bindings/sealed_node.h"
 #include "edition/edition_names.h"
-#include "secrets/sealed_node.h"
 #include "xml/typed_node.h"
 
 namespace talvo::account_elements {

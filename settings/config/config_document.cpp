@@ -1,6 +1,6 @@
 #include "config/config_document.h"
 
-#include "config/server_name.h"
+#include "edition/server_name.h"
 
 namespace talvo {
 namespace {

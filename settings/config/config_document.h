@@ -10,9 +10,9 @@
 // and PIN, which then fall back to the per-user store. The object may be
 // shared between threads: every call takes the document's lock.
 
+#include "bindings/sealed_node.h"
 #include "config/config_elements.h"
 #include "config/task_records.h"
-#include "secrets/sealed_node.h"
 
 #include <QString>
 

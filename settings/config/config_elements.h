@@ -2,8 +2,8 @@
 // The value elements of "config.cfg" with their exact names and defaults.
 // Most belong to the backup program; the explorer carries them unchanged.
 
+#include "bindings/sealed_node.h"
 #include "edition/edition_names.h"
-#include "secrets/sealed_node.h"
 #include "xml/typed_node.h"
 
 namespace talvo::config_elements {

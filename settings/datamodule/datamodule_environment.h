@@ -4,7 +4,7 @@
 // (inside the settings context), the clock, the system language, the host
 // name resolver and the user's answer to the import question.
 
-#include "secrets/settings_context.h"
+#include "bindings/settings_context.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "registry/registry_values.h"
 
-#include "config/server_name.h"
+#include "edition/server_name.h"
 #include "secrets/sealed_text.h"
 
 namespace talvo {

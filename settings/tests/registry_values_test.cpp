@@ -1,6 +1,6 @@
 #include "registry/registry_values.h"
+#include "registry/secret_settings.h"
 #include "secrets/sealed_text.h"
-#include "secrets/secret_settings.h"
 
 #include "tests/test_support.h"
 

@@ -2,7 +2,7 @@
 // Shared pieces of the settings tests: a private folder, a binding context
 // with fixed text conventions, and the xmllint checks of saved documents.
 
-#include "secrets/settings_context.h"
+#include "bindings/settings_context.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "lookup_test_documents.h"
 
-#include "secrets/settings_context.h"
+#include "bindings/settings_context.h"
 
 namespace talvo::testing_support {
 

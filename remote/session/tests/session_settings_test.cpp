@@ -2,9 +2,9 @@
 
 #include "session/session_settings.h"
 
+#include "bindings/settings_context.h"
 #include "catalogue/qstring_printer.h"
-#include "secrets/secret_settings.h"
-#include "secrets/settings_context.h"
+#include "registry/secret_settings.h"
 
 #include <gtest/gtest.h>
 

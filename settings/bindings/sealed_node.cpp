@@ -1,4 +1,4 @@
-#include "secrets/sealed_node.h"
+#include "bindings/sealed_node.h"
 
 #include "cipher/cipher_errors.h"
 #include "secrets/sealed_text.h"

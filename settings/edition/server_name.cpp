@@ -1,4 +1,4 @@
-#include "config/server_name.h"
+#include "edition/server_name.h"
 
 #include "edition/edition_names.h"
 

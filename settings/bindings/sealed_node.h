@@ -5,7 +5,7 @@
 // Where unsealed text is accepted, a text that is not a sealed string reads
 // unchanged (a password stored in plain text by an older writer).
 
-#include "secrets/settings_context.h"
+#include "bindings/settings_context.h"
 #include "xml/typed_node.h"
 
 namespace talvo {

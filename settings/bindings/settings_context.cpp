@@ -1,4 +1,4 @@
-#include "secrets/settings_context.h"
+#include "bindings/settings_context.h"
 
 namespace talvo {
 

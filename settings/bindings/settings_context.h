@@ -6,7 +6,7 @@
 
 #include "dates/text_locale.h"
 #include "registry/registry_values.h"
-#include "secrets/secret_settings.h"
+#include "registry/secret_settings.h"
 
 #include <memory>
 
