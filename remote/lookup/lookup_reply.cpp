@@ -1,7 +1,7 @@
 #include "lookup/lookup_reply.h"
 
 #include "catalogue/global_messages.h"
-#include "datamodule/datas.h"
+#include "xml/xml_search.h"
 
 #include <QDomDocument>
 #include <QRegularExpression>
@@ -17,7 +17,7 @@ QString NodeText(const QDomNode &node)
 
 QString FieldText(const QDomDocument &reply, const QString &name)
 {
-    return NodeText(TDatas::FindXmlNode(reply, name));
+    return NodeText(FindXmlNode(reply, name));
 }
 
 LookupOutcome ErrorOutcome(const QDomNode &errNo, const QDomDocument &reply)
@@ -66,7 +66,7 @@ LookupOutcome ReadLookupReply(const QString &text)
                 {},
                 {}};
     }
-    if (const QDomNode errNo = TDatas::FindXmlNode(reply, QStringLiteral("errno")); !errNo.isNull()) {
+    if (const QDomNode errNo = FindXmlNode(reply, QStringLiteral("errno")); !errNo.isNull()) {
         return ErrorOutcome(errNo, reply);
     }
     return {LookupResult::Answered,

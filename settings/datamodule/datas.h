@@ -19,7 +19,6 @@
 #include "accounts/accounts_document.h"
 #include "config/config_document.h"
 
-#include <QDomNode>
 #include <QString>
 
 #include <future>
@@ -86,11 +85,6 @@ public:
     // once it is whole and has passed its checks.
     static int UnzipOneFile(const QString &archive, const QString &target, const UnzipProgress &progress,
                             const QString &password);
-
-    // The first element holding only text, or attribute, of that name below
-    // the node, depth first in document order; names compared with ASCII
-    // letter case ignored. A null node when there is none.
-    static QDomNode FindXmlNode(const QDomNode &node, const QString &name);
 
 private:
     // Start-up steps, in their order.

@@ -1,6 +1,4 @@
-// TDatas::FindXmlNode: the fields of the service's XML replies are found by
-// name anywhere in the reply.
-#include "datamodule/datas.h"
+#include "xml/xml_search.h"
 
 #include <QDomNamedNodeMap>
 
@@ -39,7 +37,7 @@ bool IsTextElement(const QDomNode &node)
 
 } // namespace
 
-QDomNode TDatas::FindXmlNode(const QDomNode &node, const QString &name)
+QDomNode FindXmlNode(const QDomNode &node, const QString &name)
 {
     if (IsTextElement(node) && SameName(node.nodeName(), name)) {
         return node;

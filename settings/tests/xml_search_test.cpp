@@ -1,4 +1,4 @@
-#include "datamodule/datas.h"
+#include "xml/xml_search.h"
 
 #include "catalogue/qstring_printer.h"
 
@@ -48,7 +48,7 @@ TEST(FindXmlNode, Table)
     };
     for (const SearchCase &row : rows) {
         const QDomDocument document = Parse(row.xml);
-        EXPECT_EQ(Describe(TDatas::FindXmlNode(document.documentElement(), QString::fromUtf8(row.name))),
+        EXPECT_EQ(Describe(FindXmlNode(document.documentElement(), QString::fromUtf8(row.name))),
                   QString::fromUtf8(row.expected))
             << row.xml;
     }
