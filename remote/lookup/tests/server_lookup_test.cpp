@@ -179,10 +179,12 @@ TEST_F(ServerLookupTest, AProbeAnsweredWith401IsReachable)
     EXPECT_EQ(config_->Get_server(), u"sftp3.talvo.example"_s);
 }
 
-TEST_F(ServerLookupTest, AProbeAnsweredWithAnotherStatusIsUnreachable)
+class ProbeStatusTest : public ServerLookupTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProbeStatusTest, AProbeAnsweredWithAnotherStatusIsUnreachable)
 {
     FakeServiceWeb service(authorities_->trustedServer);
-    service.SetProbeAnswer({404, {}});
+    service.SetProbeAnswer({GetParam(), {}});
 
     const LookupOutcome outcome = Lookup(service.WebRoot());
 
@@ -192,6 +194,9 @@ TEST_F(ServerLookupTest, AProbeAnsweredWithAnotherStatusIsUnreachable)
     ASSERT_EQ(service.Requests().size(), 1u);
     EXPECT_EQ(service.Requests()[0].method, "GET");
 }
+
+// Every status but 200 and 401: missing, failing, moved.
+INSTANTIATE_TEST_SUITE_P(Statuses, ProbeStatusTest, ::testing::Values(404, 500, 302));
 
 TEST_F(ServerLookupTest, AnUnreachableAddressEndsAtOnceWithTheHost)
 {
