@@ -1,6 +1,6 @@
 #include "xml/xml_search.h"
 
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 
 #include <QDomDocument>
 

@@ -3,7 +3,7 @@
 #include "session/backup_names.h"
 #include "session/sftp_tool.h"
 
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

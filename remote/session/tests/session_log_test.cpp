@@ -5,7 +5,7 @@
 #include "session/sftp_result.h"
 #include "session/sftp_tool.h"
 
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 #include "stop_signal.h"
 
 #include <QRegularExpression>

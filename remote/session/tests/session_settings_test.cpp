@@ -3,7 +3,7 @@
 #include "session/session_settings.h"
 
 #include "bindings/settings_context.h"
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 #include "registry/secret_settings.h"
 
 #include <gtest/gtest.h>

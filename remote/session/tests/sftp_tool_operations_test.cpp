@@ -6,7 +6,7 @@
 #include "session/sftp_result.h"
 
 #include "catalogue/global_messages.h"
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 #include "test_peers.h"
 
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "datamodule/data_paths.h"
 
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 #include "tests/test_support.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "datamodule/ini_cache.h"
 
-#include "catalogue/qstring_printer.h"
 #include "datamodule/datamodule_environment.h"
+#include "qstring_printer.h"
 #include "tests/test_support.h"
 
 #include <QFile>

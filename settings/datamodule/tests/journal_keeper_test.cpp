@@ -2,7 +2,7 @@
 // writer (a second explorer, the backup program) saved since the start.
 #include "datamodule/tests/datamodule_test_support.h"
 
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 #include "tests/test_support.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "datamodule/remote_paths.h"
 
 #include "catalogue/catalogue_tables.h"
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

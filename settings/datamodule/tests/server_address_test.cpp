@@ -2,7 +2,7 @@
 // superseded answers dropped.
 #include "datamodule/server_address.h"
 
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

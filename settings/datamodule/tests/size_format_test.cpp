@@ -1,7 +1,7 @@
 #include "datamodule/size_format.h"
 
 #include "catalogue/catalogue_tables.h"
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

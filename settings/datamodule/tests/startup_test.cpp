@@ -2,7 +2,7 @@
 // disk before, the answer to the import question, and what must hold after.
 #include "datamodule/tests/datamodule_test_support.h"
 
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 #include "tests/test_support.h"
 
 #include <QFile>

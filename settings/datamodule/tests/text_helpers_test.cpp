@@ -1,6 +1,6 @@
 #include "datamodule/text_helpers.h"
 
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 #include "tests/test_support.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
-#include "catalogue/qstring_printer.h"
 #include "catalogue/skin_strings.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

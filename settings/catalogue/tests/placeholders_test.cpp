@@ -1,5 +1,5 @@
 #include "catalogue/catalogue_tables.h"
-#include "catalogue/qstring_printer.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

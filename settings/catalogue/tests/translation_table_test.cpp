@@ -1,6 +1,6 @@
 #include "catalogue/catalogue_tables.h"
-#include "catalogue/qstring_printer.h"
 #include "catalogue/translation_table.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 
