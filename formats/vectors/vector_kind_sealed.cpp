@@ -58,6 +58,13 @@ Bytes ExpectedPlain(const VectorCase &c)
     return ReadFileBytes(c.folder / expected.at("plain_file").get<std::string>());
 }
 
+// Sealed strings come in two forms; a case without "as_hex" is one of the
+// hexadecimal cases written before raw ones existed.
+bool SealsAsHex(const VectorCase &c)
+{
+    return c.json.value("as_hex", true);
+}
+
 VectorResult CheckSealExact(const VectorCase &c, const Bytes &expectedSealed, bool asText)
 {
     if (!c.json.value("seal_exact", false))
@@ -69,7 +76,8 @@ VectorResult CheckSealExact(const VectorCase &c, const Bytes &expectedSealed, bo
     Bytes sealed;
     if (asText) {
         std::string text;
-        if (!SealCompressAndEncryptString(AsText(plain), text, AsText(pass), c.json.at("mode"), noCRC, true, keyHash))
+        if (!SealCompressAndEncryptString(AsText(plain), text, AsText(pass), c.json.at("mode"), noCRC,
+                                          SealsAsHex(c), keyHash))
             return Fail("sealing the plain text failed");
         sealed.assign(text.begin(), text.end());
     } else if (!SealCompressAndEncryptBuffer(plain, sealed, pass, c.json.at("mode"), noCRC, keyHash)) {
