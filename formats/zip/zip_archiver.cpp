@@ -38,7 +38,7 @@ void TZipArchiver::SetCompressionLevel(TZipCompressionLevel level)
 void TZipArchiver::SetCompressionMode(int mode)
 {
     if (mode < 0 || mode > 9)
-        throw EZipException(5, Name);
+        throw EZipException(kNativeCompressionMode, Name);
     compressionMode_ = mode;
     compressionLevel_ = mode == 0   ? TZipCompressionLevel::clNone
                         : mode <= 3 ? TZipCompressionLevel::clFastest
@@ -49,7 +49,7 @@ void TZipArchiver::SetCompressionMode(int mode)
 void TZipArchiver::OpenArchive()
 {
     if (FileName.filename().empty())
-        throw EZipException(9, Name);
+        throw EZipException(kNativeBlankFileName, Name);
     CloseArchive();
     try {
         std::error_code error;
@@ -62,7 +62,7 @@ void TZipArchiver::OpenArchive()
             file_ = std::make_unique<TZipFile>(FileName, TZipFile::Mode::Read);
             directory_ = std::make_unique<TZipDirManager>(*file_, damageTolerant_, Options.OEMFileNames);
             if (!directory_->HasEndRecord())
-                throw EZipException(48, Name);
+                throw EZipException(kNativeDamagedOpen, Name);
             directory_->ReadCentralDirectory();
         }
     } catch (...) {
@@ -159,7 +159,7 @@ TZipAction TZipArchiver::DoProcessFileFailure(const std::string &fileName, const
     if (OnProcessFileFailure)
         OnProcessFileFailure(fileName, operation_, error.NativeError(), error.ErrorCode(), error.what(),
                              action);
-    else if (error.NativeError() == 45)
+    else if (error.NativeError() == kNativeVolumeOpen)
         action = TZipAction::fxaAbort;
     return action;
 }

@@ -57,7 +57,7 @@ void TZipArchiver::ExtractItem(std::size_t index)
     // Hostile names, links and devices are refused before anything is made.
     auto components = SafeEntryComponents(name);
     if (!components || IsLinkOrDevice(item))
-        throw EZipException(19, Name, name);
+        throw EZipException(kNativeCreateFile, Name, name);
     const bool folderItem = item.IsFolder() || (UnixModeOf(item) & S_IFMT) == S_IFDIR;
     const std::string leaf = components->back();
     if (!folderItem)
@@ -70,7 +70,7 @@ void TZipArchiver::ExtractItem(std::size_t index)
     std::filesystem::create_directories(root, rootError);
     const auto folder = rootError ? std::nullopt : CreateFoldersBelow(root, *components);
     if (!folder)
-        throw EZipException(20, Name, name);
+        throw EZipException(kNativeCreateFolder, Name, name);
     if (folderItem)
         return;
 
@@ -81,7 +81,7 @@ void TZipArchiver::ExtractItem(std::size_t index)
     try {
         output = std::make_unique<TZipOutputFile>(target);
     } catch (const std::system_error &) {
-        throw EZipException(19, Name, target.string());
+        throw EZipException(kNativeCreateFile, Name, target.string());
     }
     const auto result = ExtractItemToStream(index, *output);
     const bool keep = result == TZipDecodeResult::Ok ||
@@ -100,7 +100,7 @@ bool TZipArchiver::MayReplace(const std::filesystem::path &target, const TDirIte
     if (::lstat(target.c_str(), &existing) != 0)
         return true;
     if (S_ISDIR(existing.st_mode))
-        throw EZipException(19, Name, target.string());
+        throw EZipException(kNativeCreateFile, Name, target.string());
     if (!Options.ReplaceReadOnly && !(existing.st_mode & S_IWUSR))
         return false;
     const std::int32_t itemStamp = std::int32_t(std::uint32_t(item.date) << 16 | item.time);
@@ -133,12 +133,12 @@ void TZipArchiver::TestItem(std::size_t index)
 TZipDecodeResult TZipArchiver::ExtractItemToStream(std::size_t index, TZipOutput &output)
 {
     if (index >= directory_->Items().Count())
-        throw EZipException(16, Name);
+        throw EZipException(kNativeExtractIndex, Name);
     skipped_ = false;
     const TDirItem &item = directory_->Items().ItemAt(index);
     const auto result = DecodeItemData(*file_, directory_->DirectoryPosition(), item, output, *this);
     if (result == TZipDecodeResult::Corrupt && !aborted_ && !ExtractCorruptedFiles)
-        throw EZipException(8, Name);
+        throw EZipException(kNativeEntryCheck, Name);
     return result;
 }
 

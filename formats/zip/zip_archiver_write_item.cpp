@@ -67,7 +67,7 @@ bool TZipArchiver::WriteNewItem(TDirItem &item, TZipArchiveOutput &output)
         source.emplace(pending.sourceFileName);
         const auto known = source->IsOpen() ? source->Size() : std::nullopt;
         if (!known)
-            throw EZipException(33, Name, sourceName);
+            throw EZipException(kNativeOpenSource, Name, sourceName);
         size = *known;
     }
     const bool forceZip64 = Zip64Mode == TZip64Mode::zmAlways;
@@ -77,7 +77,7 @@ bool TZipArchiver::WriteNewItem(TDirItem &item, TZipArchiveOutput &output)
     item.zip64 = sizeMarker;
     item.SetLocalHeaderOffset(headerAt, forceZip64);
     if (item.zip64 && Zip64Mode == TZip64Mode::zmDisabled)
-        throw EZipException(43, Name, sourceName);
+        throw EZipException(kNativeZip64LocalHeader, Name, sourceName);
     item.versionMadeBy = item.versionNeeded = item.zip64             ? kVersionZip64
                                               : Options.OEMFileNames ? kVersionOem
                                                                      : kVersionAnsi;
@@ -161,13 +161,14 @@ bool TZipArchiver::EncodeSource(TDirItem &item, TFileSource &source, std::uint64
     case TZipEncodeStatus::Changed:
         if (aborted_)
             return false;
-        throw EZipException(34, Name, std::to_string(size), std::to_string(result.bytesRead));
+        throw EZipException(kNativeCompressedSize, Name, std::to_string(size),
+                            std::to_string(result.bytesRead));
     }
     const bool forceZip64 = Zip64Mode == TZip64Mode::zmAlways;
     item.crc32 = result.crc32;
     item.SetCompressedSize(result.compressedSize, forceZip64);
     if (item.zip64 && Zip64Mode == TZip64Mode::zmDisabled)
-        throw EZipException(41, Name, pending.sourceFileName.string());
+        throw EZipException(kNativeZip64AfterCompress, Name, pending.sourceFileName.string());
     return true;
 }
 
