@@ -1,7 +1,7 @@
 // The allocator's unit accounting decides when the model restarts, so its
 // classes, marks, reserve and splits are checked block by block.
-#include "ppm_allocator.h"
-#include "ppm_tables.h"
+#include "ppm/ppm_allocator.h"
+#include "ppm/ppm_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Round trips through PPMCompressBlock and PPMDecompressBlock, the encoder
 // against the blocks of the shared vectors, restarts, threads and the arena.
-#include "ppm_codec.h"
+#include "ppm/ppm_codec.h"
 #include "ppm_test_data.h"
 
 #include <gtest/gtest.h>

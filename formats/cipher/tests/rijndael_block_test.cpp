@@ -2,7 +2,7 @@
 
 #include "cipher/rijndael_block.h"
 #include "cipher/rijndael_key_schedule.h"
-#include "cipher/test_support.h"
+#include "cipher/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

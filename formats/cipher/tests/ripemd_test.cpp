@@ -1,6 +1,6 @@
 #include "cipher/ripemd.h"
 
-#include "cipher/test_support.h"
+#include "cipher/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "cipher/cipher_errors.h"
 #include "cipher/ripemd.h"
-#include "cipher/test_support.h"
+#include "cipher/tests/test_support.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

@@ -1,7 +1,7 @@
 #include "cipher/string_format.h"
 
 #include "cipher/cipher_errors.h"
-#include "cipher/test_support.h"
+#include "cipher/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

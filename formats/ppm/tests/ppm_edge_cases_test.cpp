@@ -1,9 +1,9 @@
 // The codec's edge cases: block ends, header settings, bad and short input,
 // the escape estimate's 10-bit cut, and the settings the encoder refuses.
-#include "ppm_block_header.h"
-#include "ppm_codec.h"
-#include "ppm_model.h"
-#include "ppm_range_decoder.h"
+#include "ppm/ppm_block_header.h"
+#include "ppm/ppm_codec.h"
+#include "ppm/ppm_model.h"
+#include "ppm/ppm_range_decoder.h"
 #include "ppm_test_data.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // plus the PPM fixtures of the shared test vectors.
 
 #include "common/bytes.h"
-#include "ppm_codec.h"
+#include "ppm/ppm_codec.h"
 
 #include <filesystem>
 #include <fstream>

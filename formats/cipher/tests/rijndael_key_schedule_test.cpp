@@ -3,7 +3,7 @@
 #include "cipher/rijndael_block.h"
 #include "cipher/rijndael_key_schedule.h"
 #include "cipher/rijndael_tables.h"
-#include "cipher/test_support.h"
+#include "cipher/tests/test_support.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
