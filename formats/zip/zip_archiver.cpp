@@ -1,8 +1,7 @@
 #include "zip/zip_archiver.h"
 
+#include "common/file_system.h"
 #include "zip/zip_records.h"
-
-#include <unistd.h>
 
 #include <array>
 
@@ -58,7 +57,7 @@ void TZipArchiver::OpenArchive()
             file_ = std::make_unique<TZipFile>(FileName, TZipFile::Mode::CreateNew);
             directory_ = std::make_unique<TZipDirManager>(*file_, damageTolerant_, Options.OEMFileNames);
         } else {
-            openMode_ = ::access(FileName.c_str(), W_OK) == 0 ? kModeReadWrite : kModeReadOnly;
+            openMode_ = WriteAccessOf(FileName) == TWriteAccess::Allowed ? kModeReadWrite : kModeReadOnly;
             file_ = std::make_unique<TZipFile>(FileName, TZipFile::Mode::Read);
             directory_ = std::make_unique<TZipDirManager>(*file_, damageTolerant_, Options.OEMFileNames);
             if (!directory_->HasEndRecord())

@@ -2,11 +2,10 @@
 // the temporary file and its commit once the item's checks have passed.
 #include "zip/zip_archiver.h"
 
+#include "common/file_system.h"
 #include "zip/zip_dos_time.h"
 #include "zip/zip_output_file.h"
 #include "zip/zip_safe_path.h"
-
-#include <sys/stat.h>
 
 namespace talvo::zip {
 namespace {
@@ -14,24 +13,28 @@ namespace {
 // Unix-made entries carry the file type and permissions in the high half of
 // the external attributes; only plain files and folders are ever created.
 constexpr std::uint8_t kHostUnix = 3;
+constexpr std::uint32_t kUnixTypeMask = 0170000;
+constexpr std::uint32_t kUnixFile = 0100000;
+constexpr std::uint32_t kUnixFolder = 0040000;
+constexpr std::uint32_t kOwnerWrite = 0200;
 
-mode_t UnixModeOf(const TDirItem &item)
+std::uint32_t UnixModeOf(const TDirItem &item)
 {
-    return (item.versionMadeBy >> 8) == kHostUnix ? mode_t(item.externalAttributes >> 16) : 0;
+    return (item.versionMadeBy >> 8) == kHostUnix ? item.externalAttributes >> 16 : 0;
 }
 
 bool IsLinkOrDevice(const TDirItem &item)
 {
-    const mode_t type = UnixModeOf(item) & S_IFMT;
-    return type != 0 && type != S_IFREG && type != S_IFDIR;
+    const std::uint32_t type = UnixModeOf(item) & kUnixTypeMask;
+    return type != 0 && type != kUnixFile && type != kUnixFolder;
 }
 
-mode_t PermissionsOf(const TDirItem &item, std::uint32_t attributes)
+std::uint32_t PermissionsOf(const TDirItem &item, std::uint32_t attributes)
 {
-    const mode_t unixMode = UnixModeOf(item);
-    mode_t permissions = unixMode != 0 ? (unixMode & 0777) : 0644;
+    const std::uint32_t unixMode = UnixModeOf(item);
+    std::uint32_t permissions = unixMode != 0 ? (unixMode & 0777) : 0644;
     if (attributes & kAttributeReadOnly)
-        permissions &= ~mode_t(0222);
+        permissions &= ~std::uint32_t(0222);
     return permissions;
 }
 
@@ -58,7 +61,7 @@ void TZipArchiver::ExtractItem(std::size_t index)
     auto components = SafeEntryComponents(name);
     if (!components || IsLinkOrDevice(item))
         throw EZipException(kNativeCreateFile, Name, name);
-    const bool folderItem = item.IsFolder() || (UnixModeOf(item) & S_IFMT) == S_IFDIR;
+    const bool folderItem = item.IsFolder() || (UnixModeOf(item) & kUnixTypeMask) == kUnixFolder;
     const std::string leaf = components->back();
     if (!folderItem)
         components->pop_back();
@@ -96,15 +99,15 @@ void TZipArchiver::ExtractItem(std::size_t index)
 bool TZipArchiver::MayReplace(const std::filesystem::path &target, const TDirItem &item,
                               const std::string &name)
 {
-    struct stat existing {};
-    if (::lstat(target.c_str(), &existing) != 0)
+    const TEntryStatus existing = EntryStatus(target);
+    if (existing.type == TEntryType::Missing || existing.type == TEntryType::Unknown)
         return true;
-    if (S_ISDIR(existing.st_mode))
+    if (existing.type == TEntryType::Folder)
         throw EZipException(kNativeCreateFile, Name, target.string());
-    if (!Options.ReplaceReadOnly && !(existing.st_mode & S_IWUSR))
+    if (!Options.ReplaceReadOnly && !(existing.permissions & kOwnerWrite))
         return false;
     const std::int32_t itemStamp = std::int32_t(std::uint32_t(item.date) << 16 | item.time);
-    const std::int32_t targetStamp = DosDateTimeOf(existing.st_mtime);
+    const std::int32_t targetStamp = DosDateTimeOf(existing.modified);
     switch (Options.OverwriteMode) {
     case TZipOverwriteMode::omPrompt: {
         std::string destination = target.string();

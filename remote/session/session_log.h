@@ -2,6 +2,8 @@
 // The session's own log: one line per event, "<local date and time> - <text>",
 // oldest first, with texts from the message catalogue.
 
+#include "catalogue/catalogue_format.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,9 +14,6 @@ namespace talvo {
 // Gives the catalogue text of a key in the window's current language; an
 // unknown key gives an empty text.
 using TLangLookup = std::function<QString(const QString &key)>;
-
-// Fills "%s" and "%d" of a catalogue text with the arguments, in order.
-QString FormatCatalogueText(const QString &pattern, const QStringList &arguments);
 
 class TSessionLog {
 public:
