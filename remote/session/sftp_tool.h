@@ -12,7 +12,7 @@
 #include "session/failure_rows.h"
 #include "session/session_log.h"
 #include "session/session_settings.h"
-#include "sftp_client.h"
+#include "sftp/sftp_client.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "catalogue/global_messages.h"
 #include "datamodule/server_address.h"
 #include "edition/edition_names.h"
-#include "stop_signal.h"
+#include "sftp/stop_signal.h"
 
 #include <poll.h>
 #include <thread>

@@ -7,9 +7,9 @@
 
 #include "catalogue/global_messages.h"
 #include "datamodule/server_address.h"
-#include "stop_signal.h"
+#include "sftp/stop_signal.h"
 #include "tcp_relay.h"
-#include "tests/dead_port.h"
+#include "dead_port.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -8,8 +8,8 @@
 // NotConnected ("Component not connected"). A failure that leaves the connection
 // unusable (lost, timed out, stopped, cancelled) also closes it.
 
-#include "sftp_connection.h"
-#include "sftp_types.h"
+#include "sftp/sftp_connection.h"
+#include "sftp/sftp_types.h"
 
 #include <cstdint>
 #include <filesystem>

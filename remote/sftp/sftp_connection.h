@@ -4,8 +4,8 @@
 // failure becomes ESftpError from the SFTP status, or from the session when the
 // transport failed.
 
-#include "sftp_types.h"
-#include "ssh_session.h"
+#include "sftp/sftp_types.h"
+#include "sftp/ssh_session.h"
 
 #include <memory>
 #include <string>

@@ -2,10 +2,10 @@
 // (it splits one read or write into packets and pipelines them), which is what makes
 // a transfer run at the link's speed rather than at one round trip per packet.
 
-#include "sftp_client.h"
+#include "sftp/sftp_client.h"
 
-#include "local_file.h"
-#include "sftp_error.h"
+#include "sftp/local_file.h"
+#include "sftp/sftp_error.h"
 
 #include <cstring>
 #include <vector>

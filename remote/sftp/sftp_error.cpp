@@ -1,4 +1,4 @@
-#include "sftp_error.h"
+#include "sftp/sftp_error.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "sftp_error.h"
-#include "socket.h"
-#include "stop_signal.h"
+#include "sftp/sftp_error.h"
+#include "sftp/socket.h"
+#include "sftp/stop_signal.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

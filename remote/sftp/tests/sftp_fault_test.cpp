@@ -1,8 +1,8 @@
 // Connections that break under a transfer: cut, reset or stalled by the relay, and
 // a stop request that must end a blocked call at once.
 
-#include "sftp_error.h"
-#include "stop_signal.h"
+#include "sftp/sftp_error.h"
+#include "sftp/stop_signal.h"
 #include "tcp_relay.h"
 #include "test_servers.h"
 

@@ -5,9 +5,9 @@
 // time-out ends in TimedOut. The socket I/O goes through the session's own callbacks,
 // which apply the speed limits and keep the socket error that libssh2 would lose.
 
-#include "session_memory.h"
-#include "socket.h"
-#include "token_bucket.h"
+#include "sftp/session_memory.h"
+#include "sftp/socket.h"
+#include "sftp/token_bucket.h"
 
 #include <chrono>
 #include <cstdint>

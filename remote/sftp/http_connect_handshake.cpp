@@ -1,7 +1,7 @@
-#include "proxy_handshake.h"
+#include "sftp/proxy_handshake.h"
 
-#include "sftp_error.h"
-#include "socket.h"
+#include "sftp/sftp_error.h"
+#include "sftp/socket.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "ssh_session.h"
+#include "sftp/ssh_session.h"
 
-#include "sftp_error.h"
+#include "sftp/sftp_error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "sftp_connection.h"
+#include "sftp/sftp_connection.h"
 
-#include "sftp_error.h"
+#include "sftp/sftp_error.h"
 
 #include <sys/stat.h>
 

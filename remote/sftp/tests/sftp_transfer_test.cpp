@@ -1,7 +1,7 @@
 // Downloads and uploads against the real sshd, cross-checked with OpenSSH's own
 // sftp client and sha256sum.
 
-#include "sftp_error.h"
+#include "sftp/sftp_error.h"
 #include "test_servers.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
-#include "sftp_client.h"
+#include "sftp/sftp_client.h"
 
-#include "known_hosts.h"
-#include "proxy_handshake.h"
-#include "sftp_error.h"
-#include "socket.h"
+#include "sftp/known_hosts.h"
+#include "sftp/proxy_handshake.h"
+#include "sftp/sftp_error.h"
+#include "sftp/socket.h"
 
 #include <array>
 

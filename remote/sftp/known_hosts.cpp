@@ -1,6 +1,6 @@
-#include "known_hosts.h"
+#include "sftp/known_hosts.h"
 
-#include "sftp_error.h"
+#include "sftp/sftp_error.h"
 
 #include <memory>
 #include <mutex>

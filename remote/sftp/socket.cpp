@@ -1,7 +1,7 @@
-#include "socket.h"
+#include "sftp/socket.h"
 
-#include "sftp_error.h"
-#include "stop_signal.h"
+#include "sftp/sftp_error.h"
+#include "sftp/stop_signal.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "session_memory.h"
+#include "sftp/session_memory.h"
 
 #include <cstdint>
 #include <cstring>

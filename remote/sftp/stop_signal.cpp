@@ -1,4 +1,4 @@
-#include "stop_signal.h"
+#include "sftp/stop_signal.h"
 
 #include <cerrno>
 #include <cstdint>

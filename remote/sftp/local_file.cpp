@@ -1,6 +1,6 @@
-#include "local_file.h"
+#include "sftp/local_file.h"
 
-#include "sftp_error.h"
+#include "sftp/sftp_error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Connecting: authentication, host keys, and every proxy kind, against the real peers.
 
-#include "sftp_error.h"
-#include "stop_signal.h"
+#include "sftp/sftp_error.h"
+#include "sftp/stop_signal.h"
 #include "tcp_relay.h"
 #include "test_servers.h"
-#include "tests/dead_port.h"
+#include "dead_port.h"
 
 #include <arpa/inet.h>
 #include <functional>

@@ -1,6 +1,6 @@
 // Every remote operation, its result and its failures, against the real sshd.
 
-#include "sftp_error.h"
+#include "sftp/sftp_error.h"
 #include "test_servers.h"
 
 #include <fcntl.h>
