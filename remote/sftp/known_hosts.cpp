@@ -10,7 +10,7 @@ namespace talvo {
 
 namespace {
 
-// Sessions of several threads may record keys at once; within the process they
+// Connections of several threads may record keys at once; within the process they
 // take turns so that one record cannot overwrite another.
 std::mutex knownHostsMutex;
 
@@ -65,19 +65,19 @@ void WriteKnownHosts(LIBSSH2_KNOWNHOSTS *hosts, const std::filesystem::path &fil
 
 } // namespace
 
-void VerifyHostKey(LIBSSH2_SESSION *session, const std::filesystem::path &knownHostsFile,
+void VerifyHostKey(LIBSSH2_SESSION *ssh, const std::filesystem::path &knownHostsFile,
                    const std::string &host, std::uint16_t port)
 {
     std::size_t keyLength = 0;
     int hostKeyType = 0;
-    const char *key = libssh2_session_hostkey(session, &keyLength, &hostKeyType);
+    const char *key = libssh2_session_hostkey(ssh, &keyLength, &hostKeyType);
     if (!key)
         throw ESftpError(TSftpFailure::SshNegotiationFailed, "server showed no host key");
     const int typeMask =
         LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW | KnownHostKeyType(hostKeyType);
 
     const std::lock_guard lock(knownHostsMutex);
-    const TKnownHosts hosts(libssh2_knownhost_init(session));
+    const TKnownHosts hosts(libssh2_knownhost_init(ssh));
     if (!hosts)
         throw ESftpError(TSftpFailure::KnownHostsUnusable, "cannot allocate the known hosts list");
     if (std::filesystem::exists(knownHostsFile) &&

@@ -55,17 +55,17 @@ void TSFTPClientComponent::Open()
     if (KnownHostsFile.empty())
         throw ESftpError(TSftpFailure::KnownHostsUnusable, "no known hosts file given");
 
-    TSessionOptions options;
+    TTransportOptions options;
     options.idleTimeout = std::chrono::milliseconds(SocketTimeout);
     options.stop = StopSignal;
     options.incomingBytesPerSecond = IncomingSpeedLimit * kBytesPerKiB;
     options.outgoingBytesPerSecond = OutgoingSpeedLimit * kBytesPerKiB;
     options.offerZlib = OfferZlibCompression;
-    auto session = std::make_unique<TSshSession>(ConnectSocket(), options);
-    session->Handshake();
-    VerifyHostKey(session->Raw(), KnownHostsFile, Address, Port);
+    auto transport = std::make_unique<TSshTransport>(ConnectSocket(), options);
+    transport->Handshake();
+    VerifyHostKey(transport->Raw(), KnownHostsFile, Address, Port);
     try {
-        session->AuthenticateWithPassword(Username, Password);
+        transport->AuthenticateWithPassword(Username, Password);
     } catch (const ESftpError &error) {
         if (error.Failure() == TSftpFailure::AuthenticationFailed && OnAuthenticationFailed)
             OnAuthenticationFailed();
@@ -73,7 +73,7 @@ void TSFTPClientComponent::Open()
     }
     if (OnAuthenticationSuccess)
         OnAuthenticationSuccess();
-    connection_ = std::make_shared<TSftpConnection>(std::move(session));
+    connection_ = std::make_shared<TSftpConnection>(std::move(transport));
 }
 
 void TSFTPClientComponent::Close() noexcept
@@ -83,7 +83,7 @@ void TSFTPClientComponent::Close() noexcept
 
 bool TSFTPClientComponent::Active() const
 {
-    return connection_ && !connection_->Session().IsBroken();
+    return connection_ && !connection_->Transport().IsBroken();
 }
 
 std::shared_ptr<TSftpConnection> TSFTPClientComponent::Connection()
@@ -198,7 +198,7 @@ void TSFTPClientComponent::ReportProgress(std::uint64_t total, std::uint64_t cur
     OnProgress(total, current, cancel);
     if (cancel) {
         // Requests are still in flight: the connection cannot be reused.
-        connection_->Session().Disconnect();
+        connection_->Transport().Disconnect();
         Close();
         throw ESftpError(TSftpFailure::Cancelled, "transfer cancelled by the progress handler");
     }

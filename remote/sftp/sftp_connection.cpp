@@ -6,18 +6,18 @@
 
 namespace talvo {
 
-TSftpConnection::TSftpConnection(std::unique_ptr<TSshSession> session) : session_(std::move(session))
+TSftpConnection::TSftpConnection(std::unique_ptr<TSshTransport> transport) : transport_(std::move(transport))
 {
-    sftp_ = session_->RetryPointer([&] { return libssh2_sftp_init(session_->Raw()); });
+    sftp_ = transport_->RetryPointer([&] { return libssh2_sftp_init(transport_->Raw()); });
     if (!sftp_)
-        session_->Fail(libssh2_session_last_errno(session_->Raw()), "starting the SFTP subsystem");
+        transport_->Fail(libssh2_session_last_errno(transport_->Raw()), "starting the SFTP subsystem");
 }
 
 TSftpConnection::~TSftpConnection()
 {
     // A polite close of the subsystem would wait for the server's answer; with the
     // socket shut first, libssh2 frees everything at once instead.
-    session_->Disconnect();
+    transport_->Disconnect();
     libssh2_sftp_shutdown(sftp_);
 }
 
@@ -28,7 +28,7 @@ void TSftpConnection::Fail(int rc, const std::string &what)
         throw ESftpError(TErrorOrigin::SftpStatus, long(status),
                          what + ": SFTP status " + std::to_string(status));
     }
-    session_->Fail(rc, what);
+    transport_->Fail(rc, what);
 }
 
 TSftpHandle::TSftpHandle(std::shared_ptr<TSftpConnection> connection, const std::string &path, TKind kind,
@@ -36,12 +36,12 @@ TSftpHandle::TSftpHandle(std::shared_ptr<TSftpConnection> connection, const std:
     : connection_(std::move(connection)), path_(path), handle_(nullptr, TCloser{connection_.get()})
 {
     const int openType = kind == TKind::Directory ? LIBSSH2_SFTP_OPENDIR : LIBSSH2_SFTP_OPENFILE;
-    LIBSSH2_SFTP_HANDLE *handle = connection_->Session().RetryPointer([&] {
+    LIBSSH2_SFTP_HANDLE *handle = connection_->Transport().RetryPointer([&] {
         return libssh2_sftp_open_ex(connection_->Raw(), path.c_str(), unsigned(path.size()), flags, mode,
                                     openType);
     });
     if (!handle)
-        connection_->Fail(libssh2_session_last_errno(connection_->Session().Raw()), "opening " + path);
+        connection_->Fail(libssh2_session_last_errno(connection_->Transport().Raw()), "opening " + path);
     handle_.reset(handle);
 }
 
@@ -55,10 +55,10 @@ void TSftpHandle::Close()
 
 void TSftpHandle::TCloser::operator()(LIBSSH2_SFTP_HANDLE *handle) const
 {
-    if (connection->Session().IsBroken())
+    if (connection->Transport().IsBroken())
         return; // nothing more can be said to the server
     try {
-        connection->Session().Retry([&] { return libssh2_sftp_close_handle(handle); });
+        connection->Transport().Retry([&] { return libssh2_sftp_close_handle(handle); });
     } catch (const ESftpError &) {
         // The connection is marked broken; the next call reports it.
     }

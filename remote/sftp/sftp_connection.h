@@ -1,11 +1,11 @@
 #pragma once
-// The SFTP subsystem on an authenticated SSH session, and RAII handles of its files
-// and folders. Every call runs to completion through the session's wait loop; a
-// failure becomes ESftpError from the SFTP status, or from the session when the
-// transport failed.
+// The SFTP subsystem on an authenticated SSH transport, and RAII handles of its files
+// and folders. Every call runs to completion through the transport's wait loop; a
+// failure becomes ESftpError from the SFTP status, or from the transport when the
+// connection itself failed.
 
 #include "sftp/sftp_types.h"
-#include "sftp/ssh_session.h"
+#include "sftp/ssh_transport.h"
 
 #include <memory>
 #include <string>
@@ -16,18 +16,18 @@ namespace talvo {
 
 class TSftpConnection {
 public:
-    explicit TSftpConnection(std::unique_ptr<TSshSession> session);
+    explicit TSftpConnection(std::unique_ptr<TSshTransport> transport);
     ~TSftpConnection();
     TSftpConnection(const TSftpConnection &) = delete;
     TSftpConnection &operator=(const TSftpConnection &) = delete;
 
-    TSshSession &Session() { return *session_; }
+    TSshTransport &Transport() { return *transport_; }
     LIBSSH2_SFTP *Raw() const { return sftp_; }
 
     // Runs a libssh2 SFTP call that returns a number; returns its non-negative result.
     template <typename Call> auto Run(Call call, const std::string &what)
     {
-        const auto rc = session_->Retry(call);
+        const auto rc = transport_->Retry(call);
         if (rc < 0)
             Fail(int(rc), what);
         return rc;
@@ -36,7 +36,7 @@ public:
     [[noreturn]] void Fail(int rc, const std::string &what);
 
 private:
-    std::unique_ptr<TSshSession> session_;
+    std::unique_ptr<TSshTransport> transport_;
     LIBSSH2_SFTP *sftp_ = nullptr;
 };
 

@@ -1,13 +1,14 @@
 #pragma once
-// One libssh2 session over the client's socket, run non-blocking: every libssh2 call
-// goes through Retry, which waits on the socket and the stop signal between attempts,
-// so a stop request ends any wait at once and a connection that moves no byte for the
-// time-out ends in TimedOut. The socket I/O goes through the session's own callbacks,
+// The SSH transport: libssh2's connection state (its LIBSSH2_SESSION) over the
+// client's socket, run non-blocking: every libssh2 call goes through Retry, which
+// waits on the socket and the stop signal between attempts, so a stop request ends
+// any wait at once and a connection that moves no byte for the time-out ends in
+// TimedOut. The socket I/O goes through the transport's own callbacks,
 // which apply the speed limits and keep the socket error that libssh2 would lose.
 
-#include "sftp/session_memory.h"
 #include "sftp/socket.h"
 #include "sftp/token_bucket.h"
+#include "sftp/transport_memory.h"
 
 #include <chrono>
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace talvo {
 
 class TStopSignal;
 
-struct TSessionOptions {
+struct TTransportOptions {
     std::chrono::milliseconds idleTimeout{60000};
     const TStopSignal *stop = nullptr;
     std::uint64_t incomingBytesPerSecond = 0; // 0: no limit
@@ -29,19 +30,19 @@ struct TSessionOptions {
     bool offerZlib = true;
 };
 
-class TSshSession {
+class TSshTransport {
 public:
-    TSshSession(TSocket socket, const TSessionOptions &options);
-    ~TSshSession();
-    TSshSession(const TSshSession &) = delete;
-    TSshSession &operator=(const TSshSession &) = delete;
+    TSshTransport(TSocket socket, const TTransportOptions &options);
+    ~TSshTransport();
+    TSshTransport(const TSshTransport &) = delete;
+    TSshTransport &operator=(const TSshTransport &) = delete;
 
     void Handshake();
     // Throws AuthenticationFailed when the server refuses the password or offers no
     // password login.
     void AuthenticateWithPassword(const std::string &user, const std::string &password);
 
-    LIBSSH2_SESSION *Raw() const { return session_; }
+    LIBSSH2_SESSION *Raw() const { return ssh_; }
     // True once a failure left the connection unusable (lost, timed out, stopped),
     // or once it was disconnected.
     bool IsBroken() const { return broken_; }
@@ -62,14 +63,14 @@ public:
     {
         for (;;) {
             auto *result = call();
-            if (result || libssh2_session_last_errno(session_) != LIBSSH2_ERROR_EAGAIN)
+            if (result || libssh2_session_last_errno(ssh_) != LIBSSH2_ERROR_EAGAIN)
                 return result;
             WaitForSocket();
         }
     }
 
     // Throws the ESftpError for a libssh2 failure code, using the socket error
-    // behind it when there was one; marks the session broken when it is.
+    // behind it when there was one; marks the transport broken when it is.
     [[noreturn]] void Fail(int rc, const std::string &what);
     // Says goodbye when the connection is still sound, then shuts the socket so that
     // libssh2's own closing steps fail at once instead of waiting for the peer.
@@ -88,10 +89,10 @@ private:
     void WaitForSocket();
     std::string LastLibraryError() const;
 
-    TSessionMemory memory_; // outlives the libssh2 session, which is freed in the destructor's body
+    TTransportMemory memory_; // outlives the libssh2 state, which is freed in the destructor's body
     TSocket socket_;
-    TSessionOptions options_;
-    LIBSSH2_SESSION *session_;
+    TTransportOptions options_;
+    LIBSSH2_SESSION *ssh_;
     std::optional<TTokenBucket> incoming_;
     std::optional<TTokenBucket> outgoing_;
     bool incomingThrottled_ = false;

@@ -1,4 +1,4 @@
-#include "sftp/ssh_session.h"
+#include "sftp/ssh_transport.h"
 
 #include "sftp/sftp_error.h"
 
@@ -23,9 +23,9 @@ void InitialiseLibraryOnce()
     });
 }
 
-TSshSession &Owner(void **abstract)
+TSshTransport &Owner(void **abstract)
 {
-    return *static_cast<TSshSession *>(*abstract);
+    return *static_cast<TSshTransport *>(*abstract);
 }
 
 // libssh2 takes its callbacks as object pointers.
@@ -39,18 +39,18 @@ template <typename Function> void *CallbackPointer(Function *function)
 
 } // namespace
 
-TSshSession::TSshSession(TSocket socket, const TSessionOptions &options)
+TSshTransport::TSshTransport(TSocket socket, const TTransportOptions &options)
     : socket_(std::move(socket)), options_(options), lastActivity_(Clock::now())
 {
     InitialiseLibraryOnce();
-    session_ = libssh2_session_init_ex(&AllocateCallback, &ReleaseCallback, &ReallocateCallback, this);
-    if (!session_)
-        throw ESftpError(TSftpFailure::SshProtocolError, "cannot create an SSH session");
-    libssh2_session_callback_set(session_, LIBSSH2_CALLBACK_SEND, CallbackPointer(&SendCallback));
-    libssh2_session_callback_set(session_, LIBSSH2_CALLBACK_RECV, CallbackPointer(&ReceiveCallback));
-    libssh2_session_set_blocking(session_, 0);
+    ssh_ = libssh2_session_init_ex(&AllocateCallback, &ReleaseCallback, &ReallocateCallback, this);
+    if (!ssh_)
+        throw ESftpError(TSftpFailure::SshProtocolError, "cannot create an SSH transport");
+    libssh2_session_callback_set(ssh_, LIBSSH2_CALLBACK_SEND, CallbackPointer(&SendCallback));
+    libssh2_session_callback_set(ssh_, LIBSSH2_CALLBACK_RECV, CallbackPointer(&ReceiveCallback));
+    libssh2_session_set_blocking(ssh_, 0);
     if (options_.offerZlib)
-        libssh2_session_flag(session_, LIBSSH2_FLAG_COMPRESS, 1);
+        libssh2_session_flag(ssh_, LIBSSH2_FLAG_COMPRESS, 1);
     const auto now = Clock::now();
     if (options_.incomingBytesPerSecond > 0)
         incoming_.emplace(options_.incomingBytesPerSecond, now);
@@ -58,40 +58,40 @@ TSshSession::TSshSession(TSocket socket, const TSessionOptions &options)
         outgoing_.emplace(options_.outgoingBytesPerSecond, now);
 }
 
-TSshSession::~TSshSession()
+TSshTransport::~TSshTransport()
 {
     Disconnect();
-    libssh2_session_free(session_);
+    libssh2_session_free(ssh_);
 }
 
-void TSshSession::Handshake()
+void TSshTransport::Handshake()
 {
-    const int rc = Retry([&] { return libssh2_session_handshake(session_, socket_.Descriptor()); });
+    const int rc = Retry([&] { return libssh2_session_handshake(ssh_, socket_.Descriptor()); });
     if (rc != 0)
         Fail(rc, "SSH handshake");
 }
 
-void TSshSession::AuthenticateWithPassword(const std::string &user, const std::string &password)
+void TSshTransport::AuthenticateWithPassword(const std::string &user, const std::string &password)
 {
     const char *methods =
-        RetryPointer([&] { return libssh2_userauth_list(session_, user.c_str(), unsigned(user.size())); });
+        RetryPointer([&] { return libssh2_userauth_list(ssh_, user.c_str(), unsigned(user.size())); });
     if (!methods) {
-        if (libssh2_userauth_authenticated(session_))
+        if (libssh2_userauth_authenticated(ssh_))
             return;
-        Fail(libssh2_session_last_errno(session_), "asking for the login methods");
+        Fail(libssh2_session_last_errno(ssh_), "asking for the login methods");
     }
     if (!std::strstr(methods, "password"))
         throw ESftpError(TSftpFailure::AuthenticationFailed,
                          std::string("the server offers no password login, only: ") + methods);
     const int rc = Retry([&] {
-        return libssh2_userauth_password_ex(session_, user.c_str(), unsigned(user.size()), password.c_str(),
+        return libssh2_userauth_password_ex(ssh_, user.c_str(), unsigned(user.size()), password.c_str(),
                                             unsigned(password.size()), nullptr);
     });
     if (rc != 0)
         Fail(rc, "password login of " + user);
 }
 
-void TSshSession::Fail(int rc, const std::string &what)
+void TSshTransport::Fail(int rc, const std::string &what)
 {
     broken_ = true;
     const std::string detail = what + ": " + LastLibraryError();
@@ -102,50 +102,50 @@ void TSshSession::Fail(int rc, const std::string &what)
     throw ESftpError(TErrorOrigin::Libssh2, rc, detail);
 }
 
-void TSshSession::Disconnect()
+void TSshTransport::Disconnect()
 {
     if (disconnected_)
         return;
     disconnected_ = true;
     if (!broken_)
-        libssh2_session_disconnect(session_, "closed by the client"); // one try, never a wait
+        libssh2_session_disconnect(ssh_, "closed by the client"); // one try, never a wait
     broken_ = true;
     socket_.ShutDown();
 }
 
-std::string TSshSession::LastLibraryError() const
+std::string TSshTransport::LastLibraryError() const
 {
     char *message = nullptr;
-    libssh2_session_last_error(session_, &message, nullptr, 0);
+    libssh2_session_last_error(ssh_, &message, nullptr, 0);
     return message ? message : "";
 }
 
-void *TSshSession::AllocateCallback(size_t size, void **abstract)
+void *TSshTransport::AllocateCallback(size_t size, void **abstract)
 {
     return Owner(abstract).memory_.Allocate(size);
 }
 
-void *TSshSession::ReallocateCallback(void *block, size_t size, void **abstract)
+void *TSshTransport::ReallocateCallback(void *block, size_t size, void **abstract)
 {
     return Owner(abstract).memory_.Reallocate(block, size);
 }
 
-void TSshSession::ReleaseCallback(void *block, void **abstract)
+void TSshTransport::ReleaseCallback(void *block, void **abstract)
 {
     Owner(abstract).memory_.Release(block);
 }
 
-ssize_t TSshSession::SendCallback(libssh2_socket_t, const void *buffer, size_t length, int, void **abstract)
+ssize_t TSshTransport::SendCallback(libssh2_socket_t, const void *buffer, size_t length, int, void **abstract)
 {
     return Owner(abstract).Send(buffer, length);
 }
 
-ssize_t TSshSession::ReceiveCallback(libssh2_socket_t, void *buffer, size_t length, int, void **abstract)
+ssize_t TSshTransport::ReceiveCallback(libssh2_socket_t, void *buffer, size_t length, int, void **abstract)
 {
     return Owner(abstract).Receive(buffer, length);
 }
 
-ssize_t TSshSession::Send(const void *buffer, std::size_t length)
+ssize_t TSshTransport::Send(const void *buffer, std::size_t length)
 {
     if (outgoing_) {
         length = std::min(length, outgoing_->Available(Clock::now()));
@@ -167,7 +167,7 @@ ssize_t TSshSession::Send(const void *buffer, std::size_t length)
     return -errno;
 }
 
-ssize_t TSshSession::Receive(void *buffer, std::size_t length)
+ssize_t TSshTransport::Receive(void *buffer, std::size_t length)
 {
     if (incoming_) {
         length = std::min(length, incoming_->Available(Clock::now()));
@@ -193,7 +193,7 @@ ssize_t TSshSession::Receive(void *buffer, std::size_t length)
     return -errno;
 }
 
-void TSshSession::WaitForSocket()
+void TSshTransport::WaitForSocket()
 {
     try {
         const auto now = Clock::now();
@@ -208,7 +208,7 @@ void TSshSession::WaitForSocket()
             lastActivity_ = Clock::now(); // waiting for the limit is not an idle connection
             return;
         }
-        const int directions = libssh2_session_block_directions(session_);
+        const int directions = libssh2_session_block_directions(ssh_);
         short events = 0;
         if (directions & LIBSSH2_SESSION_BLOCK_INBOUND)
             events |= POLLIN;

@@ -1,20 +1,20 @@
 #pragma once
-// The memory of one libssh2 session. libssh2 1.10 frees an SFTP handle only once
+// The memory of one SSH transport. libssh2 1.10 frees an SFTP handle only once
 // the server has answered its close, so a connection that dies with a transfer
 // under way leaves the handle and its queued requests behind. Every block the
-// session allocates is kept on a list here, and what is still there when the
-// session ends is released with it.
+// transport allocates is kept on a list here, and what is still there when the
+// transport ends is released with it.
 
 #include <cstddef>
 
 namespace talvo {
 
-class TSessionMemory {
+class TTransportMemory {
 public:
-    TSessionMemory() = default;
-    ~TSessionMemory();
-    TSessionMemory(const TSessionMemory &) = delete;
-    TSessionMemory &operator=(const TSessionMemory &) = delete;
+    TTransportMemory() = default;
+    ~TTransportMemory();
+    TTransportMemory(const TTransportMemory &) = delete;
+    TTransportMemory &operator=(const TTransportMemory &) = delete;
 
     void *Allocate(std::size_t size);
     void *Reallocate(void *block, std::size_t size);

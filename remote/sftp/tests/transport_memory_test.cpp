@@ -1,4 +1,4 @@
-#include "sftp/session_memory.h"
+#include "sftp/transport_memory.h"
 
 #include <cstdint>
 #include <cstring>
@@ -8,9 +8,9 @@
 namespace talvo {
 namespace {
 
-TEST(SessionMemory, BlocksAreAlignedAndKeepTheirBytesWhenGrown)
+TEST(TransportMemory, BlocksAreAlignedAndKeepTheirBytesWhenGrown)
 {
-    TSessionMemory memory;
+    TTransportMemory memory;
     auto *block = static_cast<char *>(memory.Allocate(5));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u);
@@ -27,9 +27,9 @@ TEST(SessionMemory, BlocksAreAlignedAndKeepTheirBytesWhenGrown)
 
 // Blocks come and go in any order without disturbing the others; what is left when
 // the memory ends goes with it (the sanitizer build's leak check covers that part).
-TEST(SessionMemory, BlocksComeAndGoWithoutDisturbingTheOthers)
+TEST(TransportMemory, BlocksComeAndGoWithoutDisturbingTheOthers)
 {
-    TSessionMemory memory;
+    TTransportMemory memory;
     std::vector<char *> blocks;
     for (std::size_t i = 0; i < 64; ++i) {
         blocks.push_back(static_cast<char *>(memory.Allocate(100 + i)));

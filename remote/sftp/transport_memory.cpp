@@ -1,10 +1,10 @@
-#include "sftp/session_memory.h"
+#include "sftp/transport_memory.h"
 
 #include <cstdlib>
 
 namespace talvo {
 
-TSessionMemory::~TSessionMemory()
+TTransportMemory::~TTransportMemory()
 {
     while (list_.next != &list_) {
         THeader *header = list_.next;
@@ -13,7 +13,7 @@ TSessionMemory::~TSessionMemory()
     }
 }
 
-void TSessionMemory::Link(THeader *header)
+void TTransportMemory::Link(THeader *header)
 {
     header->previous = &list_;
     header->next = list_.next;
@@ -21,13 +21,13 @@ void TSessionMemory::Link(THeader *header)
     list_.next = header;
 }
 
-void TSessionMemory::Unlink(THeader *header)
+void TTransportMemory::Unlink(THeader *header)
 {
     header->previous->next = header->next;
     header->next->previous = header->previous;
 }
 
-void *TSessionMemory::Allocate(std::size_t size)
+void *TTransportMemory::Allocate(std::size_t size)
 {
     auto *header = static_cast<THeader *>(std::malloc(sizeof(THeader) + size));
     if (!header)
@@ -36,7 +36,7 @@ void *TSessionMemory::Allocate(std::size_t size)
     return header + 1;
 }
 
-void *TSessionMemory::Reallocate(void *block, std::size_t size)
+void *TTransportMemory::Reallocate(void *block, std::size_t size)
 {
     if (!block)
         return Allocate(size);
@@ -47,7 +47,7 @@ void *TSessionMemory::Reallocate(void *block, std::size_t size)
     return moved ? moved + 1 : nullptr;
 }
 
-void TSessionMemory::Release(void *block)
+void TTransportMemory::Release(void *block)
 {
     if (!block)
         return;
