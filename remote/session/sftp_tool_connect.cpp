@@ -11,8 +11,6 @@
 #include "edition/edition_names.h"
 #include "sftp/stop_signal.h"
 
-#include <poll.h>
-#include <thread>
 
 namespace talvo {
 
@@ -39,12 +37,7 @@ QString ShortAddress(const std::string &address)
 
 void WaitOneSecond(const TStopSignal *stop)
 {
-    if (!stop) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        return;
-    }
-    pollfd wake{stop->Descriptor(), POLLIN, 0};
-    ::poll(&wake, 1, 1000);
+    StopRequestedWithin(std::chrono::seconds(1), stop);
 }
 
 int TSFTPTool::Connect(const QString &Host, const QString &User, const QString &Password, int Port)

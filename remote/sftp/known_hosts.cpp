@@ -1,10 +1,10 @@
 #include "sftp/known_hosts.h"
 
+#include "sftp/local_file.h"
 #include "sftp/sftp_error.h"
 
 #include <memory>
 #include <mutex>
-#include <unistd.h>
 
 namespace talvo {
 
@@ -50,8 +50,7 @@ void WriteKnownHosts(LIBSSH2_KNOWNHOSTS *hosts, const std::filesystem::path &fil
     std::error_code ignored;
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), ignored);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp-" + std::to_string(::getpid());
+    const std::filesystem::path temporary = TemporaryPathBeside(file);
     if (libssh2_knownhost_writefile(hosts, temporary.c_str(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) != 0)
         throw ESftpError(TSftpFailure::KnownHostsUnusable, "cannot write " + temporary.string());
     std::error_code error;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,13 @@ int OpenOrThrow(const std::filesystem::path &path, int flags)
 }
 
 } // namespace
+
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path &file)
+{
+    std::filesystem::path temporary = file;
+    temporary += ".tmp-" + std::to_string(::getpid());
+    return temporary;
+}
 
 TLocalFile TLocalFile::OpenForReading(const std::filesystem::path &path)
 {

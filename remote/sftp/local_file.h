@@ -9,6 +9,10 @@
 
 namespace talvo {
 
+// A name beside the file for writing it in full before a rename, unique to this
+// process so that two programs never write the same temporary file.
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path &file);
+
 class TLocalFile {
 public:
     static TLocalFile OpenForReading(const std::filesystem::path &path);

@@ -2,7 +2,6 @@
 
 #include "sftp/sftp_error.h"
 
-#include <sys/stat.h>
 
 namespace talvo {
 
@@ -71,7 +70,7 @@ TElSftpFileAttributes FromLibraryAttributes(const LIBSSH2_SFTP_ATTRIBUTES &attri
         result.Size = attributes.filesize;
     if (attributes.flags & LIBSSH2_SFTP_ATTR_PERMISSIONS) {
         result.Permissions = std::uint32_t(attributes.permissions);
-        result.Directory = S_ISDIR(attributes.permissions);
+        result.Directory = LIBSSH2_SFTP_S_ISDIR(attributes.permissions);
     }
     if (attributes.flags & LIBSSH2_SFTP_ATTR_ACMODTIME)
         result.ModificationTime = std::int64_t(attributes.mtime);

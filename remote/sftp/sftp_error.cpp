@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <netdb.h>
 
 #include <libssh2.h>
 #include <libssh2_sftp.h>
@@ -115,12 +114,6 @@ constexpr std::array kRows{
     TFailureRow{O::Socket, EALREADY, F::WrongSocketState},
     TFailureRow{O::Socket, EADDRNOTAVAIL, F::InvalidAddress},
     TFailureRow{O::Socket, EAFNOSUPPORT, F::InvalidAddress},
-    TFailureRow{O::Socket, EAI_NONAME, F::InvalidAddress},
-    TFailureRow{O::Socket, EAI_AGAIN, F::InvalidAddress},
-    TFailureRow{O::Socket, EAI_FAIL, F::InvalidAddress},
-    TFailureRow{O::Socket, EAI_NODATA, F::InvalidAddress},
-    TFailureRow{O::Socket, EAI_FAMILY, F::InvalidAddress},
-    TFailureRow{O::Socket, EAI_SERVICE, F::InvalidAddress},
     TFailureRow{O::Socket, kAnyCode, F::SocketError},
 
     TFailureRow{O::Libssh2, LIBSSH2_ERROR_SOCKET_DISCONNECT, F::ConnectionLost},

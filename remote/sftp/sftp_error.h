@@ -51,7 +51,7 @@ enum class TSftpFailure {
 // Where a failure code comes from; each origin has its own numbering.
 enum class TErrorOrigin {
     SftpStatus,  // SSH_FX_* status of an SFTP reply
-    Socket,      // errno of a socket call, or EAI_* of name resolution (negated)
+    Socket,      // errno of a socket call
     Libssh2,     // LIBSSH2_ERROR_* other than the SFTP and socket ones
     LocalFile,   // errno of a local file call
     Socks5Reply, // REP field of a SOCKS 5 reply

@@ -3,9 +3,11 @@
 #include "sftp/sftp_error.h"
 #include "sftp/stop_signal.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -37,6 +39,23 @@ struct TAddressListDeleter {
 };
 using TAddressList = std::unique_ptr<addrinfo, TAddressListDeleter>;
 
+// A name the resolver cannot turn into an address is the invalid address that the
+// session tool recognises; any other resolver failure is a plain socket error.
+TSftpFailure ResolverFailure(int rc)
+{
+    switch (rc) {
+    case EAI_NONAME:
+    case EAI_AGAIN:
+    case EAI_FAIL:
+    case EAI_NODATA:
+    case EAI_FAMILY:
+    case EAI_SERVICE:
+        return TSftpFailure::InvalidAddress;
+    default:
+        return TSftpFailure::SocketError;
+    }
+}
+
 TAddressList Resolve(const std::string &host, std::uint16_t port)
 {
     addrinfo hints{};
@@ -47,7 +66,7 @@ TAddressList Resolve(const std::string &host, std::uint16_t port)
     if (rc == EAI_SYSTEM)
         ThrowSocketError(errno, "resolving " + host);
     if (rc != 0)
-        throw ESftpError(TErrorOrigin::Socket, rc, "resolving " + host + ": " + ::gai_strerror(rc));
+        throw ESftpError(ResolverFailure(rc), "resolving " + host + ": " + ::gai_strerror(rc));
     return TAddressList(found);
 }
 
@@ -58,7 +77,7 @@ int ConnectOne(int descriptor, const addrinfo &address, Clock::time_point deadli
         return 0;
     if (errno != EINPROGRESS)
         return errno;
-    WaitForDescriptor(descriptor, POLLOUT, Remaining(deadline), stop);
+    WaitForDescriptor(descriptor, kWritable, Remaining(deadline), stop);
     int error = 0;
     socklen_t length = sizeof error;
     if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
@@ -68,9 +87,10 @@ int ConnectOne(int descriptor, const addrinfo &address, Clock::time_point deadli
 
 } // namespace
 
-short WaitForDescriptor(int descriptor, short events, std::chrono::milliseconds timeout,
-                        const TStopSignal *stop)
+void WaitForDescriptor(int descriptor, unsigned readiness, std::chrono::milliseconds timeout,
+                       const TStopSignal *stop)
 {
+    const short events = short(((readiness & kReadable) ? POLLIN : 0) | ((readiness & kWritable) ? POLLOUT : 0));
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         pollfd fds[2] = {{descriptor, events, 0}, {stop ? stop->Descriptor() : -1, POLLIN, 0}};
@@ -82,23 +102,20 @@ short WaitForDescriptor(int descriptor, short events, std::chrono::milliseconds 
         if (fds[1].revents != 0)
             throw ESftpError(TSftpFailure::Cancelled, "stop requested while waiting on the network");
         if (fds[0].revents != 0)
-            return fds[0].revents;
+            return;
         if (Remaining(deadline).count() == 0)
             throw ESftpError(TErrorOrigin::Socket, ETIMEDOUT, "no answer within the time-out");
     }
 }
 
-void PauseUnlessStopped(std::chrono::nanoseconds pause, const TStopSignal *stop)
+std::optional<std::vector<std::uint8_t>> NumericAddress(const std::string &host)
 {
-    const auto deadline = Clock::now() + pause;
-    for (;;) {
-        pollfd fds[1] = {{stop ? stop->Descriptor() : -1, POLLIN, 0}};
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return;
-        if (::poll(fds, 1, int(left.count())) > 0)
-            throw ESftpError(TSftpFailure::Cancelled, "stop requested while pausing for the speed limit");
-    }
+    std::array<std::uint8_t, 16> address{};
+    if (::inet_pton(AF_INET, host.c_str(), address.data()) == 1)
+        return std::vector<std::uint8_t>(address.begin(), address.begin() + 4);
+    if (::inet_pton(AF_INET6, host.c_str(), address.data()) == 1)
+        return std::vector<std::uint8_t>(address.begin(), address.end());
+    return std::nullopt;
 }
 
 TSocket TSocket::Connect(const std::string &host, std::uint16_t port, const TWaitLimits &limits)
@@ -140,18 +157,44 @@ TSocket::~TSocket()
         ::close(descriptor_);
 }
 
+// The one place where a socket is written or read: a call interrupted by a signal
+// is made again, a call that would block says so.
+TSocketStep TSocket::SendSome(std::span<const std::uint8_t> bytes)
+{
+    for (;;) {
+        const ssize_t sent = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent >= 0)
+            return {std::size_t(sent), false, 0};
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return {0, true, 0};
+        if (errno != EINTR)
+            return {0, false, errno};
+    }
+}
+
+TSocketStep TSocket::ReceiveSome(std::span<std::uint8_t> into)
+{
+    for (;;) {
+        const ssize_t got = ::recv(descriptor_, into.data(), into.size(), 0);
+        if (got >= 0)
+            return {std::size_t(got), false, 0};
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return {0, true, 0};
+        if (errno != EINTR)
+            return {0, false, errno};
+    }
+}
+
 void TSocket::SendAll(std::span<const std::uint8_t> bytes, const TWaitLimits &limits)
 {
     const auto deadline = Clock::now() + limits.timeout;
     while (!bytes.empty()) {
-        const ssize_t sent = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent > 0) {
-            bytes = bytes.subspan(std::size_t(sent));
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            WaitForDescriptor(descriptor_, POLLOUT, Remaining(deadline), limits.stop);
-        } else if (errno != EINTR) {
-            ThrowSocketError(errno, "send");
-        }
+        const TSocketStep step = SendSome(bytes);
+        if (step.error != 0)
+            ThrowSocketError(step.error, "send");
+        if (step.wouldBlock)
+            WaitForDescriptor(descriptor_, kWritable, Remaining(deadline), limits.stop);
+        bytes = bytes.subspan(step.bytes);
     }
 }
 
@@ -159,16 +202,14 @@ void TSocket::ReceiveExact(std::span<std::uint8_t> into, const TWaitLimits &limi
 {
     const auto deadline = Clock::now() + limits.timeout;
     while (!into.empty()) {
-        const ssize_t got = ::recv(descriptor_, into.data(), into.size(), 0);
-        if (got > 0) {
-            into = into.subspan(std::size_t(got));
-        } else if (got == 0) {
+        const TSocketStep step = ReceiveSome(into);
+        if (step.error != 0)
+            ThrowSocketError(step.error, "recv");
+        if (step.wouldBlock)
+            WaitForDescriptor(descriptor_, kReadable, Remaining(deadline), limits.stop);
+        else if (step.bytes == 0)
             throw ESftpError(TErrorOrigin::Socket, 0, "connection closed by the peer");
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            WaitForDescriptor(descriptor_, POLLIN, Remaining(deadline), limits.stop);
-        } else if (errno != EINTR) {
-            ThrowSocketError(errno, "recv");
-        }
+        into = into.subspan(step.bytes);
     }
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// The client's own TCP socket: non-blocking from the start, connected with a
-// time-out, every wait interruptible by a stop request. Failures are ESftpError
-// with the socket origin.
+// The client's own TCP socket, and the only file of the client that calls the
+// system's socket functions: non-blocking from the start, connected with a
+// time-out, every wait interruptible by a stop request, every call repeated when
+// a signal interrupts it. Failures are ESftpError with the socket origin.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace talvo {
 
@@ -18,13 +22,25 @@ struct TWaitLimits {
     const TStopSignal *stop = nullptr;
 };
 
-// Waits for poll events on a descriptor. Throws TimedOut when the time-out passes
-// and Cancelled when the stop request arrives first; returns the events seen.
-short WaitForDescriptor(int descriptor, short events, std::chrono::milliseconds timeout,
-                        const TStopSignal *stop);
+// What a wait on a socket waits for; the two combine.
+enum TReadiness : unsigned { kReadable = 1, kWritable = 2 };
 
-// Sleeps for the pause unless the stop request arrives first (then Cancelled).
-void PauseUnlessStopped(std::chrono::nanoseconds pause, const TStopSignal *stop);
+// Waits until the descriptor is ready as asked. Throws TimedOut when the time-out
+// passes and Cancelled when the stop request arrives first.
+void WaitForDescriptor(int descriptor, unsigned readiness, std::chrono::milliseconds timeout,
+                       const TStopSignal *stop);
+
+// The bytes of a numeric IPv4 (4 bytes) or IPv6 (16 bytes) address; none for a name.
+std::optional<std::vector<std::uint8_t>> NumericAddress(const std::string &host);
+
+// The outcome of one send or receive that does not wait: the bytes moved (a receive
+// of none: the peer closed the connection), or none yet because the socket would
+// block, or the errno of a failure.
+struct TSocketStep {
+    std::size_t bytes = 0;
+    bool wouldBlock = false;
+    int error = 0;
+};
 
 class TSocket {
 public:
@@ -39,6 +55,9 @@ public:
     ~TSocket();
 
     int Descriptor() const { return descriptor_; }
+
+    TSocketStep SendSome(std::span<const std::uint8_t> bytes);
+    TSocketStep ReceiveSome(std::span<std::uint8_t> into);
 
     void SendAll(std::span<const std::uint8_t> bytes, const TWaitLimits &limits);
     // Reads exactly into.size() bytes; a closed connection is ConnectionLost.

@@ -3,7 +3,6 @@
 #include "sftp/sftp_error.h"
 #include "sftp/socket.h"
 
-#include <arpa/inet.h>
 #include <array>
 #include <vector>
 
@@ -77,17 +76,14 @@ void Socks5ChooseMethod(TSocket &socket, const std::optional<TProxyCredentials> 
 
 void Socks5AppendDestination(std::vector<std::uint8_t> &request, const std::string &host)
 {
-    std::array<std::uint8_t, 16> address{};
-    if (::inet_pton(AF_INET, host.c_str(), address.data()) == 1) {
-        request.push_back(0x01);
-        request.insert(request.end(), address.begin(), address.begin() + 4);
-    } else if (::inet_pton(AF_INET6, host.c_str(), address.data()) == 1) {
-        request.push_back(0x04);
-        request.insert(request.end(), address.begin(), address.end());
-    } else {
+    const auto address = NumericAddress(host);
+    if (!address) {
         request.push_back(0x03);
         AppendShortText(request, host, "host name");
+        return;
     }
+    request.push_back(address->size() == 4 ? 0x01 : 0x04);
+    request.insert(request.end(), address->begin(), address->end());
 }
 
 // The bound address that ends the reply is read and dropped.
@@ -118,11 +114,11 @@ void Socks4Handshake(TSocket &socket, const std::string &host, std::uint16_t por
 {
     std::vector<std::uint8_t> request{0x04, 0x01};
     AppendPort(request, port);
-    std::array<std::uint8_t, 4> address{};
-    const bool numeric = ::inet_pton(AF_INET, host.c_str(), address.data()) == 1;
-    if (!numeric)
-        address = {0, 0, 0, 1}; // SOCKS 4a: the name follows the user id
-    request.insert(request.end(), address.begin(), address.end());
+    const auto address = NumericAddress(host);
+    const bool numeric = address && address->size() == 4;
+    // SOCKS 4a: the address 0.0.0.1 says that the name follows the user id.
+    const std::vector<std::uint8_t> sent = numeric ? *address : std::vector<std::uint8_t>{0, 0, 0, 1};
+    request.insert(request.end(), sent.begin(), sent.end());
     AppendText(request, userCode);
     request.push_back(0);
     if (!numeric) {

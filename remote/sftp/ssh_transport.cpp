@@ -1,12 +1,11 @@
 #include "sftp/ssh_transport.h"
 
 #include "sftp/sftp_error.h"
+#include "sftp/stop_signal.h"
 
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-#include <poll.h>
-#include <sys/socket.h>
 
 namespace talvo {
 
@@ -35,6 +34,13 @@ template <typename Function> void *CallbackPointer(Function *function)
     static_assert(sizeof pointer == sizeof function);
     std::memcpy(&pointer, &function, sizeof pointer);
     return pointer;
+}
+
+// Sleeps for the pause unless the stop request arrives first (then Cancelled).
+void PauseUnlessStopped(std::chrono::nanoseconds pause, const TStopSignal *stop)
+{
+    if (StopRequestedWithin(pause, stop))
+        throw ESftpError(TSftpFailure::Cancelled, "stop requested while pausing for the speed limit");
 }
 
 } // namespace
@@ -154,17 +160,10 @@ ssize_t TSshTransport::Send(const void *buffer, std::size_t length)
             return -EAGAIN;
         }
     }
-    const ssize_t sent = ::send(socket_.Descriptor(), buffer, length, MSG_NOSIGNAL);
-    if (sent > 0) {
-        lastActivity_ = Clock::now();
-        if (outgoing_)
-            outgoing_->Consume(std::size_t(sent));
-        return sent;
-    }
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-        return -EAGAIN;
-    socketError_ = errno;
-    return -errno;
+    const TSocketStep step = socket_.SendSome(std::span(static_cast<const std::uint8_t *>(buffer), length));
+    if (step.bytes > 0 && outgoing_)
+        outgoing_->Consume(step.bytes);
+    return Answer(step);
 }
 
 ssize_t TSshTransport::Receive(void *buffer, std::size_t length)
@@ -176,21 +175,27 @@ ssize_t TSshTransport::Receive(void *buffer, std::size_t length)
             return -EAGAIN;
         }
     }
-    const ssize_t got = ::recv(socket_.Descriptor(), buffer, length, 0);
-    if (got > 0) {
-        lastActivity_ = Clock::now();
-        if (incoming_)
-            incoming_->Consume(std::size_t(got));
-        return got;
-    }
-    if (got == 0) {
-        socketError_ = 0;
-        return 0;
-    }
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+    const TSocketStep step = socket_.ReceiveSome(std::span(static_cast<std::uint8_t *>(buffer), length));
+    if (step.bytes > 0 && incoming_)
+        incoming_->Consume(step.bytes);
+    if (!step.wouldBlock && step.error == 0 && step.bytes == 0)
+        socketError_ = 0; // the peer closed the connection
+    return Answer(step);
+}
+
+// What libssh2 expects back from its socket callbacks: the bytes moved, or a
+// negated errno. A failure's errno is kept, as libssh2 reports only its own code.
+ssize_t TSshTransport::Answer(const TSocketStep &step)
+{
+    if (step.wouldBlock)
         return -EAGAIN;
-    socketError_ = errno;
-    return -errno;
+    if (step.error != 0) {
+        socketError_ = step.error;
+        return -step.error;
+    }
+    if (step.bytes > 0)
+        lastActivity_ = Clock::now();
+    return ssize_t(step.bytes);
 }
 
 void TSshTransport::WaitForSocket()
@@ -209,14 +214,14 @@ void TSshTransport::WaitForSocket()
             return;
         }
         const int directions = libssh2_session_block_directions(ssh_);
-        short events = 0;
+        unsigned readiness = 0;
         if (directions & LIBSSH2_SESSION_BLOCK_INBOUND)
-            events |= POLLIN;
+            readiness |= kReadable;
         if (directions & LIBSSH2_SESSION_BLOCK_OUTBOUND)
-            events |= POLLOUT;
+            readiness |= kWritable;
         const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastActivity_);
         const auto left = std::max(options_.idleTimeout - idle, std::chrono::milliseconds(0));
-        WaitForDescriptor(socket_.Descriptor(), events ? events : short(POLLIN), left, options_.stop);
+        WaitForDescriptor(socket_.Descriptor(), readiness ? readiness : kReadable, left, options_.stop);
     } catch (const ESftpError &) {
         broken_ = true;
         throw;

@@ -16,7 +16,6 @@
 #include <string>
 
 #include <libssh2.h>
-#include <sys/types.h>
 
 namespace talvo {
 
@@ -86,6 +85,7 @@ private:
                                    void **abstract);
     ssize_t Send(const void *buffer, std::size_t length);
     ssize_t Receive(void *buffer, std::size_t length);
+    ssize_t Answer(const TSocketStep &step);
     void WaitForSocket();
     std::string LastLibraryError() const;
 

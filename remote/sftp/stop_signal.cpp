@@ -1,5 +1,6 @@
 #include "sftp/stop_signal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <poll.h>
@@ -8,6 +9,28 @@
 #include <unistd.h>
 
 namespace talvo {
+
+namespace {
+
+// True when the descriptor (-1: none) becomes readable within the time-out.
+using Clock = std::chrono::steady_clock;
+
+bool ReadableWithin(int descriptor, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
+                                   std::chrono::milliseconds(0));
+        pollfd probe{descriptor, POLLIN, 0};
+        const int ready = ::poll(&probe, 1, int(left.count()));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+} // namespace
 
 TStopSignal::TStopSignal() : descriptor_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
@@ -29,8 +52,12 @@ void TStopSignal::Request()
 
 bool TStopSignal::IsRequested() const
 {
-    pollfd probe{descriptor_, POLLIN, 0};
-    return ::poll(&probe, 1, 0) > 0;
+    return ReadableWithin(descriptor_, std::chrono::milliseconds(0));
+}
+
+bool StopRequestedWithin(std::chrono::nanoseconds pause, const TStopSignal *stop)
+{
+    return ReadableWithin(stop ? stop->Descriptor() : -1, std::chrono::ceil<std::chrono::milliseconds>(pause));
 }
 
 } // namespace talvo

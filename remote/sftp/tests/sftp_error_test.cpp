@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <gtest/gtest.h>
-#include <netdb.h>
 #include <set>
 
 #include <libssh2.h>
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         TClassificationRow{O::Socket, ETIMEDOUT, F::TimedOut, {" timed out", " 10060"}},
         TClassificationRow{O::Socket, ECONNREFUSED, F::ConnectionRefused, {}},
         TClassificationRow{O::Socket, ENOTCONN, F::WrongSocketState, {" 96258"}},
-        TClassificationRow{O::Socket, EAI_NONAME, F::InvalidAddress, {" 96260"}},
+        TClassificationRow{O::Socket, EADDRNOTAVAIL, F::InvalidAddress, {" 96260"}},
         TClassificationRow{O::Socket, EMFILE, F::SocketError, {}},
         TClassificationRow{
             O::Libssh2, LIBSSH2_ERROR_SOCKET_DISCONNECT, F::ConnectionLost, {"connection lost"}},

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -33,7 +32,7 @@ TEST(StopSignal, EndsAWaitFromAnotherThread)
     TStopSignal stop;
     std::thread requester([&] { stop.Request(); });
     try {
-        WaitForDescriptor(pair[0], POLLIN, 1h, &stop);
+        WaitForDescriptor(pair[0], kReadable, 1h, &stop);
         ADD_FAILURE() << "the wait ended without the stop request";
     } catch (const ESftpError &error) {
         EXPECT_EQ(error.Failure(), TSftpFailure::Cancelled);
@@ -48,13 +47,31 @@ TEST(StopSignal, AWaitWithoutItTimesOut)
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
     try {
-        WaitForDescriptor(pair[0], POLLIN, 10ms, nullptr);
+        WaitForDescriptor(pair[0], kReadable, 10ms, nullptr);
         ADD_FAILURE() << "the wait ended without data";
     } catch (const ESftpError &error) {
         EXPECT_EQ(error.Failure(), TSftpFailure::TimedOut);
     }
     ::close(pair[0]);
     ::close(pair[1]);
+}
+
+// The pause of the speed limit and the second between two connection attempts:
+// a stop request ends them at once, from another thread too; without one they pass.
+TEST(StopSignal, StopRequestedWithinTellsAStopFromAPauseThatPassed)
+{
+    TStopSignal early;
+    early.Request();
+    EXPECT_TRUE(StopRequestedWithin(1h, &early));
+
+    TStopSignal late;
+    std::thread requester([&] { late.Request(); });
+    EXPECT_TRUE(StopRequestedWithin(1h, &late));
+    requester.join();
+
+    const TStopSignal never;
+    EXPECT_FALSE(StopRequestedWithin(10ms, &never));
+    EXPECT_FALSE(StopRequestedWithin(10ms, nullptr));
 }
 
 } // namespace
