@@ -11,7 +11,6 @@
 #include "edition/edition_names.h"
 #include "sftp/stop_signal.h"
 
-
 namespace talvo {
 
 namespace {

@@ -64,8 +64,8 @@ void WriteKnownHosts(LIBSSH2_KNOWNHOSTS *hosts, const std::filesystem::path &fil
 
 } // namespace
 
-void VerifyHostKey(LIBSSH2_SESSION *ssh, const std::filesystem::path &knownHostsFile,
-                   const std::string &host, std::uint16_t port)
+void VerifyHostKey(LIBSSH2_SESSION *ssh, const std::filesystem::path &knownHostsFile, const std::string &host,
+                   std::uint16_t port)
 {
     std::size_t keyLength = 0;
     int hostKeyType = 0;

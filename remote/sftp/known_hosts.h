@@ -14,7 +14,7 @@ namespace talvo {
 
 // Checks the key of a transport whose SSH handshake is done, against the entry for
 // host:port ("[host]:port" for a port other than 22), recording it when there is none.
-void VerifyHostKey(LIBSSH2_SESSION *ssh, const std::filesystem::path &knownHostsFile,
-                   const std::string &host, std::uint16_t port);
+void VerifyHostKey(LIBSSH2_SESSION *ssh, const std::filesystem::path &knownHostsFile, const std::string &host,
+                   std::uint16_t port);
 
 } // namespace talvo

@@ -2,7 +2,6 @@
 
 #include "sftp/sftp_error.h"
 
-
 namespace talvo {
 
 TSftpConnection::TSftpConnection(std::unique_ptr<TSshTransport> transport) : transport_(std::move(transport))

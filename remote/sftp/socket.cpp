@@ -90,7 +90,8 @@ int ConnectOne(int descriptor, const addrinfo &address, Clock::time_point deadli
 void WaitForDescriptor(int descriptor, unsigned readiness, std::chrono::milliseconds timeout,
                        const TStopSignal *stop)
 {
-    const short events = short(((readiness & kReadable) ? POLLIN : 0) | ((readiness & kWritable) ? POLLOUT : 0));
+    const short events =
+        short(((readiness & kReadable) ? POLLIN : 0) | ((readiness & kWritable) ? POLLOUT : 0));
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         pollfd fds[2] = {{descriptor, events, 0}, {stop ? stop->Descriptor() : -1, POLLIN, 0}};

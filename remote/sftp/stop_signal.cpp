@@ -57,7 +57,8 @@ bool TStopSignal::IsRequested() const
 
 bool StopRequestedWithin(std::chrono::nanoseconds pause, const TStopSignal *stop)
 {
-    return ReadableWithin(stop ? stop->Descriptor() : -1, std::chrono::ceil<std::chrono::milliseconds>(pause));
+    return ReadableWithin(stop ? stop->Descriptor() : -1,
+                          std::chrono::ceil<std::chrono::milliseconds>(pause));
 }
 
 } // namespace talvo

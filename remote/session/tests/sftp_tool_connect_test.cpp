@@ -7,9 +7,9 @@
 
 #include "catalogue/global_messages.h"
 #include "datamodule/server_address.h"
+#include "dead_port.h"
 #include "sftp/stop_signal.h"
 #include "tcp_relay.h"
-#include "dead_port.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -285,16 +285,15 @@ TEST_P(ToolProxyTest, ConnectsAndListsThroughTheProxy)
 }
 
 using S = testing_support::TTestServers;
-INSTANTIATE_TEST_SUITE_P(Kinds, ToolProxyTest,
-                         testing::Values(TProxyRoute{"Socks4", TProxyKind::Socks4, false, &S::socksPort},
-                                         TProxyRoute{"Socks5", TProxyKind::Socks5, false, &S::socksPort},
-                                         TProxyRoute{"Socks5WithPassword", TProxyKind::Socks5, true,
-                                                     &S::socksAuthPort},
-                                         TProxyRoute{"HttpTunnel", TProxyKind::HttpTunnel, false,
-                                                     &S::httpProxyPort},
-                                         TProxyRoute{"HttpTunnelWithPassword", TProxyKind::HttpTunnel, true,
-                                                     &S::httpProxyAuthPort}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ToolProxyTest,
+    testing::Values(TProxyRoute{"Socks4", TProxyKind::Socks4, false, &S::socksPort},
+                    TProxyRoute{"Socks5", TProxyKind::Socks5, false, &S::socksPort},
+                    TProxyRoute{"Socks5WithPassword", TProxyKind::Socks5, true, &S::socksAuthPort},
+                    TProxyRoute{"HttpTunnel", TProxyKind::HttpTunnel, false, &S::httpProxyPort},
+                    TProxyRoute{"HttpTunnelWithPassword", TProxyKind::HttpTunnel, true,
+                                &S::httpProxyAuthPort}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace talvo

@@ -1,10 +1,10 @@
 // Connecting: authentication, host keys, and every proxy kind, against the real peers.
 
+#include "dead_port.h"
 #include "sftp/sftp_error.h"
 #include "sftp/stop_signal.h"
 #include "tcp_relay.h"
 #include "test_servers.h"
-#include "dead_port.h"
 
 #include <arpa/inet.h>
 #include <functional>

@@ -27,10 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TAddressCase{"192.168.10.254", TBytes{192, 168, 10, 254}},
                     TAddressCase{"::1", TBytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
                     TAddressCase{"fe80::2", TBytes{0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}},
-                    TAddressCase{"localhost", std::nullopt},
-                    TAddressCase{"sftp.example.org", std::nullopt},
-                    TAddressCase{"256.1.1.1", std::nullopt},
-                    TAddressCase{"127.0.0.1 ", std::nullopt},
+                    TAddressCase{"localhost", std::nullopt}, TAddressCase{"sftp.example.org", std::nullopt},
+                    TAddressCase{"256.1.1.1", std::nullopt}, TAddressCase{"127.0.0.1 ", std::nullopt},
                     TAddressCase{"", std::nullopt}));
 
 } // namespace
