@@ -75,7 +75,9 @@ void TBrowserSFTP::RunJob(TJobContext &context, TJobRequest request)
     if (request.Code == jobList && (!jobFailed_ || context.ErrorReported))
         entries_ = SortedByName(context.Tool.Listing, setup_.Locale);
     control_.JobTaken();
-    if (!jobFailed_ || context.ErrorReported)
+    // After Terminate the window has moved on (and may be waiting for this
+    // thread): no completion step, which would wait on the window in turn.
+    if ((!jobFailed_ || context.ErrorReported) && !control_.Terminated())
         Complete(context, request.Code);
 }
 
