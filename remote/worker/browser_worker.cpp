@@ -34,7 +34,7 @@ void TBrowserSFTP::run()
     try {
         Execute();
     } catch (...) {
-        // A job that raises ends the worker silently, as a failed one.
+        // Nothing else should raise; if it does, the worker still ends quietly.
         jobFailed_ = true;
     }
 }
@@ -70,7 +70,15 @@ void TBrowserSFTP::RunJob(TJobContext &context, TJobRequest request)
     context.DroppedFiles = std::move(request.DroppedFiles);
     if (request.Code == jobRestore)
         context.RestoreHadErrors = false;
-    const int result = Dispatch(context, request);
+    int result = 0;
+    try {
+        result = Dispatch(context, request);
+    } catch (...) {
+        // A job that raises ends the worker silently: no completion step.
+        jobFailed_ = true;
+        control_.JobTaken();
+        return;
+    }
     jobFailed_ = result != 0;
     if (request.Code == jobList && (!jobFailed_ || context.ErrorReported))
         entries_ = SortedByName(context.Tool.Listing, setup_.Locale);

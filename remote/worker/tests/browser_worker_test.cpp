@@ -160,6 +160,26 @@ TEST_F(BrowserWorker, AJobMissingFromTheTableFailsRatherThanPassingForDone)
     EXPECT_TRUE(worker_->JobFailed());
 }
 
+TEST_F(BrowserWorker, AJobThatRaisesEndsTheWorkerSilentlyAndTheDownloadTargetGoes)
+{
+    QString tempFile;
+    StartWorker(TJobTable{{},
+                          [&](TJobContext &context, const QString &) -> int {
+                              context.ErrorReported = true; // even so: no completion step
+                              tempFile = context.TempFile;
+                              std::ofstream(context.TempFile.toStdString()) << "partial download";
+                              throw std::runtime_error("broken");
+                          },
+                          {}});
+    ASSERT_TRUE(NextCompletion());
+    Post(jobRestore);
+    ASSERT_TRUE(WorkerEnds());
+    EXPECT_TRUE(worker_->JobFailed());
+    EXPECT_EQ(window_.JobsDone().size(), 1u);
+    EXPECT_FALSE(tempFile.isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(tempFile.toStdString()));
+}
+
 TEST_F(BrowserWorker, UnknownJobCodesRunNothingAndSucceed)
 {
     StartWorker();
