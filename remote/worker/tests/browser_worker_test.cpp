@@ -180,6 +180,33 @@ TEST_F(BrowserWorker, AJobThatRaisesEndsTheWorkerSilentlyAndTheDownloadTargetGoe
     EXPECT_FALSE(std::filesystem::exists(tempFile.toStdString()));
 }
 
+// The window keeps the folder the jobs return to for the next connection, and
+// learns which job changed the tree itself.
+TEST_F(BrowserWorker, HandsTheReturnFolderAndTheTreeChangeToTheWindow)
+{
+    TJobTable jobs;
+    jobs.Delete = [](TJobContext &context, const QString &) {
+        context.CurrentRemoteDir = QStringLiteral("/votrecompte/_share/");
+        context.TreeAlreadyUpdated = true;
+        return 0;
+    };
+    StartWorker(std::move(jobs));
+    ASSERT_TRUE(NextCompletion());
+    Post(jobDelete);
+    ASSERT_TRUE(NextCompletion());
+    Post(jobChangeDir, QStringLiteral("."));
+    ASSERT_TRUE(NextCompletion());
+    ASSERT_TRUE(StopWorker());
+
+    const auto done = window_.JobsDone();
+    ASSERT_EQ(done.size(), 3u);
+    EXPECT_EQ(done[0].CurrentRemoteDir, QStringLiteral("votrecompte"));
+    EXPECT_EQ(done[1].CurrentRemoteDir, QStringLiteral("/votrecompte/_share/"));
+    EXPECT_TRUE(done[1].TreeAlreadyUpdated);
+    EXPECT_FALSE(done[2].TreeAlreadyUpdated) << "each job starts without it";
+    EXPECT_EQ(worker_->CurrentRemoteDir(), QStringLiteral("/votrecompte/_share/"));
+}
+
 TEST_F(BrowserWorker, UnknownJobCodesRunNothingAndSucceed)
 {
     StartWorker();
