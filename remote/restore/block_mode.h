@@ -31,7 +31,8 @@ std::optional<QString> ReferentPath(const QString &referentsFolder, const QStrin
                                     const QString &deltaClean);
 
 // The base file of a delta in a listing: the first file whose clean name is
-// the rebuilt file's name, ignoring letter case.
+// the rebuilt file's name, which is also the referent's name. A file whose
+// name only begins the same way ("clients" for "clients.db") is another file.
 const TElSftpFileInfo *FindBaseFile(const std::vector<TElSftpFileInfo> &listing, const QString &deltaClean);
 
 } // namespace talvo

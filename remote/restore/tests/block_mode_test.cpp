@@ -64,18 +64,19 @@ TElSftpFileInfo File(const char *name, bool directory = false)
     return info;
 }
 
-TEST(BlockModeTest, BaseFileIsTheFileNamedLikeTheRebuiltFile)
+TEST(BlockModeTest, BaseFileIsTheFirstFileNamedExactlyLikeTheRebuiltFile)
 {
     const std::vector<TElSftpFileInfo> listing = {
         File("clients.db", true),                           // a folder never counts
         File("DATET40E64CA2AAAAAAAB-clients.bkp"),          // a shorter prefix of the name is another file
         File("DATET40E65082AAAAAAAB-clients.db.delta"),
-        File("DATET40E64CA2AAAAAAAB-Clients.DB.bkp"),
+        File("DATET40E64CA2AAAAAAAB-Clients.DB.bkp"),       // would not be found again as the referent
         File("DATET40E64CA2AAAAAAAC-clients.db.bkp"),
+        File("DATET40E64CA2AAAAAAAD-clients.db.zip"),
     };
     const TElSftpFileInfo *base = FindBaseFile(listing, QStringLiteral("clients.db.delta"));
     ASSERT_NE(base, nullptr);
-    EXPECT_EQ(base->Name, "DATET40E64CA2AAAAAAAB-Clients.DB.bkp");
+    EXPECT_EQ(base->Name, "DATET40E64CA2AAAAAAAC-clients.db.bkp");
     EXPECT_EQ(FindBaseFile(listing, QStringLiteral("stock.dat.delta")), nullptr);
 }
 
