@@ -5,8 +5,9 @@
 // modes (1, 2, 5 in turn), 1 GiB of plain data in all; smaller bzip2 (7, 8, 9) and
 // PPM (3, 4, 6) folders of 64 MiB. The restore's goal: at least 0.8 of the raw
 // download's throughput. A decode of the raw copies alone, without any transfer,
-// shows where the restore's time goes. Needs root (the test peers create an
-// account and a chroot).
+// shows where the restore's time goes; peak_MiB is the process's peak memory
+// (the sealing at set-up runs in a child process). Needs root (the test peers
+// create an account and a chroot).
 //
 // Arg: 0 zlib, 1 bzip2, 2 PPM.
 
@@ -24,8 +25,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <future>
+#include <stdexcept>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -101,13 +107,11 @@ public:
         remoteRoot_ = peers_.Servers().chroot / "votrecompte" / "restorebench";
         std::filesystem::create_directories(remoteRoot_);
         const auto start = Clock::now();
-        for (const TFolderKind &kind : kKinds)
-            MakeFolder(kind);
+        MakeFoldersApart();
         for (const auto &path : std::filesystem::recursive_directory_iterator(remoteRoot_))
             testing_support::GiveToAccount(peers_.Servers(), path.path());
         testing_support::GiveToAccount(peers_.Servers(), remoteRoot_);
         setUpSeconds_ = SecondsSince(start);
-        setUpPeakMiB_ = PeakMemoryMiB();
         UpdateStrings(Language::Francais);
     }
     ~TWorld()
@@ -119,7 +123,6 @@ public:
 
     const std::filesystem::path &Local() const { return local_; }
     double SetUpSeconds() const { return setUpSeconds_; }
-    double SetUpPeakMiB() const { return setUpPeakMiB_; }
     std::uint64_t SealedBytes(const TFolderKind &kind) const
     {
         std::uint64_t total = 0;
@@ -157,6 +160,21 @@ public:
     }
 
 private:
+    // The sealing runs in a child process, so that its memory stays out of the
+    // peak that the benchmarks report.
+    void MakeFoldersApart()
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (const TFolderKind &kind : kKinds)
+                MakeFolder(kind);
+            std::_Exit(0);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            throw std::runtime_error("cannot make the sealed folders");
+    }
+
     void MakeFolder(const TFolderKind &kind)
     {
         const auto folder = remoteRoot_ / kind.name;
@@ -182,7 +200,6 @@ private:
     std::filesystem::path local_;
     std::filesystem::path remoteRoot_;
     double setUpSeconds_ = 0;
-    double setUpPeakMiB_ = 0;
 };
 
 const TWorld *World()
@@ -308,8 +325,8 @@ void RestoreFolder(benchmark::State &state)
     state.counters["restore/raw"] = raw / restore;
     state.counters["decode_s"] = decode / iterations;
     state.counters["raw_s"] = raw / iterations;
+    // The process's peak so far: this folder's runs and those before it.
     state.counters["peak_MiB"] = PeakMemoryMiB();
-    state.counters["setup_peak_MiB"] = World()->SetUpPeakMiB();
     state.counters["setup_s"] = World()->SetUpSeconds();
 }
 
