@@ -4,12 +4,14 @@
 // cannot be entered or listed gives its SFTP result; the walk's per-file
 // failures are in the log and never stop it.
 
+#include "restore/block_mode.h"
 #include "restore/dir_case.h"
 #include "restore/restore_job.h"
 #include "restore/restore_report.h"
 #include "restore/restore_stages.h"
 #include "restore/restore_texts.h"
 #include "restore/safe_join.h"
+#include "restore/walk_versions.h"
 #include "session/backup_names.h"
 #include "versions/version_date.h"
 
@@ -79,6 +81,17 @@ QStringList SubFolders(const TJobContext &context, const std::vector<TElSftpFile
     return names;
 }
 
+// A block-mode task's versions one by one: a delta may need its referent first.
+void RestoreBlockModeVersions(TJobContext &context, const TNewestVersions &newest, const QString &localPath,
+                              const std::vector<TElSftpFileInfo> &listing, QStringList &Log)
+{
+    for (const TNewestVersions::TChoice &choice : newest.Chosen()) {
+        if (context.StopRequested())
+            break;
+        RestoreVersion(context, *choice.entry, localPath, listing, &newest, Log);
+    }
+}
+
 // The folder's content once entered and listed; the last sub-folder's result.
 int RestoreContent(TJobContext &context, const QString &remote, const std::vector<TElSftpFileInfo> &listing,
                    const TLocalFolder &local, QStringList &Log)
@@ -89,11 +102,10 @@ int RestoreContent(TJobContext &context, const QString &remote, const std::vecto
         return rrOk;
     }
     const TNewestVersions newest = ChooseNewest(context, listing);
-    for (const TNewestVersions::TChoice &choice : newest.Chosen()) {
-        if (context.StopRequested())
-            break;
-        RestoreVersion(context, *choice.entry, *localPath, listing, &newest, Log);
-    }
+    if (BlockModeTaskName(remote).isEmpty())
+        RestoreChosenVersions(context, newest, *localPath, Log);
+    else
+        RestoreBlockModeVersions(context, newest, *localPath, listing, Log);
     int result = rrOk;
     for (const QString &name : SubFolders(context, listing)) {
         if (context.StopRequested())
