@@ -16,7 +16,6 @@
 #include "versions/version_date.h"
 
 #include "datamodule/text_helpers.h"
-#include "dates/time_zone.h"
 #include "files/file_layer.h"
 
 #include <QFile>
@@ -64,7 +63,7 @@ TNewestVersions ChooseNewest(const TJobContext &context, const std::vector<TElSf
         if (entry.Attributes.Directory || IsDirCaseName(NameOf(context, entry)))
             continue;
         const TDateTime date = VersionDate(entry);
-        if (context.DateFilter().Keeps(UtcToLocal(date, TimeZoneBias())))
+        if (InsideDateFilter(context, date))
             newest.Offer(entry, date);
     }
     return newest;

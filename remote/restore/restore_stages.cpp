@@ -22,6 +22,11 @@ constexpr int kTempFileNumbers = 5000;
 
 } // namespace
 
+bool InsideDateFilter(const TJobContext &context, TDateTime versionUtc)
+{
+    return context.DateFilter().Keeps(UtcToLocal(versionUtc, TimeZoneBias()));
+}
+
 void RemoveQuietly(const QString &path)
 {
     LongDeleteFile(Native(path));

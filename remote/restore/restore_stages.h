@@ -9,6 +9,9 @@
 
 namespace talvo {
 
+// The window's date filter as published now, on the local version date.
+bool InsideDateFilter(const TJobContext &context, TDateTime versionUtc);
+
 // The overwrite question for an existing target, under the job's answers
 // ("Oui pour tous", "Non pour tous"). True when the target may be written.
 bool MayWrite(TJobContext &context, const QString &target);

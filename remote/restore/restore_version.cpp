@@ -13,10 +13,8 @@
 #include "session/backup_names.h"
 #include "versions/version_date.h"
 
-#include "dates/time_zone.h"
 #include "files/file_layer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,7 +44,7 @@ int FetchReferent(TJobContext &context, const QString &referent, const QString &
         return rrFailed;
     }
     const QString folder = QFileInfo(referent).path();
-    QDir().mkpath(folder);
+    LongForceDirectories(QFile::encodeName(folder).toStdString());
     const int result = DownloadAndDecode(context, *base, folder, Log);
     if (result != rrOk) {
         RemoveQuietly(referent);
@@ -81,11 +79,6 @@ int RestoreDelta(TJobContext &context, const TElSftpFileInfo &Item, const QStrin
     return result;
 }
 
-bool InsideDateFilter(const TJobContext &context, const TElSftpFileInfo &Item)
-{
-    return context.DateFilter().Keeps(UtcToLocal(VersionDate(Item), TimeZoneBias()));
-}
-
 } // namespace
 
 int RestoreVersion(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir,
@@ -97,7 +90,7 @@ int RestoreVersion(TJobContext &context, const TElSftpFileInfo &Item, const QStr
         const QString localDir = LocalDir.endsWith(u'/') && LocalDir.size() > 1 ? LocalDir.chopped(1) : LocalDir;
         const QString task = BlockModeTaskName(context.Tool.GetCurrentDirSlash());
         const QString clean = CleanBackupName(context.Tool.FromServerPath(Item.Name));
-        if (!InsideDateFilter(context, Item))
+        if (!InsideDateFilter(context, VersionDate(Item)))
             return rrOk;
         if (!task.isEmpty() && IsDeltaName(clean))
             return RestoreDelta(context, Item, localDir, clean, Listing, Log);

@@ -4,7 +4,6 @@
 #include "restore/restore_stages.h"
 #include "versions/version_date.h"
 
-#include "dates/time_zone.h"
 #include "files/file_layer.h"
 
 #include <QFile>
@@ -45,7 +44,7 @@ public:
     // False once a stop request ends the walk.
     bool Restore(const TElSftpFileInfo &item)
     {
-        if (!context_.DateFilter().Keeps(UtcToLocal(VersionDate(item), TimeZoneBias())))
+        if (!InsideDateFilter(context_, VersionDate(item)))
             return true;
         const TFilePlan plan = PlanFile(context_, item, localDir_);
         std::optional<TFetched> early;
