@@ -68,6 +68,9 @@ int RestoreDelta(TJobContext &context, const TElSftpFileInfo &Item, const QStrin
     int result = FetchReferent(context, *referent, clean, Listing, Log);
     if (result != rrOk)
         return result;
+    // The rebuilt file is what replaces the user's copy: the question is about it.
+    if (!MayWrite(context, *output))
+        return rrOverwriteRefused;
     result = DownloadAndDecode(context, Item, LocalDir, Log);
     if (result != rrOk)
         return Settled(result); // an existing file of the delta's name is the user's: it stays

@@ -166,6 +166,25 @@ TEST_F(TBlockModeTest, ASelectedDeltaFetchesItsMissingReferentFirst)
     EXPECT_FALSE(LocalExists("clients.db.delta"));
 }
 
+TEST_F(TBlockModeTest, TheOverwriteQuestionIsAboutTheRebuiltFile)
+{
+    PutTask(true);
+    Connect();
+    const QString delta = Selected(Dated("2025-04-12T02:00:03.900Z", "clients.db.delta"));
+    const struct {
+        TOverwriteAnswer answer;
+        std::string content;
+    } cases[] = {{TOverwriteAnswer::Non, "the user's copy"}, {TOverwriteAnswer::Oui, Rebuilt()}};
+    for (const auto &c : cases) {
+        WriteLocal("clients.db", "the user's copy");
+        window_.QueueOverwrite(c.answer);
+        EXPECT_EQ(Restore(TaskFolder() + "/d", {delta}), 0);
+        EXPECT_EQ(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).last(), Dest() + QStringLiteral("/clients.db"));
+        EXPECT_EQ(ReadLocal("clients.db"), c.content);
+        EXPECT_FALSE(LocalExists("clients.db.delta"));
+    }
+}
+
 TEST_F(TBlockModeTest, WithoutABaseFileTheJobFailsWithTheReferentMessage)
 {
     PutTask(false);
