@@ -35,6 +35,9 @@ protected:
     void PutSealed(const std::string &path, const std::string &plain,
                    const char *pin = kRightPin) const;
     void PutFolder(const std::string &path) const;
+    // A ZIP archive with one entry named `entry`, AES-256 under the PIN.
+    void PutZip(const std::string &path, const std::string &entry, const std::string &plain,
+                const char *pin = kRightPin) const;
 
     // Changes to the remote folder (below "/votrecompte"), lists it, selects
     // the names and runs the job into the destination.
