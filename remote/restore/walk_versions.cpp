@@ -47,26 +47,14 @@ public:
         if (!InsideDateFilter(context_, VersionDate(item)))
             return true;
         const TFilePlan plan = PlanFile(context_, item, localDir_);
-        std::optional<TFetched> early;
-        if (decoding_ && WorthFetchingEarly(plan))
-            early = FetchFile(context_, plan, NextDownload());
+        std::optional<TFetched> early = FetchAhead(plan);
         Finish();
-        if (context_.StopRequested()) {
+        if (context_.StopRequested() || Announce(context_, plan, log_) != 0) {
             if (early)
                 Discard(*early);
-            return false;
+            return !context_.StopRequested();
         }
-        if (Announce(context_, plan, log_) != 0) {
-            if (early)
-                Discard(*early);
-            return true;
-        }
-        TFetched fetched = early ? std::move(*early) : FetchFile(context_, plan, NextDownload());
-        next_ = 1 - next_;
-        if (fetched.Result == 0 && plan.Kind != TDecodeKind::Raw)
-            StartDecoding(plan, std::move(fetched));
-        else
-            Conclude(context_, plan, fetched, std::nullopt, log_);
+        Hand(plan, early ? std::move(*early) : FetchFile(context_, plan, NextDownload()));
         return true;
     }
 
@@ -83,11 +71,24 @@ public:
 private:
     const QString &NextDownload() const { return downloads_[std::size_t(next_)]; }
 
-    // Bytes that would surely be thrown away are not fetched ahead.
-    bool WorthFetchingEarly(const TFilePlan &plan) const
+    // While the version before decodes; bytes that would surely be thrown away
+    // are not fetched ahead.
+    std::optional<TFetched> FetchAhead(const TFilePlan &plan)
     {
-        return plan.Fetchable() &&
-               !(context_.Answers.NoToAll && PathExists(QFile::encodeName(*plan.Target).toStdString()));
+        if (!decoding_ || !plan.Fetchable() ||
+            (context_.Answers.NoToAll && PathExists(QFile::encodeName(*plan.Target).toStdString())))
+            return std::nullopt;
+        return FetchFile(context_, plan, NextDownload());
+    }
+
+    // A decode starts on its own; a plain copy or a failed download ends here.
+    void Hand(const TFilePlan &plan, TFetched fetched)
+    {
+        next_ = 1 - next_;
+        if (fetched.Result == 0 && plan.Kind != TDecodeKind::Raw)
+            StartDecoding(plan, std::move(fetched));
+        else
+            Conclude(context_, plan, fetched, std::nullopt, log_);
     }
 
     void StartDecoding(const TFilePlan &plan, TFetched fetched)
