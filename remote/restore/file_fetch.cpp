@@ -39,7 +39,7 @@ TFetched FetchFile(TJobContext &context, const TFilePlan &plan, const QString &d
         return fetched;
     }
     try {
-        fetched.Replacement = std::make_unique<TRestoreReplacement>(NativePath(*plan.Target));
+        fetched.Replacement = MakeReplacement(*plan.Target);
     } catch (const std::system_error &) {
         const bool folder = LongDirectoryExists(QFile::encodeName(plan.LocalDir).toStdString());
         fetched.Result = folder ? srError : srLocalFolderMissing;
