@@ -14,7 +14,8 @@ int GiveUp(TJobContext &context, const TFilePlan &plan, const QString &error, in
     return result;
 }
 
-int TryNewPins(TJobContext &context, const TFilePlan &plan, const QString &source, QString error, QStringList &Log)
+int TryNewPins(TJobContext &context, const TFilePlan &plan, const QString &source, QString error,
+               QStringList &Log)
 {
     for (;;) {
         const QString pin = context.AskNewPin(context.Text("strsBadPasswordCryp"));
@@ -52,8 +53,8 @@ TDecodeHooks JobDecodeHooks(TJobContext &context)
     return {context.DecodeProgressEvent(), context.ZipProgressEvent()};
 }
 
-int SettleDecode(TJobContext &context, const TFilePlan &plan, const QString &source, const TDecodeOutcome &outcome,
-                 QStringList &Log)
+int SettleDecode(TJobContext &context, const TFilePlan &plan, const QString &source,
+                 const TDecodeOutcome &outcome, QStringList &Log)
 {
     switch (outcome.Kind) {
     case TDecodeOutcome::Decoded:
@@ -61,7 +62,8 @@ int SettleDecode(TJobContext &context, const TFilePlan &plan, const QString &sou
     case TDecodeOutcome::WrongPassword:
         return AnswerWrongPin(context, plan, source, outcome.Error, Log);
     case TDecodeOutcome::UnzipFailed:
-        LogDecryptError(context, plan.Clean, FormatLine(kTextUnzipCode, {QString::number(outcome.UnzipCode)}), Log);
+        LogDecryptError(context, plan.Clean, FormatLine(kTextUnzipCode, {QString::number(outcome.UnzipCode)}),
+                        Log);
         context.ErrorReported = true;
         return rrDecodeFailed;
     case TDecodeOutcome::Failed:

@@ -15,7 +15,7 @@ namespace talvo {
 TDecodeHooks JobDecodeHooks(TJobContext &context);
 
 // 0, 2 (file skipped) or 888 (the failure is in the log).
-int SettleDecode(TJobContext &context, const TFilePlan &plan, const QString &source, const TDecodeOutcome &outcome,
-                 QStringList &Log);
+int SettleDecode(TJobContext &context, const TFilePlan &plan, const QString &source,
+                 const TDecodeOutcome &outcome, QStringList &Log);
 
 } // namespace talvo

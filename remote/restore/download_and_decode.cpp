@@ -23,7 +23,8 @@ int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched,
     if (plan.Kind == TDecodeKind::Raw)
         return CommitPlainCopy(fetched);
     const TDecodeOutcome outcome =
-        decoded ? *decoded : DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
+        decoded ? *decoded
+                : DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
     return SettleDecode(context, plan, fetched.Download, outcome, Log);
 }
 
@@ -32,7 +33,8 @@ int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched,
 int Announce(TJobContext &context, const TFilePlan &plan, QStringList &Log)
 {
     if (plan.UploadInProgress) {
-        context.AddLog(context.Text("strsIgnoreTmp") + QStringLiteral(" [") + plan.LocalDir + u'/' + plan.Clean + u']',
+        context.AddLog(context.Text("strsIgnoreTmp") + QStringLiteral(" [") + plan.LocalDir + u'/' +
+                           plan.Clean + u']',
                        Log);
         context.RestoreHadErrors = true;
         return rrTmpSkipped;
@@ -71,7 +73,8 @@ void Discard(TFetched &fetched)
         RemoveQuietly(fetched.Download);
 }
 
-int DownloadAndDecode(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir, QStringList &Log)
+int DownloadAndDecode(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir,
+                      QStringList &Log)
 {
     if (LocalDir.isEmpty())
         return rrFailed;

@@ -11,8 +11,8 @@
 namespace talvo {
 
 struct TFetched {
-    int Result = -1;          // SFTP result code
-    QString Download;         // where the bytes are
+    int Result = -1;                                  // SFTP result code
+    QString Download;                                 // where the bytes are
     std::unique_ptr<TRestoreReplacement> Replacement; // a plain copy's
 };
 

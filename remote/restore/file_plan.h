@@ -15,10 +15,10 @@ namespace talvo {
 
 struct TFilePlan {
     const TElSftpFileInfo *Item = nullptr;
-    QString Name;         // the remote name
-    QString Clean;        // the local name
-    QString RemoteFolder; // with "/"
-    QString LocalDir;     // without "/"
+    QString Name;                  // the remote name
+    QString Clean;                 // the local name
+    QString RemoteFolder;          // with "/"
+    QString LocalDir;              // without "/"
     std::optional<QString> Target; // none: the name is refused
     TDecodeKind Kind = TDecodeKind::Raw;
     bool DirCase = false;

@@ -128,8 +128,8 @@ int Walk(TJobContext &context, const QString &Parent, const QString &Name, const
     int result = context.Tool.ChangeAbsDir(Parent + Name);
     if (result == rrOk)
         result = context.Tool.ListFiles(context.Tool.CurrentDir, false);
-    const std::vector<TElSftpFileInfo> listing = result == rrOk ? context.Tool.Listing
-                                                                : std::vector<TElSftpFileInfo>();
+    const std::vector<TElSftpFileInfo> listing =
+        result == rrOk ? context.Tool.Listing : std::vector<TElSftpFileInfo>();
     const std::optional<QString> dirCase = ReadDirCase(context, listing, Log);
     const TLocalFolder local = LocalDir.Child(LocalFolderName(Parent, Name, dirCase));
     CreateOneLevel(local.Path(*context.Texts()));
@@ -140,8 +140,8 @@ int Walk(TJobContext &context, const QString &Parent, const QString &Name, const
 
 } // namespace
 
-int RestoreFolder(TJobContext &context, const QString &Parent, const QString &Name, const TLocalFolder &LocalDir,
-                  QStringList &Log)
+int RestoreFolder(TJobContext &context, const QString &Parent, const QString &Name,
+                  const TLocalFolder &LocalDir, QStringList &Log)
 {
     if (!IsSafeNameComponent(Name)) {
         LogFileError(context, Parent + Name + u'/', Log);

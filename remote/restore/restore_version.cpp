@@ -53,8 +53,8 @@ int FetchReferent(TJobContext &context, const QString &referent, const QString &
     return result;
 }
 
-int RestoreDelta(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir, const QString &clean,
-                 const std::vector<TElSftpFileInfo> &Listing, QStringList &Log)
+int RestoreDelta(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir,
+                 const QString &clean, const std::vector<TElSftpFileInfo> &Listing, QStringList &Log)
 {
     const QString remoteFolder = context.Tool.GetCurrentDirSlash();
     const std::optional<QString> referent = ReferentPath(context.Places.ReferentsFolder, remoteFolder, clean);
@@ -90,7 +90,8 @@ int RestoreVersion(TJobContext &context, const TElSftpFileInfo &Item, const QStr
     try {
         if (LocalDir.isEmpty())
             return rrFailed;
-        const QString localDir = LocalDir.endsWith(u'/') && LocalDir.size() > 1 ? LocalDir.chopped(1) : LocalDir;
+        const QString localDir =
+            LocalDir.endsWith(u'/') && LocalDir.size() > 1 ? LocalDir.chopped(1) : LocalDir;
         const QString task = BlockModeTaskName(context.Tool.GetCurrentDirSlash());
         const QString clean = CleanBackupName(context.Tool.FromServerPath(Item.Name));
         if (!InsideDateFilter(context, VersionDate(Item)))

@@ -96,8 +96,10 @@ private:
         // Its progress stays off the gauge, which shows the next download; an
         // extraction still ends when the worker is terminated.
         const TJobContext &context = context_;
-        TDecodeHooks hooks{{}, [&context](const std::string &, double, zip::TZipProcessOperation,
-                                          zip::TZipProgressPhase, bool &cancel) { cancel = context.Terminated(); }};
+        TDecodeHooks hooks{{},
+                           [&context](const std::string &, double, zip::TZipProcessOperation,
+                                      zip::TZipProgressPhase,
+                                      bool &cancel) { cancel = context.Terminated(); }};
         const QString source = fetched.Download;
         const QString pin = context_.Places.Pin;
         decoding_.emplace(TDecoding{plan, std::move(fetched), {}});

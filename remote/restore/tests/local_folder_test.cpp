@@ -30,10 +30,13 @@ TEST(LocalFolderTest, ShowsTheServiceFoldersUnderTheirDisplayNames)
         const char *why;
     } cases[] = {
         {{}, QStringLiteral("/dest/_share"), "the destination itself, whatever its name"},
-        {{"votrecompte", "_share", "Projets"}, QStringLiteral("/dest/_share/votrecompte/Disque dur en ligne/Projets"),
+        {{"votrecompte", "_share", "Projets"},
+         QStringLiteral("/dest/_share/votrecompte/Disque dur en ligne/Projets"),
          "the online disk below the account root"},
         {{"_share"}, QStringLiteral("/dest/_share/Disque dur en ligne"), "the online disk selected alone"},
-        {{"_iphone", "contacts"}, QStringLiteral("/dest/_share/iPhone/Contacts"), "two folders, one display name"},
+        {{"_iphone", "contacts"},
+         QStringLiteral("/dest/_share/iPhone/Contacts"),
+         "two folders, one display name"},
         {{"Documents", "C"}, QStringLiteral("/dest/_share/Documents/C"), "plain folders"},
         {{"Documents", ".."}, std::nullopt, "a parent step"},
         {{"a\\..\\..\\b"}, std::nullopt, "backslashes"},
@@ -51,7 +54,8 @@ TEST(LocalFolderTest, AnExistingLinkOnTheWayIsRefused)
     QTemporaryDir root;
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), root.filePath(QStringLiteral("votrecompte"))));
-    const TLocalFolder folder = TLocalFolder(root.path()).Child(QStringLiteral("votrecompte")).Child(QStringLiteral("x"));
+    const TLocalFolder folder =
+        TLocalFolder(root.path()).Child(QStringLiteral("votrecompte")).Child(QStringLiteral("x"));
     EXPECT_EQ(folder.Path(FrenchNames()), std::nullopt);
 }
 

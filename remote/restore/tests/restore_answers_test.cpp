@@ -24,7 +24,12 @@ TEST_F(TOverwriteTest, EachAnswerDecidesWhichExistingFilesAreReplaced)
         bool stopped;
     } cases[] = {
         {"Non then Oui", {TOverwriteAnswer::Non, TOverwriteAnswer::Oui}, 2, "old a", "new b", "new c", false},
-        {"Oui only for one file", {TOverwriteAnswer::Oui, TOverwriteAnswer::Non}, 2, "new a", "old b", "new c",
+        {"Oui only for one file",
+         {TOverwriteAnswer::Oui, TOverwriteAnswer::Non},
+         2,
+         "new a",
+         "old b",
+         "new c",
          false},
         {"Non pour tous asks once", {TOverwriteAnswer::NonPourTous}, 1, "old a", "old b", "new c", false},
         {"Oui pour tous asks once", {TOverwriteAnswer::OuiPourTous}, 1, "new a", "new b", "new c", false},
@@ -101,11 +106,14 @@ TEST_F(TWrongPinTest, TheDialogsAnswersDecideTheFile)
                 window_.QueueNewPin(pin);
             const qsizetype asked = window_.CallsOf(QStringLiteral("AskNewPin")).size();
             const qsizetype shown = window_.CallsOf(QStringLiteral("ShowPinError")).size();
-            EXPECT_EQ(Restore(folder_, {QString::fromUtf8(file.remote), QStringLiteral("DATET40E656CB02F684BE-after.txt.fic")}),
+            EXPECT_EQ(Restore(folder_, {QString::fromUtf8(file.remote),
+                                        QStringLiteral("DATET40E656CB02F684BE-after.txt.fic")}),
                       0);
             EXPECT_EQ(window_.CallsOf(QStringLiteral("ShowPinError")).size() - shown, 1);
-            EXPECT_EQ(window_.CallsOf(QStringLiteral("AskNewPin")).size() - asked, qsizetype(c.newPins.size()));
-            EXPECT_EQ(LocalExists(file.local) ? ReadLocal(file.local) : "", c.restored ? "Chère Marie,\n" : "");
+            EXPECT_EQ(window_.CallsOf(QStringLiteral("AskNewPin")).size() - asked,
+                      qsizetype(c.newPins.size()));
+            EXPECT_EQ(LocalExists(file.local) ? ReadLocal(file.local) : "",
+                      c.restored ? "Chère Marie,\n" : "");
             EXPECT_EQ(ReadLocal("after.txt"), "the next entry") << "the job goes on with the next entry";
             EXPECT_EQ(context_->RestoreHadErrors, !c.restored);
             EXPECT_EQ(SavedLog().contains(QStringLiteral("Erreur de decryptage du fichier ") +
@@ -113,8 +121,8 @@ TEST_F(TWrongPinTest, TheDialogsAnswersDecideTheFile)
                       !c.restored);
         }
     }
-    EXPECT_TRUE(window_.CallsOf(QStringLiteral("AskNewPin")).contains(QStringLiteral(
-        "Mot de passe de cryptage est incorrect")));
+    EXPECT_TRUE(window_.CallsOf(QStringLiteral("AskNewPin"))
+                    .contains(QStringLiteral("Mot de passe de cryptage est incorrect")));
 }
 
 TEST_F(TWrongPinTest, TheRightPinAsksNothing)

@@ -18,7 +18,8 @@ protected:
     {
         PutFolder(folder_ + "/w");
         for (const char *name : {"un", "deux", "trois", "quatre"})
-            PutSealed(folder_ + "/w/DATET40E656CB02F684BE-" + name + ".txt.bkp", PatternBytes(300000, unsigned(name[0])), pin);
+            PutSealed(folder_ + "/w/DATET40E656CB02F684BE-" + name + ".txt.bkp",
+                      PatternBytes(300000, unsigned(name[0])), pin);
     }
 
     // The window's calls that show one version's end or ask about one.
@@ -26,9 +27,11 @@ protected:
     {
         QStringList sequence;
         for (const QString &call : window_.Calls()) {
-            if (call.startsWith(QStringLiteral("ShowPinError")) || call.startsWith(QStringLiteral("ConfirmOverwrite")))
+            if (call.startsWith(QStringLiteral("ShowPinError")) ||
+                call.startsWith(QStringLiteral("ConfirmOverwrite")))
                 sequence.append(call.section(u':', 0, 0));
-            else if (call.startsWith(QStringLiteral("ShowLogLine: Récupération de (")) && !call.endsWith(u'.'))
+            else if (call.startsWith(QStringLiteral("ShowLogLine: Récupération de (")) &&
+                     !call.endsWith(u'.'))
                 sequence.append(QStringLiteral("restored"));
             else if (call.startsWith(QStringLiteral("ShowLogLine: Erreur de restauration")))
                 sequence.append(QStringLiteral("failed"));
@@ -39,7 +42,10 @@ protected:
     bool NothingLeftOver() const
     {
         return QDir(LocalPath("temp")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) &&
-               QDir(Dest() + QStringLiteral("/w")).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".decode-")).isEmpty();
+               QDir(Dest() + QStringLiteral("/w"))
+                   .entryList(QDir::Files | QDir::Hidden)
+                   .filter(QStringLiteral(".decode-"))
+                   .isEmpty();
     }
 };
 
@@ -53,8 +59,8 @@ TEST_F(TOverlapTest, EachWrongPinDialogBelongsToTheVersionBeforeTheNextOne)
     window_.QueueNewPin(QString::fromLatin1(kRightPin));
     window_.QueueNewPin(QString::fromLatin1(kRightPin));
     EXPECT_EQ(Restore(folder_, {QStringLiteral("w")}), 0);
-    EXPECT_EQ(Sequence(), (QStringList{"ShowPinError", "restored", "ShowPinError", "failed", "ShowPinError", "restored",
-                                       "ShowPinError", "failed"}));
+    EXPECT_EQ(Sequence(), (QStringList{"ShowPinError", "restored", "ShowPinError", "failed", "ShowPinError",
+                                       "restored", "ShowPinError", "failed"}));
     EXPECT_EQ(QDir(Dest() + QStringLiteral("/w")).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(NothingLeftOver());
 }
@@ -66,8 +72,8 @@ TEST_F(TOverlapTest, AVersionIsAskedAboutOnlyOnceTheOneBeforeIsDone)
     std::filesystem::create_directory(local_->Path() / "dest" / "w");
     for (const char *name : {"un", "deux", "trois", "quatre"})
         WriteLocal(std::string("w/") + name + ".txt", "the user's copy");
-    for (TOverwriteAnswer answer : {TOverwriteAnswer::Oui, TOverwriteAnswer::Non, TOverwriteAnswer::Oui,
-                                    TOverwriteAnswer::Non})
+    for (TOverwriteAnswer answer :
+         {TOverwriteAnswer::Oui, TOverwriteAnswer::Non, TOverwriteAnswer::Oui, TOverwriteAnswer::Non})
         window_.QueueOverwrite(answer);
     EXPECT_EQ(Restore(folder_, {QStringLiteral("w")}), 0);
     EXPECT_EQ(Sequence(), (QStringList{"ConfirmOverwrite", "restored", "ConfirmOverwrite", "ConfirmOverwrite",
@@ -84,7 +90,9 @@ TEST_F(TOverlapTest, AStopEndsTheWalkAndDropsTheBytesFetchedAhead)
     PutSealedFiles(kRightPin);
     Connect();
     window_.OnProgress = [this](const TProgressView &) {
-        if (window_.CallsOf(QStringLiteral("ShowLogLine")).filter(QStringLiteral("Récupération de (/")).size() >= 2)
+        if (window_.CallsOf(QStringLiteral("ShowLogLine"))
+                .filter(QStringLiteral("Récupération de (/"))
+                .size() >= 2)
             control_.RequestStop();
     };
     EXPECT_EQ(Restore(folder_, {QStringLiteral("w")}), 0);
