@@ -51,7 +51,7 @@ int ApplyDelta(const QString &DeltaFile, const QString &ReferenceFile, const QSt
         return adReferenceMissing;
     std::unique_ptr<TRestoreReplacement> output;
     try {
-        output = std::make_unique<TRestoreReplacement>(NativePath(OutputFile));
+        output = MakeReplacement(OutputFile);
     } catch (const std::system_error &) {
         return adOutputNotCreatable;
     }

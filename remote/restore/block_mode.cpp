@@ -49,8 +49,7 @@ const TElSftpFileInfo *FindBaseFile(const std::vector<TElSftpFileInfo> &listing,
 {
     const QString base = DeltaOutputName(deltaClean);
     for (const TElSftpFileInfo &entry : listing) {
-        if (!entry.Attributes.Directory &&
-            CleanBackupName(QString::fromStdString(entry.Name)) == base)
+        if (!entry.Attributes.Directory && CleanBackupName(QString::fromStdString(entry.Name)) == base)
             return &entry;
     }
     return nullptr;

@@ -5,12 +5,16 @@
 #include "datamodule/remote_paths.h"
 
 namespace talvo {
+namespace {
 
+// From the last "." on, empty when there is none.
 QString FileExtension(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot);
 }
+
+} // namespace
 
 TDecodeKind DecodeKindOf(const QString &remoteFolder, const QString &name)
 {

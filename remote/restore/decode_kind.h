@@ -13,7 +13,4 @@ enum class TDecodeKind { Raw, Zip, Sealed };
 // `remoteFolder` is the version's remote folder, `name` its remote name.
 TDecodeKind DecodeKindOf(const QString &remoteFolder, const QString &name);
 
-// From the last "." on, empty when there is none.
-QString FileExtension(const QString &name);
-
 } // namespace talvo

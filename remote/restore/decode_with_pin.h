@@ -1,19 +1,21 @@
 #pragma once
-// Decoding a downloaded version (the worker's TempFile) into its target with
-// the PIN, and the wrong-PIN dialog: skip the file, give up, or try PINs the
-// user types until one opens it or the user types none.
+// What a decoding attempt's outcome means for the file: a failed extraction
+// in the log, or the wrong-PIN dialog: skip the file, give up, or try PINs
+// the user types until one opens it or the user types none.
 
-#include "restore/decode_kind.h"
+#include "restore/file_decode.h"
 
 #include "jobs/job_context.h"
 
-#include <QString>
 #include <QStringList>
 
 namespace talvo {
 
-// 0, 2 (file skipped) or 888 (the failure is in the log). Kind is Zip or Sealed.
-int DecodeWithPin(TJobContext &context, TDecodeKind kind, const QString &clean, const QString &target,
-                  QStringList &Log);
+// The job's own hooks: progress shown, an extraction cancelled on Terminate.
+TDecodeHooks JobDecodeHooks(TJobContext &context);
+
+// 0, 2 (file skipped) or 888 (the failure is in the log).
+int SettleDecode(TJobContext &context, const TFilePlan &plan, const QString &source,
+                 const TDecodeOutcome &outcome, QStringList &Log);
 
 } // namespace talvo

@@ -4,17 +4,10 @@
 // replaced by a complete file.
 
 #include "restore/decode_with_pin.h"
-#include "restore/dir_case.h"
+#include "restore/file_restore.h"
 #include "restore/restore_job.h"
 #include "restore/restore_report.h"
 #include "restore/restore_stages.h"
-#include "restore/safe_join.h"
-#include "session/backup_names.h"
-#include "versions/version_date.h"
-
-#include "files/file_layer.h"
-
-#include <QFile>
 
 namespace talvo {
 namespace {
@@ -22,68 +15,76 @@ namespace {
 // Above this size the log says which file is being handled.
 constexpr std::uint64_t kQuietSize = 256 * 1024;
 
-bool IsUploadInProgress(const QString &name)
+int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched,
+           const std::optional<TDecodeOutcome> &decoded, QStringList &Log)
 {
-    return name.compare(QLatin1String("upload.tmp"), Qt::CaseInsensitive) == 0;
-}
-
-std::int64_t LocalSize(const QString &path)
-{
-    return GetFileSize64(QFile::encodeName(path).toStdString());
-}
-
-// Fetches and decodes into the target; 0, 2, 888 or an SFTP result code.
-int FetchAndDecode(TJobContext &context, const TElSftpFileInfo &Item, TDecodeKind kind, const QString &clean,
-                   const QString &target, QStringList &Log)
-{
-    PrepareTempFile(context);
-    context.TransferSize = std::int64_t(Item.Attributes.Size);
-    context.MarkTick();
-    int result = Fetch(context, Item, kind, target);
-    context.TransferSize = LocalSize(kind == TDecodeKind::Raw ? target : context.TempFile);
-    context.MarkTick();
-    if (result == rrOk && kind != TDecodeKind::Raw)
-        result = DecodeWithPin(context, kind, clean, target, Log);
-    RemoveQuietly(context.TempFile);
-    return result;
+    if (fetched.Result != rrOk)
+        return fetched.Result;
+    if (plan.Kind == TDecodeKind::Raw)
+        return CommitPlainCopy(fetched);
+    const TDecodeOutcome outcome =
+        decoded ? *decoded
+                : DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
+    return SettleDecode(context, plan, fetched.Download, outcome, Log);
 }
 
 } // namespace
 
-int DownloadAndDecode(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir, QStringList &Log)
+int Announce(TJobContext &context, const TFilePlan &plan, QStringList &Log)
 {
-    if (LocalDir.isEmpty())
-        return rrFailed;
-    const QString localDir = LocalDir.endsWith(u'/') && LocalDir.size() > 1 ? LocalDir.chopped(1) : LocalDir;
-    const QString remoteFolder = context.Tool.GetCurrentDirSlash();
-    const QString name = context.Tool.FromServerPath(Item.Name);
-    const QString clean = CleanBackupName(name);
-    if (IsUploadInProgress(name)) {
-        context.AddLog(context.Text("strsIgnoreTmp") + QStringLiteral(" [") + localDir + u'/' + clean + u']', Log);
+    if (plan.UploadInProgress) {
+        context.AddLog(context.Text("strsIgnoreTmp") + QStringLiteral(" [") + plan.LocalDir + u'/' +
+                           plan.Clean + u']',
+                       Log);
         context.RestoreHadErrors = true;
         return rrTmpSkipped;
     }
-    const std::optional<QString> target = JoinBelow(localDir, clean);
-    if (!target) {
-        LogFileError(context, remoteFolder + clean, Log);
+    if (!plan.Target) {
+        LogFileError(context, plan.RemoteFolder + plan.Clean, Log);
         return rrDecodeFailed;
     }
-    const TDateTime versionDate = VersionDate(Item);
-    if (Item.Attributes.Size > kQuietSize)
-        context.AddLog(CatalogueLine(context, "strsTraitementDe", {remoteFolder + clean}), Log);
-    const bool dirCase = IsDirCaseName(name);
-    if (!dirCase && !MayWrite(context, *target))
+    if (plan.Item->Attributes.Size > kQuietSize)
+        context.AddLog(CatalogueLine(context, "strsTraitementDe", {plan.RemoteFolder + plan.Clean}), Log);
+    if (!plan.DirCase && !MayWrite(context, *plan.Target))
         return rrOverwriteRefused;
+    return rrOk;
+}
 
-    const int result = FetchAndDecode(context, Item, DecodeKindOf(remoteFolder, name), clean, *target, Log);
+int Conclude(TJobContext &context, const TFilePlan &plan, TFetched &fetched,
+             const std::optional<TDecodeOutcome> &decoded, QStringList &Log)
+{
+    const int result = Settle(context, plan, fetched, decoded, Log);
+    Discard(fetched);
     if (result != rrOk) {
-        LogFileError(context, remoteFolder + clean, Log);
+        LogFileError(context, plan.RemoteFolder + plan.Clean, Log);
         return result;
     }
-    if (!dirCase)
-        context.AddLog(CatalogueLine(context, "strsLogRecupDe", {remoteFolder + clean}), Log);
-    GiveRestoredDate(context, *target, versionDate, Log);
+    if (!plan.DirCase)
+        context.AddLog(CatalogueLine(context, "strsLogRecupDe", {plan.RemoteFolder + plan.Clean}), Log);
+    GiveRestoredDate(context, *plan.Target, plan.VersionDate, Log);
     return rrOk;
+}
+
+void Discard(TFetched &fetched)
+{
+    if (fetched.Replacement)
+        fetched.Replacement.reset(); // removes the temporary unless committed
+    else if (!fetched.Download.isEmpty())
+        RemoveQuietly(fetched.Download);
+}
+
+int DownloadAndDecode(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir,
+                      QStringList &Log)
+{
+    if (LocalDir.isEmpty())
+        return rrFailed;
+    const TFilePlan plan = PlanFile(context, Item, LocalDir);
+    const int announced = Announce(context, plan, Log);
+    if (announced != rrOk)
+        return announced;
+    PrepareTempFile(context);
+    TFetched fetched = FetchFile(context, plan, context.TempFile);
+    return Conclude(context, plan, fetched, std::nullopt, Log);
 }
 
 } // namespace talvo

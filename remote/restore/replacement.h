@@ -6,8 +6,17 @@
 
 #include "datamodule/temporary_beside.h"
 
+#include <QString>
+
+#include <memory>
+
 namespace talvo {
 
 using TRestoreReplacement = TemporaryBeside;
+
+// An empty temporary file beside the target; raises std::system_error when it
+// cannot be made. Path() is where to write, Commit() renames it over the
+// target, and the destructor removes it unless committed.
+std::unique_ptr<TRestoreReplacement> MakeReplacement(const QString &target);
 
 } // namespace talvo

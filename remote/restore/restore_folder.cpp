@@ -4,17 +4,18 @@
 // cannot be entered or listed gives its SFTP result; the walk's per-file
 // failures are in the log and never stop it.
 
+#include "restore/block_mode.h"
 #include "restore/dir_case.h"
 #include "restore/restore_job.h"
 #include "restore/restore_report.h"
 #include "restore/restore_stages.h"
 #include "restore/restore_texts.h"
 #include "restore/safe_join.h"
+#include "restore/walk_versions.h"
 #include "session/backup_names.h"
 #include "versions/version_date.h"
 
 #include "datamodule/text_helpers.h"
-#include "dates/time_zone.h"
 #include "files/file_layer.h"
 
 #include <QFile>
@@ -62,7 +63,7 @@ TNewestVersions ChooseNewest(const TJobContext &context, const std::vector<TElSf
         if (entry.Attributes.Directory || IsDirCaseName(NameOf(context, entry)))
             continue;
         const TDateTime date = VersionDate(entry);
-        if (context.DateFilter().Keeps(UtcToLocal(date, TimeZoneBias())))
+        if (InsideDateFilter(context, date))
             newest.Offer(entry, date);
     }
     return newest;
@@ -79,6 +80,17 @@ QStringList SubFolders(const TJobContext &context, const std::vector<TElSftpFile
     return names;
 }
 
+// A block-mode task's versions one by one: a delta may need its referent first.
+void RestoreBlockModeVersions(TJobContext &context, const TNewestVersions &newest, const QString &localPath,
+                              const std::vector<TElSftpFileInfo> &listing, QStringList &Log)
+{
+    for (const TNewestVersions::TChoice &choice : newest.Chosen()) {
+        if (context.StopRequested())
+            break;
+        RestoreVersion(context, *choice.entry, localPath, listing, &newest, Log);
+    }
+}
+
 // The folder's content once entered and listed; the last sub-folder's result.
 int RestoreContent(TJobContext &context, const QString &remote, const std::vector<TElSftpFileInfo> &listing,
                    const TLocalFolder &local, QStringList &Log)
@@ -89,11 +101,10 @@ int RestoreContent(TJobContext &context, const QString &remote, const std::vecto
         return rrOk;
     }
     const TNewestVersions newest = ChooseNewest(context, listing);
-    for (const TNewestVersions::TChoice &choice : newest.Chosen()) {
-        if (context.StopRequested())
-            break;
-        RestoreVersion(context, *choice.entry, *localPath, listing, &newest, Log);
-    }
+    if (BlockModeTaskName(remote).isEmpty())
+        RestoreChosenVersions(context, newest, *localPath, Log);
+    else
+        RestoreBlockModeVersions(context, newest, *localPath, listing, Log);
     int result = rrOk;
     for (const QString &name : SubFolders(context, listing)) {
         if (context.StopRequested())
@@ -117,8 +128,8 @@ int Walk(TJobContext &context, const QString &Parent, const QString &Name, const
     int result = context.Tool.ChangeAbsDir(Parent + Name);
     if (result == rrOk)
         result = context.Tool.ListFiles(context.Tool.CurrentDir, false);
-    const std::vector<TElSftpFileInfo> listing = result == rrOk ? context.Tool.Listing
-                                                                : std::vector<TElSftpFileInfo>();
+    const std::vector<TElSftpFileInfo> listing =
+        result == rrOk ? context.Tool.Listing : std::vector<TElSftpFileInfo>();
     const std::optional<QString> dirCase = ReadDirCase(context, listing, Log);
     const TLocalFolder local = LocalDir.Child(LocalFolderName(Parent, Name, dirCase));
     CreateOneLevel(local.Path(*context.Texts()));
@@ -129,8 +140,8 @@ int Walk(TJobContext &context, const QString &Parent, const QString &Name, const
 
 } // namespace
 
-int RestoreFolder(TJobContext &context, const QString &Parent, const QString &Name, const TLocalFolder &LocalDir,
-                  QStringList &Log)
+int RestoreFolder(TJobContext &context, const QString &Parent, const QString &Name,
+                  const TLocalFolder &LocalDir, QStringList &Log)
 {
     if (!IsSafeNameComponent(Name)) {
         LogFileError(context, Parent + Name + u'/', Log);

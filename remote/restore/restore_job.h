@@ -43,18 +43,20 @@ int RestoreSelection(TJobContext &context, const QString &Dest);
 
 // Restores the remote sub-folder Name of the remote folder Parent (ending with
 // "/") into a folder of LocalDir. Leaves the session in Parent on success.
-int RestoreFolder(TJobContext &context, const QString &Parent, const QString &Name, const TLocalFolder &LocalDir,
-                  QStringList &Log);
+int RestoreFolder(TJobContext &context, const QString &Parent, const QString &Name,
+                  const TLocalFolder &LocalDir, QStringList &Log);
 
 // Restores one listed version of the session's current folder into LocalDir.
 // Listing is that folder's listing (for the base file of a delta); Walk is the
 // newest-version choice of the folder walk the version belongs to, null at the
 // top level.
 int RestoreVersion(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir,
-                   const std::vector<TElSftpFileInfo> &Listing, const TNewestVersions *Walk, QStringList &Log);
+                   const std::vector<TElSftpFileInfo> &Listing, const TNewestVersions *Walk,
+                   QStringList &Log);
 
 // Downloads one listed file of the session's current folder and decodes it
 // into LocalDir under its clean name.
-int DownloadAndDecode(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir, QStringList &Log);
+int DownloadAndDecode(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir,
+                      QStringList &Log);
 
 } // namespace talvo

@@ -25,7 +25,8 @@ void LogFileError(TJobContext &context, const QString &remotePath, QStringList &
     context.RestoreHadErrors = true;
 }
 
-void LogDecryptError(const TJobContext &context, const QString &clean, const QString &detail, QStringList &Log)
+void LogDecryptError(const TJobContext &context, const QString &clean, const QString &detail,
+                     QStringList &Log)
 {
     Log.append(CatalogueLine(context, "strsDecryptError", {clean, detail}));
 }

@@ -21,6 +21,7 @@ QString CatalogueLine(const TJobContext &context, const char *key, const QString
 void LogFileError(TJobContext &context, const QString &remotePath, QStringList &Log);
 
 // "Erreur de decryptage du fichier <name> : <detail>" in the job log only.
-void LogDecryptError(const TJobContext &context, const QString &clean, const QString &detail, QStringList &Log);
+void LogDecryptError(const TJobContext &context, const QString &clean, const QString &detail,
+                     QStringList &Log);
 
 } // namespace talvo

@@ -6,8 +6,8 @@
 
 #include "restore/restore_job.h"
 #include "restore/restore_log_file.h"
-#include "restore/restore_texts.h"
 #include "restore/restore_report.h"
+#include "restore/restore_texts.h"
 
 namespace talvo {
 namespace {

@@ -1,21 +1,14 @@
 #include "restore/restore_stages.h"
 
 #include "restore/file_date.h"
-#include "restore/replacement.h"
 #include "restore/restore_report.h"
 #include "restore/restore_texts.h"
-#include "session/sftp_result.h"
 
 #include "dates/time_zone.h"
-#include "datamodule/native_path.h"
 #include "files/file_layer.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
-
-#include <memory>
-#include <system_error>
 
 namespace talvo {
 namespace {
@@ -28,6 +21,11 @@ std::string Native(const QString &path)
 constexpr int kTempFileNumbers = 5000;
 
 } // namespace
+
+bool InsideDateFilter(const TJobContext &context, TDateTime versionUtc)
+{
+    return context.DateFilter().Keeps(UtcToLocal(versionUtc, TimeZoneBias()));
+}
 
 void RemoveQuietly(const QString &path)
 {
@@ -55,27 +53,6 @@ void PrepareTempFile(TJobContext &context)
     context.TempFile = context.Places.TempDir + QStringLiteral("_retaurtempfile_") +
                        QString::number(QRandomGenerator::global()->bounded(kTempFileNumbers)) +
                        QStringLiteral(".tmp");
-}
-
-int Fetch(TJobContext &context, const TElSftpFileInfo &Item, TDecodeKind kind, const QString &target)
-{
-    if (kind != TDecodeKind::Raw)
-        return context.Tool.DownloadFile(NativePath(context.TempFile), Item);
-    std::unique_ptr<TRestoreReplacement> replacement;
-    try {
-        replacement = std::make_unique<TRestoreReplacement>(NativePath(target));
-    } catch (const std::system_error &) {
-        return LongDirectoryExists(Native(QFileInfo(target).path())) ? srError : srLocalFolderMissing;
-    }
-    const int result = context.Tool.DownloadFile(replacement->Path(), Item);
-    if (result != srOk)
-        return result;
-    try {
-        replacement->Commit();
-    } catch (const std::system_error &) {
-        return srError;
-    }
-    return srOk;
 }
 
 void GiveRestoredDate(TJobContext &context, const QString &target, TDateTime versionUtc, QStringList &Log)

@@ -13,10 +13,8 @@
 #include "session/backup_names.h"
 #include "versions/version_date.h"
 
-#include "dates/time_zone.h"
 #include "files/file_layer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,7 +44,7 @@ int FetchReferent(TJobContext &context, const QString &referent, const QString &
         return rrFailed;
     }
     const QString folder = QFileInfo(referent).path();
-    QDir().mkpath(folder);
+    LongForceDirectories(QFile::encodeName(folder).toStdString());
     const int result = DownloadAndDecode(context, *base, folder, Log);
     if (result != rrOk) {
         RemoveQuietly(referent);
@@ -55,8 +53,8 @@ int FetchReferent(TJobContext &context, const QString &referent, const QString &
     return result;
 }
 
-int RestoreDelta(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir, const QString &clean,
-                 const std::vector<TElSftpFileInfo> &Listing, QStringList &Log)
+int RestoreDelta(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir,
+                 const QString &clean, const std::vector<TElSftpFileInfo> &Listing, QStringList &Log)
 {
     const QString remoteFolder = context.Tool.GetCurrentDirSlash();
     const std::optional<QString> referent = ReferentPath(context.Places.ReferentsFolder, remoteFolder, clean);
@@ -70,6 +68,9 @@ int RestoreDelta(TJobContext &context, const TElSftpFileInfo &Item, const QStrin
     int result = FetchReferent(context, *referent, clean, Listing, Log);
     if (result != rrOk)
         return result;
+    // The rebuilt file is what replaces the user's copy: the question is about it.
+    if (!MayWrite(context, *output))
+        return rrOverwriteRefused;
     result = DownloadAndDecode(context, Item, LocalDir, Log);
     if (result != rrOk)
         return Settled(result); // an existing file of the delta's name is the user's: it stays
@@ -81,11 +82,6 @@ int RestoreDelta(TJobContext &context, const TElSftpFileInfo &Item, const QStrin
     return result;
 }
 
-bool InsideDateFilter(const TJobContext &context, const TElSftpFileInfo &Item)
-{
-    return context.DateFilter().Keeps(UtcToLocal(VersionDate(Item), TimeZoneBias()));
-}
-
 } // namespace
 
 int RestoreVersion(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir,
@@ -94,10 +90,11 @@ int RestoreVersion(TJobContext &context, const TElSftpFileInfo &Item, const QStr
     try {
         if (LocalDir.isEmpty())
             return rrFailed;
-        const QString localDir = LocalDir.endsWith(u'/') && LocalDir.size() > 1 ? LocalDir.chopped(1) : LocalDir;
+        const QString localDir =
+            LocalDir.endsWith(u'/') && LocalDir.size() > 1 ? LocalDir.chopped(1) : LocalDir;
         const QString task = BlockModeTaskName(context.Tool.GetCurrentDirSlash());
         const QString clean = CleanBackupName(context.Tool.FromServerPath(Item.Name));
-        if (!InsideDateFilter(context, Item))
+        if (!InsideDateFilter(context, VersionDate(Item)))
             return rrOk;
         if (!task.isEmpty() && IsDeltaName(clean))
             return RestoreDelta(context, Item, localDir, clean, Listing, Log);

@@ -14,9 +14,9 @@ TEST(BlockModeTest, TaskNameIsTheSecondComponentEndingInTheLowerCaseMarker)
     const std::pair<const char *, const char *> cases[] = {
         {"/votrecompte/serveur[b]/d/", "serveur[b]"},
         {"/votrecompte/serveur[b]/", "serveur[b]"},
-        {"/votrecompte/serveur[b]", ""},      // ends right after the task folder
-        {"/votrecompte/Serveur[B]/d/", ""},   // the marker in capitals is not one
-        {"/votrecompte/[b]/d/", ""},          // the marker alone is not longer than the marker
+        {"/votrecompte/serveur[b]", ""},    // ends right after the task folder
+        {"/votrecompte/Serveur[B]/d/", ""}, // the marker in capitals is not one
+        {"/votrecompte/[b]/d/", ""},        // the marker alone is not longer than the marker
         {"/votrecompte/x[b]/", "x[b]"},
         {"/votrecompte/Documents/c/", ""},
         {"/votrecompte/", ""},
@@ -45,14 +45,16 @@ TEST(BlockModeTest, DeltaNames)
 
 TEST(BlockModeTest, ReferentLiesBelowTheReferentsFolderUnderTheTaskAndSubFolders)
 {
-    EXPECT_EQ(ReferentPath(QStringLiteral("/ref"), QStringLiteral("/votrecompte/serveur[b]/d/base de données/"),
+    EXPECT_EQ(ReferentPath(QStringLiteral("/ref"),
+                           QStringLiteral("/votrecompte/serveur[b]/d/base de données/"),
                            QStringLiteral("clients.db.delta")),
               QStringLiteral("/ref/serveur[b]/d/base de données/clients.db"));
     // A hostile remote folder or name never leads out of the referents folder.
     EXPECT_EQ(ReferentPath(QStringLiteral("/ref"), QStringLiteral("/votrecompte/t[b]/..\\..\\x/"),
                            QStringLiteral("a.delta")),
               std::nullopt);
-    EXPECT_EQ(ReferentPath(QStringLiteral("/ref"), QStringLiteral("/votrecompte/t[b]/"), QStringLiteral("...delta")),
+    EXPECT_EQ(ReferentPath(QStringLiteral("/ref"), QStringLiteral("/votrecompte/t[b]/"),
+                           QStringLiteral("...delta")),
               std::nullopt);
 }
 
@@ -67,10 +69,10 @@ TElSftpFileInfo File(const char *name, bool directory = false)
 TEST(BlockModeTest, BaseFileIsTheFirstFileNamedExactlyLikeTheRebuiltFile)
 {
     const std::vector<TElSftpFileInfo> listing = {
-        File("clients.db", true),                           // a folder never counts
-        File("DATET40E64CA2AAAAAAAB-clients.bkp"),          // a shorter prefix of the name is another file
+        File("clients.db", true),                  // a folder never counts
+        File("DATET40E64CA2AAAAAAAB-clients.bkp"), // a shorter prefix of the name is another file
         File("DATET40E65082AAAAAAAB-clients.db.delta"),
-        File("DATET40E64CA2AAAAAAAB-Clients.DB.bkp"),       // would not be found again as the referent
+        File("DATET40E64CA2AAAAAAAB-Clients.DB.bkp"), // would not be found again as the referent
         File("DATET40E64CA2AAAAAAAC-clients.db.bkp"),
         File("DATET40E64CA2AAAAAAAD-clients.db.zip"),
     };

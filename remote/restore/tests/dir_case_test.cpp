@@ -34,8 +34,10 @@ TEST(DirCaseTest, LocalFolderNameKeepsTheBackedUpLetterCaseOnlyForThisVeryFolder
         const char *local;
         const char *why;
     } cases[] = {
-        {"jean", "/votrecompte/Documents/c/users/jean;C:\\Users\\Jean", "Jean", "its own path: capitals kept"},
-        {"jean", "/votrecompte/Documents/c/users/jean;C:\\Users\\Jean\\", "jean", "a trailing backslash names nothing"},
+        {"jean", "/votrecompte/Documents/c/users/jean;C:\\Users\\Jean", "Jean",
+         "its own path: capitals kept"},
+        {"jean", "/votrecompte/Documents/c/users/jean;C:\\Users\\Jean\\", "jean",
+         "a trailing backslash names nothing"},
         {"jean", "/votrecompte/Documents/c/users/autre;C:\\Users\\Jean", "jean", "names another remote path"},
         {"jean", std::nullopt, "jean", "no dir.case"},
         {"jean", "C:\\Users\\Jean", "jean", "no ';'"},
@@ -44,14 +46,16 @@ TEST(DirCaseTest, LocalFolderNameKeepsTheBackedUpLetterCaseOnlyForThisVeryFolder
         {"c", "/votrecompte/Documents/c/users/c;C:", "C", "a drive root gives its letter"},
         {"vidéos", "/votrecompte/Documents/c/users/vidéos;\\\\NAS\\Partage\\Vidéos", "Vidéos",
          "a network path gives its last component"},
-        {"Projets", "/votrecompte/Documents/c/users/Projets;C:\\Projets", "Projets", "a remote name with capitals"},
+        {"Projets", "/votrecompte/Documents/c/users/Projets;C:\\Projets", "Projets",
+         "a remote name with capitals"},
         {"jean", "/votrecompte/Documents/c/users/jean;", "jean", "no local path"},
         {"jean", "", "jean", "an empty first line"},
     };
     for (const auto &c : cases) {
         const std::optional<QString> line =
             c.line ? std::optional<QString>(QString::fromUtf8(*c.line)) : std::nullopt;
-        EXPECT_EQ(LocalFolderName(parent, QString::fromUtf8(c.name), line), QString::fromUtf8(c.local)) << c.why;
+        EXPECT_EQ(LocalFolderName(parent, QString::fromUtf8(c.name), line), QString::fromUtf8(c.local))
+            << c.why;
     }
 }
 

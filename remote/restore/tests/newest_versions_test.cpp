@@ -37,7 +37,8 @@ TEST(NewestVersionsTest, KeepsTheNewestOfEachFileInOrderOfFirstAppearance)
     TNewestVersions newest;
     for (std::size_t i = 0; i < listing.size(); ++i)
         newest.Offer(listing[i], dates[i]);
-    EXPECT_EQ(ChosenNames(newest), (std::vector<std::string>{"DATET4-RAPPORT.doc.zip", "DATET1-lettre.txt.bkp"}));
+    EXPECT_EQ(ChosenNames(newest),
+              (std::vector<std::string>{"DATET4-RAPPORT.doc.zip", "DATET1-lettre.txt.bkp"}));
     EXPECT_EQ(newest.Chosen()[0].date, 4);
 }
 

@@ -24,7 +24,12 @@ TEST_F(TOverwriteTest, EachAnswerDecidesWhichExistingFilesAreReplaced)
         bool stopped;
     } cases[] = {
         {"Non then Oui", {TOverwriteAnswer::Non, TOverwriteAnswer::Oui}, 2, "old a", "new b", "new c", false},
-        {"Oui only for one file", {TOverwriteAnswer::Oui, TOverwriteAnswer::Non}, 2, "new a", "old b", "new c",
+        {"Oui only for one file",
+         {TOverwriteAnswer::Oui, TOverwriteAnswer::Non},
+         2,
+         "new a",
+         "old b",
+         "new c",
          false},
         {"Non pour tous asks once", {TOverwriteAnswer::NonPourTous}, 1, "old a", "old b", "new c", false},
         {"Oui pour tous asks once", {TOverwriteAnswer::OuiPourTous}, 1, "new a", "new b", "new c", false},
@@ -60,50 +65,64 @@ TEST_F(TOverwriteTest, EachAnswerDecidesWhichExistingFilesAreReplaced)
     }
 }
 
+// A sealed file and a ZIP archive under the right PIN, restored with the wrong
+// one in the settings; a plain copy after them shows that the job goes on.
 TEST_F(TWrongPinTest, TheDialogsAnswersDecideTheFile)
 {
     const struct {
         const char *why;
-        std::vector<int> pinDialog;
+        int pinDialog;
         std::vector<QString> newPins;
         bool restored;
-        bool hadErrors;
-    } cases[] = {
-        {"a new PIN, the right one", {pinNewPin}, {QString::fromLatin1(kRightPin)}, true, false},
+    } answers[] = {
+        {"a new PIN, the right one", pinNewPin, {QString::fromLatin1(kRightPin)}, true},
         {"two wrong new PINs, then the right one",
-         {pinNewPin},
+         pinNewPin,
          {QStringLiteral("x"), QString::fromLatin1(kWrongPin), QString::fromLatin1(kRightPin)},
-         true,
-         false},
-        {"an empty new PIN gives the file up", {pinNewPin}, {QString()}, false, true},
-        {"Passer ce fichier", {pinSkipFile}, {}, false, true},
-        {"Annuler", {pinCancel}, {}, false, true},
-        {"the dialog closed", {pinDialogClosed}, {}, false, true},
+         true},
+        {"an empty new PIN gives the file up", pinNewPin, {QString()}, false},
+        {"Passer ce fichier", pinSkipFile, {}, false},
+        {"Annuler", pinCancel, {}, false},
+        {"the dialog closed", pinDialogClosed, {}, false},
     };
-    PutSealed(folder_ + "/DATET40E656CB02F684BE-lettre.txt.bkp", "Chère Marie,\n");
+    const struct {
+        const char *remote;
+        const char *local;
+    } files[] = {
+        {"DATET40E656CB02F684BE-lettre.txt.bkp", "lettre.txt"},
+        {"DATET40E658B000000000-budget 2025.xls.ZIP", "budget 2025.xls"},
+    };
+    PutSealed(folder_ + "/" + files[0].remote, "Chère Marie,\n");
+    PutZip(folder_ + "/" + files[1].remote, files[1].local, "Chère Marie,\n");
     PutFile(folder_ + "/DATET40E656CB02F684BE-after.txt.fic", "the next entry");
     Connect(kWrongPin);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.why);
-        std::filesystem::remove_all(local_->Path() / "dest");
-        std::filesystem::create_directory(local_->Path() / "dest");
-        for (int answer : c.pinDialog)
-            window_.QueuePinError(answer);
-        for (const QString &pin : c.newPins)
-            window_.QueueNewPin(pin);
-        const qsizetype asked = window_.CallsOf(QStringLiteral("AskNewPin")).size();
-        EXPECT_EQ(Restore(folder_, {QStringLiteral("DATET40E656CB02F684BE-lettre.txt.bkp"),
-                                    QStringLiteral("DATET40E656CB02F684BE-after.txt.fic")}),
-                  0);
-        EXPECT_EQ(window_.CallsOf(QStringLiteral("AskNewPin")).size() - asked, qsizetype(c.newPins.size()));
-        EXPECT_EQ(LocalExists("lettre.txt") ? ReadLocal("lettre.txt") : "", c.restored ? "Chère Marie,\n" : "");
-        EXPECT_EQ(ReadLocal("after.txt"), "the next entry") << "the job goes on with the next entry";
-        EXPECT_EQ(context_->RestoreHadErrors, c.hadErrors);
-        EXPECT_EQ(SavedLog().contains(QStringLiteral("Erreur de decryptage du fichier lettre.txt : ")),
-                  c.hadErrors);
+    for (const auto &file : files) {
+        for (const auto &c : answers) {
+            SCOPED_TRACE(std::string(file.local) + ": " + c.why);
+            std::filesystem::remove_all(local_->Path() / "dest");
+            std::filesystem::create_directory(local_->Path() / "dest");
+            window_.QueuePinError(c.pinDialog);
+            for (const QString &pin : c.newPins)
+                window_.QueueNewPin(pin);
+            const qsizetype asked = window_.CallsOf(QStringLiteral("AskNewPin")).size();
+            const qsizetype shown = window_.CallsOf(QStringLiteral("ShowPinError")).size();
+            EXPECT_EQ(Restore(folder_, {QString::fromUtf8(file.remote),
+                                        QStringLiteral("DATET40E656CB02F684BE-after.txt.fic")}),
+                      0);
+            EXPECT_EQ(window_.CallsOf(QStringLiteral("ShowPinError")).size() - shown, 1);
+            EXPECT_EQ(window_.CallsOf(QStringLiteral("AskNewPin")).size() - asked,
+                      qsizetype(c.newPins.size()));
+            EXPECT_EQ(LocalExists(file.local) ? ReadLocal(file.local) : "",
+                      c.restored ? "Chère Marie,\n" : "");
+            EXPECT_EQ(ReadLocal("after.txt"), "the next entry") << "the job goes on with the next entry";
+            EXPECT_EQ(context_->RestoreHadErrors, !c.restored);
+            EXPECT_EQ(SavedLog().contains(QStringLiteral("Erreur de decryptage du fichier ") +
+                                          QString::fromUtf8(file.local) + QStringLiteral(" : ")),
+                      !c.restored);
+        }
     }
-    EXPECT_TRUE(window_.CallsOf(QStringLiteral("AskNewPin")).contains(QStringLiteral(
-        "Mot de passe de cryptage est incorrect")));
+    EXPECT_TRUE(window_.CallsOf(QStringLiteral("AskNewPin"))
+                    .contains(QStringLiteral("Mot de passe de cryptage est incorrect")));
 }
 
 TEST_F(TWrongPinTest, TheRightPinAsksNothing)

@@ -5,6 +5,7 @@
 
 #include "common/bytes.h"
 #include "sealedfile/tests/sealed_file_writer.h"
+#include "zip/zip_archiver.h"
 
 #include <QFile>
 
@@ -70,6 +71,27 @@ void TRestoreJobTest::PutSealed(const std::string &path, const std::string &plai
 {
     const Bytes sealed = testing::WriteSealedFile(BytesOf(plain), BytesOf(pin));
     PutFile(path, std::string(sealed.begin(), sealed.end()));
+}
+
+void TRestoreJobTest::PutZip(const std::string &path, const std::string &entry, const std::string &plain,
+                             const char *pin) const
+{
+    const auto source = local_->Path() / "zip-source";
+    std::filesystem::create_directories(source);
+    WriteWholeFile(source / entry, plain);
+    const auto archive = local_->Path() / "archive.zip";
+    std::filesystem::remove(archive);
+    zip::TZipArchiver archiver("ZipArchiver1");
+    archiver.SetPassword(pin);
+    archiver.EncryptionMethod = zip::TZipCryptoAlgorithm::caAES_256;
+    archiver.FileName = archive;
+    archiver.OpenArchive();
+    archiver.BaseDir = source;
+    ASSERT_TRUE(archiver.AddFiles(entry, zip::kSearchAllAttributes, ""));
+    archiver.CloseArchive();
+    PutFile(path, ReadWholeFile(archive));
+    std::filesystem::remove_all(source);
+    std::filesystem::remove(archive);
 }
 
 void TRestoreJobTest::PutFolder(const std::string &path) const

@@ -32,9 +32,11 @@ protected:
     std::string TaskFolder() const { return folder_ + "[b]"; }
     // Server files below "/votrecompte": `path` relative to it.
     void PutFile(const std::string &path, const std::string &content) const;
-    void PutSealed(const std::string &path, const std::string &plain,
-                   const char *pin = kRightPin) const;
+    void PutSealed(const std::string &path, const std::string &plain, const char *pin = kRightPin) const;
     void PutFolder(const std::string &path) const;
+    // A ZIP archive with one entry named `entry`, AES-256 under the PIN.
+    void PutZip(const std::string &path, const std::string &entry, const std::string &plain,
+                const char *pin = kRightPin) const;
 
     // Changes to the remote folder (below "/votrecompte"), lists it, selects
     // the names and runs the job into the destination.

@@ -103,7 +103,8 @@ TEST_F(TRestoreJobTest, NamesNoServerCanHoldAreRefusedBeforeAnyDownload)
         item.Attributes.Size = 3;
         EXPECT_EQ(DownloadAndDecode(*context_, item, Dest(), Log), rrDecodeFailed) << name;
     }
-    EXPECT_EQ(Log.filter(QStringLiteral("Erreur de restauration: ")).size(), 4) << Log.join(u'\n').toStdString();
+    EXPECT_EQ(Log.filter(QStringLiteral("Erreur de restauration: ")).size(), 4)
+        << Log.join(u'\n').toStdString();
     EXPECT_TRUE(std::filesystem::is_empty(local_->Path() / "dest"));
     EXPECT_TRUE(context_->RestoreHadErrors);
 }

@@ -75,8 +75,10 @@ TEST_F(TWalkTest, AWalkRestoresTheNewestVersionsUnderTheBackedUpLetterCase)
     const QString docs = QString::fromStdString(folder_) + QStringLiteral("/docs/");
     EXPECT_TRUE(ShownLine(QStringLiteral("Récupération de (/") + docs + QStringLiteral(")...")));
     EXPECT_TRUE(ShownLine(QStringLiteral("Parcours de (/") + docs + QStringLiteral("sub/)")));
-    EXPECT_TRUE(ShownLine(QStringLiteral("Fichier tmp ignoré [") + Dest() + QStringLiteral("/Docs/upload.tmp]")));
-    EXPECT_TRUE(SavedLog().contains(QStringLiteral("Récupération de (/") + docs + QStringLiteral("Rapport.TXT)")));
+    EXPECT_TRUE(
+        ShownLine(QStringLiteral("Fichier tmp ignoré [") + Dest() + QStringLiteral("/Docs/upload.tmp]")));
+    EXPECT_TRUE(
+        SavedLog().contains(QStringLiteral("Récupération de (/") + docs + QStringLiteral("Rapport.TXT)")));
     EXPECT_EQ(tool_->CurrentDir, QStringLiteral("/votrecompte/") + QString::fromStdString(folder_))
         << "the session is back in the selection's folder";
 }
@@ -94,7 +96,8 @@ TEST_F(TWalkTest, TheDateFilterChoosesAmongTheVersionsInsideIt)
     // A selected version outside the filter is skipped without error.
     std::filesystem::remove_all(local_->Path() / "dest");
     std::filesystem::create_directory(local_->Path() / "dest");
-    EXPECT_EQ(Restore(folder_ + "/docs", {Selected(Dated("2025-04-02T00:00:17.600Z", "Rapport.TXT.fic"))}), 0);
+    EXPECT_EQ(Restore(folder_ + "/docs", {Selected(Dated("2025-04-02T00:00:17.600Z", "Rapport.TXT.fic"))}),
+              0);
     EXPECT_FALSE(LocalExists("Rapport.TXT"));
     EXPECT_FALSE(context_->RestoreHadErrors);
 }
@@ -119,7 +122,9 @@ protected:
     {
         const std::string base = Base();
         const std::string rebuilt = Rebuilt();
-        const auto span = [](const std::string &s) { return ByteSpan(reinterpret_cast<const Byte *>(s.data()), s.size()); };
+        const auto span = [](const std::string &s) {
+            return ByteSpan(reinterpret_cast<const Byte *>(s.data()), s.size());
+        };
         testing::TDeltaWriter writer;
         writer.Copy(span(base), span(rebuilt), span("changed"), {{3000, 1, 8}}).End();
         return std::string(writer.Data().begin(), writer.Data().end());
@@ -160,18 +165,41 @@ TEST_F(TBlockModeTest, ASelectedDeltaFetchesItsMissingReferentFirst)
 {
     PutTask(true);
     Connect();
-    EXPECT_EQ(Restore(TaskFolder() + "/d", {Selected(Dated("2025-04-12T02:00:03.900Z", "clients.db.delta"))}), 0);
+    EXPECT_EQ(Restore(TaskFolder() + "/d", {Selected(Dated("2025-04-12T02:00:03.900Z", "clients.db.delta"))}),
+              0);
     EXPECT_EQ(ReadLocal("clients.db"), Rebuilt());
     EXPECT_EQ(Referent(), Base());
     EXPECT_FALSE(LocalExists("clients.db.delta"));
+}
+
+TEST_F(TBlockModeTest, TheOverwriteQuestionIsAboutTheRebuiltFile)
+{
+    PutTask(true);
+    Connect();
+    const QString delta = Selected(Dated("2025-04-12T02:00:03.900Z", "clients.db.delta"));
+    const struct {
+        TOverwriteAnswer answer;
+        std::string content;
+    } cases[] = {{TOverwriteAnswer::Non, "the user's copy"}, {TOverwriteAnswer::Oui, Rebuilt()}};
+    for (const auto &c : cases) {
+        WriteLocal("clients.db", "the user's copy");
+        window_.QueueOverwrite(c.answer);
+        EXPECT_EQ(Restore(TaskFolder() + "/d", {delta}), 0);
+        EXPECT_EQ(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).last(),
+                  Dest() + QStringLiteral("/clients.db"));
+        EXPECT_EQ(ReadLocal("clients.db"), c.content);
+        EXPECT_FALSE(LocalExists("clients.db.delta"));
+    }
 }
 
 TEST_F(TBlockModeTest, WithoutABaseFileTheJobFailsWithTheReferentMessage)
 {
     PutTask(false);
     Connect();
-    EXPECT_EQ(Restore(TaskFolder() + "/d", {Selected(Dated("2025-04-12T02:00:03.900Z", "clients.db.delta"))}), -1);
-    const QString referent = Referents() + u'/' + QString::fromStdString(TaskFolder()) + QStringLiteral("/d/clients.db");
+    EXPECT_EQ(Restore(TaskFolder() + "/d", {Selected(Dated("2025-04-12T02:00:03.900Z", "clients.db.delta"))}),
+              -1);
+    const QString referent =
+        Referents() + u'/' + QString::fromStdString(TaskFolder()) + QStringLiteral("/d/clients.db");
     EXPECT_TRUE(ShownLine(QStringLiteral("Le fichier référent (") + referent +
                           QStringLiteral(") est introuvable en local et sur le serveur !")));
     EXPECT_TRUE(std::filesystem::is_empty(local_->Path() / "dest"));
@@ -199,16 +227,19 @@ TEST_F(TRestoreJobTest, HostileNamesAreRefusedCountedAndNothingIsWrittenOutside)
     PutFolder(piege + "/..\\..\\evasion4");
     PutFile(piege + "/..\\..\\evasion4/DATET40E65AE966666666-dedans.txt.fic", "dedans");
     Connect();
-    const QStringList selection = {
-        QStringLiteral("DATET40E65AE955555555-..\\..\\evasion1.txt.fic"), QStringLiteral("DATET40E65AE95B05B05B-...fic"),
-        QStringLiteral("DATET40E65AE960B60B61-sous\\..\\..\\evasion3.txt.fic"), QStringLiteral("..\\..\\evasion4"),
-        QStringLiteral("DATET40E65AE983BEC475-sain.txt.fic")};
+    const QStringList selection = {QStringLiteral("DATET40E65AE955555555-..\\..\\evasion1.txt.fic"),
+                                   QStringLiteral("DATET40E65AE95B05B05B-...fic"),
+                                   QStringLiteral("DATET40E65AE960B60B61-sous\\..\\..\\evasion3.txt.fic"),
+                                   QStringLiteral("..\\..\\evasion4"),
+                                   QStringLiteral("DATET40E65AE983BEC475-sain.txt.fic")};
     EXPECT_EQ(Restore(piege, selection), 0);
     EXPECT_EQ(ReadLocal("sain.txt"), "sain");
     EXPECT_TRUE(context_->RestoreHadErrors);
     const QString remote = QStringLiteral("/") + QString::fromStdString(piege) + u'/';
     for (const char *name : {"..\\..\\evasion1.txt", "..", "sous\\..\\..\\evasion3.txt", "..\\..\\evasion4/"})
-        EXPECT_TRUE(ShownLine(QStringLiteral("Erreur de restauration: ") + remote + QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(
+            ShownLine(QStringLiteral("Erreur de restauration: ") + remote + QString::fromLatin1(name)))
+            << name;
 
     // The walk of the folder refuses the same names.
     std::filesystem::remove_all(local_->Path() / "dest");
@@ -219,8 +250,9 @@ TEST_F(TRestoreJobTest, HostileNamesAreRefusedCountedAndNothingIsWrittenOutside)
     for (const auto &entry : std::filesystem::recursive_directory_iterator(local_->Path()))
         everything.push_back(std::filesystem::relative(entry.path(), local_->Path()).string());
     std::sort(everything.begin(), everything.end());
-    EXPECT_EQ(everything, (std::vector<std::string>{"dest", "dest/piege", "dest/piege/sain.txt", "known_hosts", "program",
-                                                    "program/LastRestore.log", "referents", "temp"}));
+    EXPECT_EQ(everything,
+              (std::vector<std::string>{"dest", "dest/piege", "dest/piege/sain.txt", "known_hosts", "program",
+                                        "program/LastRestore.log", "referents", "temp"}));
 }
 
 } // namespace
