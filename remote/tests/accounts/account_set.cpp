@@ -45,7 +45,8 @@ std::vector<TExpectedFile> ExpectedFiles(const QJsonValue &value)
         const QJsonObject object = item.toObject();
         TExpectedFile file;
         file.path = Required(object, "path").toString();
-        file.size = Required(object, "size").toInteger();
+        if (object.contains(QLatin1String("size")))
+            file.size = object.value(QLatin1String("size")).toInteger();
         file.sha256 = Required(object, "sha256").toString().toLower();
         if (object.contains(QLatin1String("mtime_utc")))
             file.mtimeUtc = object.value(QLatin1String("mtime_utc")).toInteger();
@@ -176,6 +177,9 @@ TAccountSet LoadAccountSet(const std::filesystem::path &manifest, const std::fil
     set.name = QString::fromStdString(set.folder.lexically_relative(root.parent_path()).generic_string());
     try {
         const QJsonObject document = ReadManifest(manifest);
+        if (document.contains(QLatin1String("store")))
+            set.folder = (set.folder / document.value(QLatin1String("store")).toString().toStdString())
+                             .lexically_normal();
         const QJsonObject account = Required(document, "account").toObject();
         set.remoteFiles = RemoteFiles(document.value(QLatin1String("remote_files")));
         for (const QJsonValue &scenario : Required(document, "scenarios").toArray())

@@ -1,6 +1,7 @@
 #pragma once
 // An account set: a folder holding one user's remote backup store and a
-// "manifest.json" of restore scenarios with their exact expected results.
+// "manifest.json" of restore scenarios with their exact expected results. A
+// restored file's size may be left out where only its SHA-256 is known.
 // Loading never throws: a manifest that cannot be read becomes a set with a
 // load error, which the run reports as a failure of that set.
 
@@ -34,7 +35,7 @@ struct TScenarioFilter {
 
 struct TExpectedFile {
     QString path; // relative, '/'-separated
-    std::int64_t size = 0;
+    std::optional<std::int64_t> size;
     QString sha256;
     std::optional<std::int64_t> mtimeUtc;
 };
@@ -69,7 +70,9 @@ struct TScenario {
 };
 
 struct TAccountSet {
-    std::filesystem::path folder; // the store: what the server shows as "/"
+    // The store, what the server shows as "/": the manifest's folder, or the
+    // folder its "store" names relative to it (sets that share a store).
+    std::filesystem::path folder;
     QString name;                 // the folder's path below the root it was found in
     QString loadError;            // not empty: the manifest could not be used
     std::vector<TRemoteFileTime> remoteFiles;

@@ -30,8 +30,8 @@ void CheckFile(const fs::path &folder, const TExpectedFile &file, const QString 
         out << QStringLiteral("%1 %2: missing").arg(what, file.path);
         return;
     }
-    if (entry->size != file.size)
-        out << QStringLiteral("%1 %2: size %3, expected %4").arg(what, file.path).arg(entry->size).arg(file.size);
+    if (file.size && entry->size != *file.size)
+        out << QStringLiteral("%1 %2: size %3, expected %4").arg(what, file.path).arg(entry->size).arg(*file.size);
     else if (const QString sha = FileSha256(Below(folder, file.path)); sha != file.sha256)
         out << QStringLiteral("%1 %2: sha256 %3, expected %4").arg(what, file.path, sha, file.sha256);
     if (file.mtimeUtc && entry->mtime != *file.mtimeUtc)

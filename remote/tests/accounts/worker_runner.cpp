@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -29,7 +30,7 @@ QString Folder(const std::filesystem::path &path)
     return QString::fromStdString(path.string()) + u'/';
 }
 
-TSessionContext SessionOn(const TTestServers &servers, const TScenarioPlaces &places)
+TSessionContext SessionOn(const TTestServers &servers, const TScenarioPlaces &places, const TRunHooks &hooks)
 {
     TSessionSettings settings;
     settings.server = QStringLiteral("127.0.0.1");
@@ -38,6 +39,8 @@ TSessionContext SessionOn(const TTestServers &servers, const TScenarioPlaces &pl
     settings.port = servers.sftpPort;
     settings.attemptsMax = 1;
     settings.attemptsDelay = 0;
+    if (hooks.EditSession)
+        hooks.EditSession(settings);
     TSessionContext session;
     session.settings = settings;
     session.knownHostsFile = places.Referents().parent_path() / "known_hosts";
@@ -85,6 +88,10 @@ public:
             if (done.LastJob == jobList)
                 listing_ = done.Entries;
         };
+        window_.OnProgress = [this](const TProgressView &) {
+            if (stopArmed_.exchange(false))
+                worker_->RequestStop();
+        };
         Start();
         TScenarioOutcome outcome;
         outcome.runError = GoAndRestore();
@@ -104,7 +111,7 @@ private:
         worker_ = std::make_unique<TBrowserSFTP>(TWorkerSetup{
             window_, dateFilter_, PlacesOf(scenario_, places_),
             [](const QString &key) { return MainTable().Message(key, Language::Francais); },
-            SessionOn(servers_, places_), QString::fromStdString(servers_.password), std::move(jobs)});
+            SessionOn(servers_, places_, hooks_), QString::fromStdString(servers_.password), std::move(jobs)});
         Post({jobGetCurrentDir, {}, {}, {}});
         worker_->start();
     }
@@ -125,6 +132,9 @@ private:
                 return QStringLiteral("%1 is not in the listing of %2").arg(wanted.name, scenario_.remoteDir);
             selection.push_back(*entry);
         }
+        if (hooks_.EditSelection)
+            hooks_.EditSelection(selection);
+        stopArmed_ = hooks_.StopAtFirstProgress;
         Post({jobRestore, QString::fromStdString(places_.Destination().string()), selection, {}});
         NextCompletion(); // none when the job fails without a reported error
         if (!jobResult_)
@@ -184,6 +194,7 @@ private:
     std::vector<TElSftpFileInfo> listing_;
     std::optional<int> jobResult_;
     int completions_ = 0;
+    std::atomic<bool> stopArmed_{false}; // the restore's first progress report stops it
 };
 
 } // namespace

@@ -16,8 +16,14 @@ namespace talvo::testing_support {
 
 // What a test of its own adds to a run.
 struct TRunHooks {
-    // Before the worker starts: queue answers, set OnProgress, put files in place.
+    // Before the worker starts: queue answers, put files in place.
     std::function<void(TScriptedWindow &window, const TScenarioPlaces &places)> Prepare;
+    // The session's settings (to go through a relay).
+    std::function<void(TSessionSettings &settings)> EditSession;
+    // The selection the window hands over (entries no listing could give).
+    std::function<void(std::vector<TElSftpFileInfo> &selection)> EditSelection;
+    // The user asks to stop at the restore's first progress report.
+    bool StopAtFirstProgress = false;
     // After the job: look at what the window saw.
     std::function<void(const TScriptedWindow &window)> Inspect;
 };
