@@ -10,6 +10,7 @@ namespace talvo {
 
 struct TSessionSettings {
     QString server; // "server", with the service domain
+    ServerNaming serverNaming;
     QString login;
     QString password; // "motdepasseserveur"
     int port = 22;

@@ -8,7 +8,6 @@
 
 #include "catalogue/global_messages.h"
 #include "datamodule/server_address.h"
-#include "edition/edition_names.h"
 #include "stop_signal.h"
 
 #include <poll.h>
@@ -28,11 +27,9 @@ bool ContainsAny(const QString &text, std::initializer_list<const char *> parts)
     return false;
 }
 
-QString ShortAddress(const std::string &address)
+QString ShortAddress(const std::string &address, const ServerNaming &naming)
 {
-    QString text = QString::fromStdString(address);
-    text.remove(u'.' + QString::fromLatin1(kServiceDomain), Qt::CaseInsensitive);
-    return text;
+    return naming.WithoutSuffix(QString::fromStdString(address));
 }
 
 } // namespace
@@ -65,7 +62,7 @@ int TSFTPTool::Connect(const QString &Host, const QString &User, const QString &
     const QString resolved = context_.serverIP ? context_.serverIP->Get() : QString();
     ApplySettings(settings, user, password, resolved.isEmpty() ? host : resolved, port);
 
-    const QString shortAddress = ShortAddress(Client.Address);
+    const QString shortAddress = ShortAddress(Client.Address, settings.serverNaming);
     log_.Log(Messages()->strsLogConnecting + shortAddress);
 
     const TCredentials used{host, user, password, port};
