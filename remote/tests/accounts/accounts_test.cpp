@@ -20,13 +20,26 @@ namespace {
 
 const std::filesystem::path kAccounts = std::filesystem::path(TALVO_TESTDATA_DIR) / "accounts";
 
+// The peers, or none with the reason: they need root, and their script fails
+// when sshd (or another peer) is missing.
+const TTestServers *Peers(QString &reason)
+{
+    reason = QStringLiteral("needs root to start the test peers");
+    try {
+        return TestServers();
+    } catch (const std::exception &error) {
+        reason = QString::fromUtf8(error.what());
+        return nullptr;
+    }
+}
+
 TEST(AccountScenarios, EveryScenarioRestoresAsExpected)
 {
     const auto sets = LoadAccountSets(AccountRoots(kAccounts));
+    QString reason;
+    const TTestServers *servers = Peers(reason);
     std::ostringstream report;
-    const TAccountsTally tally =
-        RunAccountSets(sets, TestServers(), QStringLiteral("needs root and sshd to start the test peers"),
-                       WorkerRunner(RestoreSelection), report);
+    const TAccountsTally tally = RunAccountSets(sets, servers, reason, WorkerRunner(RestoreSelection), report);
     std::cout << report.str();
     EXPECT_EQ(tally.failed, 0) << report.str();
     if (tally.passed == 0 && tally.failed == 0)

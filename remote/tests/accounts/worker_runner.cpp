@@ -1,6 +1,10 @@
 #include "worker_runner.h"
 
 #include "worker/browser_worker.h"
+#include "worker/job_places.h"
+
+#include "registry/secret_settings.h"
+#include "session/session_settings.h"
 
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
@@ -25,38 +29,48 @@ constexpr auto kStepLimit = 120s;
 // the run: the overwrite question stops the job, the wrong-PIN dialog is cancelled.
 constexpr int kAnswers = 64;
 
-QString Folder(const std::filesystem::path &path)
+QString Text(const std::filesystem::path &path)
 {
-    return QString::fromStdString(path.string()) + u'/';
+    return QString::fromStdString(path.string());
 }
 
-TSessionContext SessionOn(const TTestServers &servers, const TScenarioPlaces &places, const TRunHooks &hooks)
+// The working settings of the scenario, as the program keeps them: the server is
+// "127.0.0.1" under an empty service domain (so it is used whole), one
+// connection attempt, the scenario's PIN, the temp folder of the places.
+IXMLConfigType WorkingSettings(const TTestServers &servers, const TScenario &scenario,
+                               const TScenarioPlaces &places)
 {
-    TSessionSettings settings;
-    settings.server = QStringLiteral("127.0.0.1");
-    settings.login = QString::fromStdString(servers.user);
-    settings.password = QString::fromStdString(servers.password);
-    settings.port = servers.sftpPort;
-    settings.attemptsMax = 1;
-    settings.attemptsDelay = 0;
-    if (hooks.EditSession)
-        hooks.EditSession(settings);
+    const SecretSettings secrets = SecretSettings::BuiltIn();
+    IXMLConfigType config = NewConfig(std::make_shared<const SettingsContext>(SettingsContext{
+        secrets.Key(), secrets.defaultSocksPassword, TextLocale{}, nullptr, ServerNaming(QString())}));
+    config->Set_server(QStringLiteral("127.0.0.1"));
+    config->Set_login(QString::fromStdString(servers.user));
+    config->Set_motdepasseserveur(QString::fromStdString(servers.password));
+    config->Set_Port(servers.sftpPort);
+    config->Set_AttemptsMax(1);
+    config->Set_AttemptsDeleay(0);
+    config->Set_motdepassecryptage(scenario.pin);
+    config->Set_TempDir(Text(places.Temp()));
+    return config;
+}
+
+TSessionContext SessionOn(TXMLConfigType &config, const TScenarioPlaces &places, const TRunHooks &hooks)
+{
     TSessionContext session;
-    session.settings = settings;
+    session.settings = SessionSettingsFrom(config);
+    if (hooks.EditSession)
+        hooks.EditSession(*session.settings);
     session.knownHostsFile = places.Referents().parent_path() / "known_hosts";
     session.retryTick = [](const TStopSignal *) {};
     return session;
 }
 
-TJobPlaces PlacesOf(const TScenario &scenario, const TScenarioPlaces &places)
+// The referents folder lies beside "config.cfg": in the places' working folder.
+TJobPlaces PlacesOf(TXMLConfigType &config, const TScenarioPlaces &places)
 {
-    TJobPlaces jobPlaces;
-    jobPlaces.Pin = scenario.pin;
-    jobPlaces.TempFolder = Folder(places.Temp());
-    jobPlaces.TempDir = Folder(places.Temp());
-    jobPlaces.ReferentsFolder = Folder(places.Referents());
-    jobPlaces.BesideProgramFolder = Folder(places.Program());
-    return jobPlaces;
+    const auto work = places.Referents().parent_path();
+    return JobPlacesFrom(config, TPlaceSources{Text(places.Temp()) + u'/', Text(work / "config.cfg"), Text(work),
+                                               Text(places.Program())});
 }
 
 void QueueAnswers(TScriptedWindow &window, const TPinDialog &pin)
@@ -108,10 +122,11 @@ private:
             return *jobResult_;
         };
         dateFilter_.Publish({scenario_.filter.kind, scenario_.filter.from, scenario_.filter.to});
+        const IXMLConfigType config = WorkingSettings(servers_, scenario_, places_);
         worker_ = std::make_unique<TBrowserSFTP>(TWorkerSetup{
-            window_, dateFilter_, PlacesOf(scenario_, places_),
+            window_, dateFilter_, PlacesOf(*config, places_),
             [](const QString &key) { return MainTable().Message(key, Language::Francais); },
-            SessionOn(servers_, places_, hooks_), QString::fromStdString(servers_.password), std::move(jobs)});
+            SessionOn(*config, places_, hooks_), config->Get_motdepasseserveur(), std::move(jobs)});
         Post({jobGetCurrentDir, {}, {}, {}});
         worker_->start();
     }
