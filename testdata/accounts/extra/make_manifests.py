@@ -126,5 +126,40 @@ def hostile_sets():
     write('hostile-walk', manifest)
 
 
+def pin_answer_sets():
+    sample = load('sample')
+    misc = next(s for s in sample['scenarios'] if s['name'] == 'versions_misc')['expected']['files']
+    docs = '/votrecompte/Documents/c/users/jean/mes documents'
+    select = [{'kind': 'version', 'name': 'DATET40E656CB02F684BE-lettre.txt.bkp'},
+              {'kind': 'version', 'name': 'DATET40E658B000000000-budget 2025.xls.ZIP'},
+              {'kind': 'version', 'name': 'DATET40E65CAC00000000-liste courses.txt.FIC'}]
+    plain = [expected_file(misc, 'liste courses.txt')]
+
+    def wrong_pin(name, description, dialog):
+        entry = scenario(name, description, docs, select, None, plain, [], error_box=True)
+        entry['pin_in_settings'] = 'wrong'
+        entry['pin_dialog'] = dict(dialog, expected=True)
+        return entry
+
+    manifest = base(sample, '../../sample')
+    manifest['scenarios'] = [
+        wrong_pin('wrong_pin_skip_file',
+                  'Wrong PIN answered "Passer ce fichier" (modal result 5) for the sealed file and the ZIP '
+                  'archive: each is given up (result 2, counted as 0), the plain copy after them is '
+                  'restored, and the job ends with the error box.',
+                  {'modal_result': 5}),
+        wrong_pin('wrong_pin_cancel',
+                  'Wrong PIN answered "Annuler" (modal result 2): each encrypted file fails with the '
+                  'decrypt-error line (888, counted as 0); the job goes on and ends with the error box.',
+                  {'modal_result': 2}),
+        wrong_pin('wrong_pin_empty_new_pin',
+                  'Wrong PIN, "Saisir un nouveau code PIN" and an empty answer: the file is given up '
+                  'with the decrypt-error line; the plain copy is restored; the error box.',
+                  {'modal_result': 1, 'new_pin': ''}),
+    ]
+    write('pin-answers', manifest)
+
+
 filter_sets()
 hostile_sets()
+pin_answer_sets()
