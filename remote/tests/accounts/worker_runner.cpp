@@ -1,10 +1,8 @@
 #include "worker_runner.h"
 
-#include "worker/browser_worker.h"
-#include "worker/job_places.h"
+#include "scenario_settings.h"
 
-#include "registry/secret_settings.h"
-#include "session/session_settings.h"
+#include "worker/browser_worker.h"
 
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
@@ -26,52 +24,9 @@ using namespace std::chrono_literals;
 // A bound against a hang, never a measure of speed.
 constexpr auto kStepLimit = 120s;
 // Questions the scenario does not expect get an answer too, so a fault never hangs
-// the run: the overwrite question stops the job, the wrong-PIN dialog is cancelled.
+// the run: the overwrite question stops the job, the wrong-PIN dialog gets the
+// scenario's answer ("Annuler" when it gives none).
 constexpr int kAnswers = 64;
-
-QString Text(const std::filesystem::path &path)
-{
-    return QString::fromStdString(path.string());
-}
-
-// The working settings of the scenario, as the program keeps them: the server is
-// "127.0.0.1" under an empty service domain (so it is used whole), one
-// connection attempt, the scenario's PIN, the temp folder of the places.
-IXMLConfigType WorkingSettings(const TTestServers &servers, const TScenario &scenario,
-                               const TScenarioPlaces &places)
-{
-    const SecretSettings secrets = SecretSettings::BuiltIn();
-    IXMLConfigType config = NewConfig(std::make_shared<const SettingsContext>(SettingsContext{
-        secrets.Key(), secrets.defaultSocksPassword, TextLocale{}, nullptr, ServerNaming(QString())}));
-    config->Set_server(QStringLiteral("127.0.0.1"));
-    config->Set_login(QString::fromStdString(servers.user));
-    config->Set_motdepasseserveur(QString::fromStdString(servers.password));
-    config->Set_Port(servers.sftpPort);
-    config->Set_AttemptsMax(1);
-    config->Set_AttemptsDeleay(0);
-    config->Set_motdepassecryptage(scenario.pin);
-    config->Set_TempDir(Text(places.Temp()));
-    return config;
-}
-
-TSessionContext SessionOn(TXMLConfigType &config, const TScenarioPlaces &places, const TRunHooks &hooks)
-{
-    TSessionContext session;
-    session.settings = SessionSettingsFrom(config);
-    if (hooks.EditSession)
-        hooks.EditSession(*session.settings);
-    session.knownHostsFile = places.Referents().parent_path() / "known_hosts";
-    session.retryTick = [](const TStopSignal *) {};
-    return session;
-}
-
-// The referents folder lies beside "config.cfg": in the places' working folder.
-TJobPlaces PlacesOf(TXMLConfigType &config, const TScenarioPlaces &places)
-{
-    const auto work = places.Referents().parent_path();
-    return JobPlacesFrom(config, TPlaceSources{Text(places.Temp()) + u'/', Text(work / "config.cfg"), Text(work),
-                                               Text(places.Program())});
-}
 
 void QueueAnswers(TScriptedWindow &window, const TPinDialog &pin)
 {
@@ -122,11 +77,14 @@ private:
             return *jobResult_;
         };
         dateFilter_.Publish({scenario_.filter.kind, scenario_.filter.from, scenario_.filter.to});
-        const IXMLConfigType config = WorkingSettings(servers_, scenario_, places_);
+        const IXMLConfigType config = WorkingSettings(servers_, scenario_.pin, places_);
+        TSessionContext session = SessionFrom(*config, places_);
+        if (hooks_.EditSession)
+            hooks_.EditSession(*session.settings);
         worker_ = std::make_unique<TBrowserSFTP>(TWorkerSetup{
-            window_, dateFilter_, PlacesOf(*config, places_),
-            [](const QString &key) { return MainTable().Message(key, Language::Francais); },
-            SessionOn(*config, places_, hooks_), config->Get_motdepasseserveur(), std::move(jobs)});
+            window_, dateFilter_, JobPlacesOf(*config, places_),
+            [](const QString &key) { return MainTable().Message(key, Language::Francais); }, std::move(session),
+            config->Get_motdepasseserveur(), std::move(jobs)});
         Post({jobGetCurrentDir, {}, {}, {}});
         worker_->start();
     }
