@@ -74,6 +74,20 @@ TEST(ScenarioCheckSound, SoundTreePasses)
     EXPECT_EQ(CheckScenario(SmallScenario(), places, {}), QStringList());
 }
 
+// Where a manifest gives no size, the content alone decides.
+TEST(ScenarioCheckSound, FileWithoutSizeIsCheckedByItsContent)
+{
+    const TScenarioPlaces places;
+    TScenario scenario;
+    scenario.expected.files = {{QStringLiteral("x.txt"), std::nullopt, kAbcSha, std::nullopt}};
+    Write(places.Destination() / "x.txt", "abc");
+    EXPECT_EQ(CheckScenario(scenario, places, {}), QStringList());
+    Write(places.Destination() / "x.txt", "abcd");
+    const QStringList differences = CheckScenario(scenario, places, {});
+    ASSERT_EQ(differences.size(), 1);
+    EXPECT_TRUE(differences.front().startsWith(QStringLiteral("file x.txt: sha256 "))) << differences.front().toStdString();
+}
+
 TEST_P(ScenarioCheck, FaultIsNamed)
 {
     const TScenarioPlaces places;
