@@ -10,6 +10,8 @@
 #include "tcp_relay.h"
 #include "test_servers.h"
 
+#include "restore/restore_job.h"
+
 #include <chrono>
 #include <map>
 
@@ -95,15 +97,19 @@ TEST_F(InterruptedRestore, StopInTheMiddleOfAFileKeepsTheUsersCopy)
 
 TEST_F(InterruptedRestore, ConnectionCutInTheMiddleOfAFileResumes)
 {
-    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, 300 * 1024);
-    TRunHooks hooks;
-    hooks.EditSession = [&](TSessionSettings &settings) { settings.port = relay.Port(); };
-    const TScenario scenario = Statement();
-    const TScenarioOutcome outcome = Run(scenario, hooks);
+    // A single file, and a walk whose files and dir.case copies come one after another.
+    for (const TScenario &scenario : {Statement(), Scenario("walk_mes_documents")}) {
+        SCOPED_TRACE(scenario.name.toStdString() + " " + scenario.select.front().name.toStdString());
+        const TScenarioPlaces places;
+        const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, 300 * 1024);
+        TRunHooks hooks;
+        hooks.EditSession = [&](TSessionSettings &settings) { settings.port = relay.Port(); };
+        const TScenarioOutcome outcome = WorkerRunner(RestoreSelection, hooks)(*servers_, scenario, places);
 
-    EXPECT_EQ(relay.Faulted().wait_for(std::chrono::seconds(0)), std::future_status::ready)
-        << "the connection was never cut";
-    EXPECT_EQ(CheckScenario(scenario, places_, outcome), QStringList()) << outcome.log.join(u'\n').toStdString();
+        EXPECT_EQ(relay.Faulted().wait_for(std::chrono::seconds(0)), std::future_status::ready)
+            << "the connection was never cut";
+        EXPECT_EQ(CheckScenario(scenario, places, outcome), QStringList()) << outcome.log.join(u'\n').toStdString();
+    }
 }
 
 } // namespace
