@@ -4,7 +4,7 @@
 // rebuilt against a local reference copy, the referent, kept in the referents
 // folder under the task's name and the file's sub-folders.
 
-#include "sftp_types.h"
+#include "sftp/sftp_types.h"
 
 #include <QString>
 

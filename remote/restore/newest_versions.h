@@ -5,7 +5,7 @@
 // place (the order of first appearance).
 
 #include "dates/date_time.h"
-#include "sftp_types.h"
+#include "sftp/sftp_types.h"
 
 #include <QHash>
 #include <QString>

@@ -6,7 +6,8 @@ namespace talvo {
 
 std::unique_ptr<TRestoreReplacement> MakeReplacement(const QString &target)
 {
-    return std::make_unique<TRestoreReplacement>(NativePath(target));
+    // The user's usual permissions: the process's mask applies.
+    return std::make_unique<TRestoreReplacement>(NativePath(target), 0666);
 }
 
 } // namespace talvo

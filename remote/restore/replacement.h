@@ -4,7 +4,7 @@
 // connection or a failed decode never replaces or truncates an existing copy.
 // This is the one place that says which helper does it.
 
-#include "datamodule/temporary_beside.h"
+#include "common/replacement_file.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@
 
 namespace talvo {
 
-using TRestoreReplacement = TemporaryBeside;
+using TRestoreReplacement = TReplacementFile;
 
 // An empty temporary file beside the target; raises std::system_error when it
 // cannot be made. Path() is where to write, Commit() renames it over the

@@ -9,7 +9,7 @@
 // grouping's use of them.
 
 #include "dates/date_time.h"
-#include "sftp_types.h"
+#include "sftp/sftp_types.h"
 
 #include <QHashFunctions>
 #include <QString>

@@ -2,7 +2,7 @@
 // The date of the backed-up version that one listed remote file holds.
 
 #include "dates/date_time.h"
-#include "sftp_types.h"
+#include "sftp/sftp_types.h"
 
 #include <QString>
 
