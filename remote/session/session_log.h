@@ -13,6 +13,9 @@ namespace talvo {
 // unknown key gives an empty text.
 using TLangLookup = std::function<QString(const QString &key)>;
 
+// The local date and time in the system's short date and long time formats.
+QString LocalDateTimeText();
+
 // Fills "%s" and "%d" of a catalogue text with the arguments, in order.
 QString FormatCatalogueText(const QString &pattern, const QStringList &arguments);
 
