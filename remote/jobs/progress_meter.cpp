@@ -1,0 +1,78 @@
+#include "jobs/progress_meter.h"
+
+#include "datamodule/size_format.h"
+
+#include <cmath>
+
+namespace talvo {
+namespace {
+
+constexpr double kNewFileBelow = 0.0001;
+constexpr std::uint32_t kPostEveryMs = 100;
+
+// Rounds half to even, as the gauge always has.
+std::int64_t Rounded(double value)
+{
+    return std::llrint(value);
+}
+
+QString RemainingText(double remainingSeconds)
+{
+    const double hours = std::floor(remainingSeconds / 3600);
+    const double rest = remainingSeconds - 3600 * hours;
+    const double minutes = std::floor(rest / 60);
+    const std::int64_t seconds = Rounded(rest) - 60 * std::int64_t(minutes);
+    if (hours <= 0)
+        return QStringLiteral("%1mn%2s").arg(std::int64_t(minutes)).arg(seconds);
+    return QStringLiteral("%1h%2mn%3s").arg(std::int64_t(hours)).arg(std::int64_t(minutes)).arg(seconds);
+}
+
+} // namespace
+
+void NoteProgress(TProgressState &state, double percent, std::uint32_t tick)
+{
+    state.TickPrev = state.TickNow;
+    state.TickNow = tick;
+    state.PrevPercent = state.Percent;
+    state.Percent = percent;
+    if (std::fabs(percent) < kNewFileBelow)
+        state.PrevPercent = 0;
+    state.PercentRounded = Rounded(percent);
+}
+
+double TransferPercent(std::uint64_t total, std::uint64_t current)
+{
+    return total == 0 ? 0.0 : 100.0 * double(current) / double(total);
+}
+
+TProgressView ProgressViewOf(const TProgressState &state, std::int64_t transferSize, const MessageTexts &texts,
+                             const QLocale &locale)
+{
+    TProgressView view{state.PercentRounded, std::nullopt};
+    if (!(state.Percent > state.PrevPercent) || state.TickNow == state.TickPrev)
+        return view;
+    const std::uint32_t elapsedMs = state.TickNow - state.TickPrev; // wraps like the tick count
+    const double size = double(transferSize);
+    const double speed = (state.Percent - state.PrevPercent) / 100 * size / (elapsedMs / 1000.0);
+    const std::int64_t done = Rounded(size * state.Percent / 100);
+    const QString sizes = QStringLiteral("%1/%2 (%3/s) - %4: ")
+                              .arg(FormatSize(done, texts, locale), FormatSize(transferSize, texts, locale),
+                                   FormatSize(Rounded(speed), texts, locale), texts.strsRestantes);
+    if (speed == 0)
+        view.Text = sizes + QStringLiteral("N/A");
+    else
+        view.Text = sizes + RemainingText((100 - state.Percent) * size / (speed * 100));
+    return view;
+}
+
+bool TProgressThrottle::ShouldPost(std::uint32_t tick, std::int64_t percentRounded)
+{
+    if (posted_ && percentRounded == lastRounded_ && std::uint32_t(tick - lastTick_) < kPostEveryMs)
+        return false;
+    posted_ = true;
+    lastTick_ = tick;
+    lastRounded_ = percentRounded;
+    return true;
+}
+
+} // namespace talvo

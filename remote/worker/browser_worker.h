@@ -1,0 +1,79 @@
+#pragma once
+// TBrowserSFTP: the worker thread of one connection of the main window. It
+// opens its own SFTP session, then runs one job at a time as the window posts
+// them, and after each job hands over to the window's completion step while
+// it waits. A job's non-zero result ends the worker and with it the
+// connection; so does a connection that cannot be opened (no job runs then,
+// and no completion step).
+//
+// The window is reached only through IBrowserWindow. Start it with start()
+// once the first job (jobGetCurrentDir) is posted; QThread::finished is the
+// end handler. Until the thread has finished, the window reads the results
+// only inside the completion step.
+
+#include "worker/job_table.h"
+
+#include "jobs/job_context.h"
+#include "jobs/job_control.h"
+
+#include <QThread>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace talvo {
+
+struct TWorkerSetup {
+    IBrowserWindow &Window;
+    const TDateFilterBoard &DateFilter;
+    TJobPlaces Places;
+    TLangLookup Lang;
+    TSessionContext Session; // the working settings give the server and login
+    QString Password;        // the connection password
+    TJobTable Jobs;
+    TDatas *Datas = nullptr;
+    TTickClock Clock = SteadyTickClock();
+    QLocale Locale = QLocale::system();
+};
+
+class TBrowserSFTP : public QThread {
+public:
+    explicit TBrowserSFTP(TWorkerSetup setup, QObject *parent = nullptr);
+    // Terminates and waits for the thread: its network waits end at once.
+    ~TBrowserSFTP() override;
+
+    // User-interface thread (the completion step included).
+    bool StartJob(TJobRequest request) { return control_.Post(std::move(request)); }
+    bool Idle() const { return control_.Idle(); }
+    void RequestStop() { control_.RequestStop(); }
+    // The disconnect: ends the job loop, any wait for an answer and any network wait.
+    void Terminate() { control_.Terminate(); }
+
+    // Read once the thread has finished.
+    bool JobFailed() const { return jobFailed_; }
+    bool Connected() const { return connected_; }
+    // The session's log lines (the reasons of a failed connection).
+    QStringList LogLines() const { return logLines_; }
+
+protected:
+    void run() override;
+
+private:
+    void Execute();
+    void RunJob(TJobContext &context, TJobRequest request);
+    int Dispatch(TJobContext &context, const TJobRequest &request);
+    int ListCurrentFolder(TJobContext &context);
+    void Complete(TJobContext &context, int lastJob);
+    static int RunTableJob(const TJobFunction &job, TJobContext &context, const QString &arg);
+
+    TWorkerSetup setup_;
+    TJobControl control_;
+    bool jobFailed_ = false;
+    bool connected_ = false;
+    QStringList logLines_;
+    QString currentDir_;
+    std::vector<TElSftpFileInfo> entries_;
+};
+
+} // namespace talvo
