@@ -3,15 +3,19 @@
 // account and server, with the job's log lines as its details.
 
 #include "journal/deletion_record.h"
-#include "session/session_log.h"
-#include "session/session_settings.h"
+
+#include <functional>
 
 namespace talvo {
 
 inline constexpr char kExplorerVersionText[] = "Explorer version 4.9.9.7";
 
-// Dated now; the labels come from the catalogue.
-DeletionRecord DeletionReportOf(const TLangLookup &lang, const TSessionSettings &settings,
+// A catalogue text by key.
+using TCatalogueText = std::function<QString(const char *key)>;
+
+// Dated now; the labels come from the catalogue. `server` is the working
+// settings' server name, domain included.
+DeletionRecord DeletionReportOf(const TCatalogueText &text, const QString &login, const QString &server,
                                 const QStringList &lines);
 
 } // namespace talvo

@@ -11,19 +11,17 @@
 namespace talvo {
 namespace {
 
-QString French(const QString &key)
+QString French(const char *key)
 {
-    return MainTable().Message(key, Language::Francais);
+    return MainTable().Message(QString::fromLatin1(key), Language::Francais);
 }
 
 TEST(DeletionReport, NamesTheProgramTheAccountAndTheServer)
 {
-    TSessionSettings settings;
-    settings.login = QStringLiteral("jean@example.org");
-    settings.server = QStringLiteral("sftp7.backup.example");
     const QStringList lines{QStringLiteral("Suppression de a/b")};
 
-    const DeletionRecord record = DeletionReportOf(French, settings, lines);
+    const DeletionRecord record = DeletionReportOf(French, QStringLiteral("jean@example.org"),
+                                                   QStringLiteral("sftp7.backup.example"), lines);
 
     EXPECT_EQ(record.version, QStringLiteral("Explorer version 4.9.9.7"));
     EXPECT_EQ(record.versionwin, QStringLiteral("OS: N/A"));
@@ -35,9 +33,8 @@ TEST(DeletionReport, NamesTheProgramTheAccountAndTheServer)
 
 TEST(DeletionReport, KeepsAServerNameWithoutDomainWhole)
 {
-    TSessionSettings settings;
-    settings.server = QStringLiteral("localhost");
-    EXPECT_EQ(DeletionReportOf(French, settings, {}).serveur, QStringLiteral("Serveur : localhost"));
+    EXPECT_EQ(DeletionReportOf(French, {}, QStringLiteral("localhost"), {}).serveur,
+              QStringLiteral("Serveur : localhost"));
 }
 
 } // namespace
