@@ -8,6 +8,7 @@
 #include "sftp_error.h"
 
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace talvo {
@@ -93,7 +94,9 @@ void TSFTPClientComponent::Send(TLocalFile &local, const TSftpHandle &file, std:
                                 std::uint64_t current)
 {
     ReportProgress(total, current);
-    std::vector<std::uint8_t> block(UploadBlockSize ? UploadBlockSize : kDefaultUploadBlock);
+    // No bigger than the file: a small file must not pay for clearing the whole block.
+    const std::uint64_t wanted = UploadBlockSize ? UploadBlockSize : kDefaultUploadBlock;
+    std::vector<std::uint8_t> block(std::size_t(std::max<std::uint64_t>(1, std::min(wanted, total - current))));
     std::size_t start = 0; // first byte not yet acknowledged
     std::size_t end = 0;   // end of the bytes read from the file
     bool fileEnded = false;
