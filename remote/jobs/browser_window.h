@@ -54,8 +54,13 @@ struct TJobDone {
     // end-of-task message.
     bool Stopped = false;
     QString StopMessage;
-    const QString &CurrentDir;                      // absolute folder of the last listing
-    const std::vector<TElSftpFileInfo> &Entries;    // the last listing, sorted by name
+    const QString &CurrentDir;                   // absolute folder of the last listing
+    const std::vector<TElSftpFileInfo> &Entries; // the last listing, sorted by name
+    // The folder restore, delete and upload jobs start from and return to;
+    // the window keeps it for the next connection.
+    QString CurrentRemoteDir;
+    // This job changed the folder tree itself: the next listing adds no nodes.
+    bool TreeAlreadyUpdated = false;
 };
 
 class IBrowserWindow {

@@ -112,6 +112,8 @@ public:
     int FilesDone = 0;
     QString CurrentRemoteDir = QStringLiteral("votrecompte");
     QStringList DeletedFolders;
+    // Set by a job that changed the folder tree itself; cleared at each job's start.
+    bool TreeAlreadyUpdated = false;
     QString NewPinText;
 
     // Removes the first "votrecompte/", shows the rest with display names,

@@ -21,7 +21,10 @@ void RemoveQuietly(const QString &path)
 
 } // namespace
 
-TBrowserSFTP::TBrowserSFTP(TWorkerSetup setup, QObject *parent) : QThread(parent), setup_(std::move(setup)) {}
+TBrowserSFTP::TBrowserSFTP(TWorkerSetup setup, QObject *parent)
+    : QThread(parent), setup_(std::move(setup)), currentRemoteDir_(setup_.CurrentRemoteDir)
+{
+}
 
 TBrowserSFTP::~TBrowserSFTP()
 {
@@ -34,7 +37,7 @@ void TBrowserSFTP::run()
     try {
         Execute();
     } catch (...) {
-        // A job that raises ends the worker silently, as a failed one.
+        // Nothing else should raise; if it does, the worker still ends quietly.
         jobFailed_ = true;
     }
 }
@@ -45,6 +48,7 @@ void TBrowserSFTP::Execute()
     TJobContext context(TJobSetup{tool, setup_.Window, control_, setup_.DateFilter, setup_.Places, setup_.Lang,
                                   setup_.Session, setup_.Password, setup_.Datas, setup_.Clock, setup_.Locale});
     context.TempFile = setup_.Places.TempFolder + QLatin1String(kTempFileName);
+    context.CurrentRemoteDir = setup_.CurrentRemoteDir;
     tool.OnProgress = context.TransferProgressEvent();
 
     connected_ = tool.Connect({}, {}, setup_.Password, 0) == srOk;
@@ -62,15 +66,25 @@ void TBrowserSFTP::Execute()
     }
     RemoveQuietly(context.TempFile);
     logLines_ = tool.LogLines();
+    currentRemoteDir_ = context.CurrentRemoteDir;
 }
 
 void TBrowserSFTP::RunJob(TJobContext &context, TJobRequest request)
 {
     context.Selection = std::move(request.Selection);
     context.DroppedFiles = std::move(request.DroppedFiles);
+    context.TreeAlreadyUpdated = false;
     if (request.Code == jobRestore)
         context.RestoreHadErrors = false;
-    const int result = Dispatch(context, request);
+    int result = 0;
+    try {
+        result = Dispatch(context, request);
+    } catch (...) {
+        // A job that raises ends the worker silently: no completion step.
+        jobFailed_ = true;
+        control_.JobTaken();
+        return;
+    }
     jobFailed_ = result != 0;
     if (request.Code == jobList && (!jobFailed_ || context.ErrorReported))
         entries_ = SortedByName(context.Tool.Listing, setup_.Locale);
@@ -128,8 +142,14 @@ void TBrowserSFTP::Complete(TJobContext &context, int lastJob)
     if (bulk)
         setup_.Window.BeginViewUpdate();
     const bool stopped = control_.StopSeen();
-    const TJobDone done{lastJob, context.ErrorReported, stopped,
-                        stopped ? context.Text("strsSFTP_Arret") : QString(), currentDir_, entries_};
+    const TJobDone done{lastJob,
+                        context.ErrorReported,
+                        stopped,
+                        stopped ? context.Text("strsSFTP_Arret") : QString(),
+                        currentDir_,
+                        entries_,
+                        context.CurrentRemoteDir,
+                        context.TreeAlreadyUpdated};
     setup_.Window.BrowserJobDone(done);
     if (bulk)
         setup_.Window.EndViewUpdate();

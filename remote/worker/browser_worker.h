@@ -35,6 +35,8 @@ struct TWorkerSetup {
     TDatas *Datas = nullptr;
     TTickClock Clock = SteadyTickClock();
     QLocale Locale = QLocale::system();
+    // Where the previous connection left off.
+    QString CurrentRemoteDir = QStringLiteral("votrecompte");
 };
 
 class TBrowserSFTP : public QThread {
@@ -53,6 +55,7 @@ public:
     // Read once the thread has finished.
     bool JobFailed() const { return jobFailed_; }
     bool Connected() const { return connected_; }
+    const QString &CurrentRemoteDir() const { return currentRemoteDir_; }
     // The session's log lines (the reasons of a failed connection).
     QStringList LogLines() const { return logLines_; }
 
@@ -72,6 +75,7 @@ private:
     bool jobFailed_ = false;
     bool connected_ = false;
     QStringList logLines_;
+    QString currentRemoteDir_;
     QString currentDir_;
     std::vector<TElSftpFileInfo> entries_;
 };

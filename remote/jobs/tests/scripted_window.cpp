@@ -138,7 +138,8 @@ void TScriptedWindow::AddUploadedFolderNode(const QString &Name, const QString &
 
 void TScriptedWindow::BrowserJobDone(const TJobDone &Done)
 {
-    TJobDoneRecord record{Done.LastJob, Done.ErrorReported, Done.Stopped, Done.StopMessage, Done.CurrentDir, {}};
+    TJobDoneRecord record{Done.LastJob,    Done.ErrorReported,    Done.Stopped,           Done.StopMessage,
+                          Done.CurrentDir, {},                    Done.CurrentRemoteDir, Done.TreeAlreadyUpdated};
     for (const TElSftpFileInfo &entry : Done.Entries)
         record.EntryNames.push_back(entry.Name);
     {

@@ -32,6 +32,8 @@ struct TJobDoneRecord {
     QString StopMessage;
     QString CurrentDir;
     std::vector<std::string> EntryNames;
+    QString CurrentRemoteDir;
+    bool TreeAlreadyUpdated = false;
 };
 
 class TScriptedWindow : public IBrowserWindow {

@@ -160,6 +160,53 @@ TEST_F(BrowserWorker, AJobMissingFromTheTableFailsRatherThanPassingForDone)
     EXPECT_TRUE(worker_->JobFailed());
 }
 
+TEST_F(BrowserWorker, AJobThatRaisesEndsTheWorkerSilentlyAndTheDownloadTargetGoes)
+{
+    QString tempFile;
+    StartWorker(TJobTable{{},
+                          [&](TJobContext &context, const QString &) -> int {
+                              context.ErrorReported = true; // even so: no completion step
+                              tempFile = context.TempFile;
+                              std::ofstream(context.TempFile.toStdString()) << "partial download";
+                              throw std::runtime_error("broken");
+                          },
+                          {}});
+    ASSERT_TRUE(NextCompletion());
+    Post(jobRestore);
+    ASSERT_TRUE(WorkerEnds());
+    EXPECT_TRUE(worker_->JobFailed());
+    EXPECT_EQ(window_.JobsDone().size(), 1u);
+    EXPECT_FALSE(tempFile.isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(tempFile.toStdString()));
+}
+
+// The window keeps the folder the jobs return to for the next connection, and
+// learns which job changed the tree itself.
+TEST_F(BrowserWorker, HandsTheReturnFolderAndTheTreeChangeToTheWindow)
+{
+    TJobTable jobs;
+    jobs.Delete = [](TJobContext &context, const QString &) {
+        context.CurrentRemoteDir = QStringLiteral("/votrecompte/_share/");
+        context.TreeAlreadyUpdated = true;
+        return 0;
+    };
+    StartWorker(std::move(jobs));
+    ASSERT_TRUE(NextCompletion());
+    Post(jobDelete);
+    ASSERT_TRUE(NextCompletion());
+    Post(jobChangeDir, QStringLiteral("."));
+    ASSERT_TRUE(NextCompletion());
+    ASSERT_TRUE(StopWorker());
+
+    const auto done = window_.JobsDone();
+    ASSERT_EQ(done.size(), 3u);
+    EXPECT_EQ(done[0].CurrentRemoteDir, QStringLiteral("votrecompte"));
+    EXPECT_EQ(done[1].CurrentRemoteDir, QStringLiteral("/votrecompte/_share/"));
+    EXPECT_TRUE(done[1].TreeAlreadyUpdated);
+    EXPECT_FALSE(done[2].TreeAlreadyUpdated) << "each job starts without it";
+    EXPECT_EQ(worker_->CurrentRemoteDir(), QStringLiteral("/votrecompte/_share/"));
+}
+
 TEST_F(BrowserWorker, UnknownJobCodesRunNothingAndSucceed)
 {
     StartWorker();
