@@ -81,6 +81,7 @@ int DeleteSteps(TJobContext &job)
 
     job.Window.ShowProgressCaption(job.Text("strsEnvoiFichJournal"));
     RecordAndSendDeletions(job, log);
+    job.TreeAlreadyUpdated = true;
     job.Window.RemoveDeletedTreeNodes(job.DeletedFolders);
     job.DeletedFolders.clear();
     return error;

@@ -190,6 +190,7 @@ int UploadDropped(TJobContext &job, const QString &Target)
     result = UploadEachDropped(job, dropped, Target, log);
     job.FilesTotal = 0;
     job.FilesDone = 0;
+    job.TreeAlreadyUpdated = true;
     return result;
 }
 

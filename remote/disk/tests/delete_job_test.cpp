@@ -95,6 +95,8 @@ TEST_F(DeleteJob, AFolderGoesWithItsFilesSubFoldersAndLetterCaseFile)
     expected.sort();
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(window_.CallsOf(QStringLiteral("RemoveDeletedTreeNodes")), QStringList{Share("photos")});
+    EXPECT_TRUE(window_.JobsDone().back().TreeAlreadyUpdated);
+    EXPECT_EQ(window_.JobsDone().back().CurrentRemoteDir, Share() + u'/');
     EXPECT_EQ(window_.CallsOf(QStringLiteral("ShowProgressCaption")),
               (QStringList{Line("strsSupprSelection"), Line("strsEnvoiFichJournal")}));
 }

@@ -93,6 +93,8 @@ TEST_F(UploadJob, AFolderIsRebuiltWithItsSubFoldersSideBySideAndTheNextItemGoesI
     EXPECT_EQ(ReadWholeFile(ShareSide("album/one/" + DatedName(b))), "bb");
     EXPECT_EQ(ReadWholeFile(ShareSide("album/two/" + DatedName(c))), "ccc");
     EXPECT_EQ(window_.CallsOf(QStringLiteral("AddUploadedFolderNode")), QStringList{Share() + QStringLiteral("|album")});
+    EXPECT_TRUE(window_.JobsDone().back().TreeAlreadyUpdated);
+    EXPECT_EQ(window_.JobsDone().back().CurrentRemoteDir, Share() + u'/');
     EXPECT_EQ(window_.CallsOf(QStringLiteral("ShowFileCount")).first(), QStringLiteral("0/4"));
     EXPECT_EQ(window_.CallsOf(QStringLiteral("ShowFileCount")).last(), QStringLiteral("3/4"));
     EXPECT_EQ(LogLines().size(), 4);
