@@ -233,5 +233,29 @@ TEST_F(DeleteJob, AFolderThatCannotBeEmptiedStopsTheJobBeforeTheFiles)
     EXPECT_EQ(Parts(LastRecord()).size(), 0u) << "nothing went, so no line";
 }
 
+TEST_F(DeleteJob, AFolderThatStaysGetsNoLineAndFailsTheJobWithTheServersAnswer)
+{
+    PutShareFolder("locked");
+    PutShareFolder("locked/kept");
+    PutShareFile("locked/kept/inside.txt", "x");
+    // Its content may go, the folder itself may not leave its parent.
+    ::chmod(ShareSide("locked").c_str(), 0555);
+    StartDiskWorker();
+    ASSERT_TRUE(GoTo(Share("locked")));
+    TElSftpFileInfo kept = ShareEntry("locked/kept");
+    kept.Name = "kept";
+
+    ASSERT_TRUE(worker_->StartJob(TJobRequest{jobDelete, {}, {kept}, {}}));
+    ASSERT_TRUE(WorkerEnds());
+    ::chmod(ShareSide("locked").c_str(), 0755);
+
+    EXPECT_TRUE(worker_->JobFailed());
+    EXPECT_FALSE(std::filesystem::exists(ShareSide("locked/kept/inside.txt")));
+    EXPECT_TRUE(std::filesystem::exists(ShareSide("locked/kept")));
+    const QStringList gone{Deleted(QStringLiteral("locked/kept/inside.txt"))};
+    EXPECT_EQ(LogLines(), gone);
+    EXPECT_EQ(Parts(LastRecord()), std::vector<QStringList>{gone});
+}
+
 } // namespace
 } // namespace talvo
