@@ -24,9 +24,10 @@ std::filesystem::path LocalPathOf(const QString &dropped)
     return std::filesystem::path(QFile::encodeName(dropped).toStdString());
 }
 
-bool Stopping(const TJobContext &job)
+// The last component, also of a path ending with a separator.
+std::filesystem::path FolderName(const std::filesystem::path &folder)
 {
-    return job.StopRequested();
+    return folder.filename().empty() ? folder.parent_path().filename() : folder.filename();
 }
 
 // The log line of one file's result; true when the result lets the job go on:
@@ -50,7 +51,7 @@ int UploadFolderContent(TJobContext &job, const std::filesystem::path &folder, Q
     int result = srOk;
     std::vector<std::filesystem::path> folders;
     for (const TLocalEntry &entry : ListLocalFolder(folder)) {
-        if (Stopping(job))
+        if (job.StopRequested())
             break;
         if (entry.kind == TLocalKind::Folder) {
             folders.push_back(entry.path);
@@ -64,7 +65,7 @@ int UploadFolderContent(TJobContext &job, const std::filesystem::path &folder, Q
             result = srOk;
     }
     for (const std::filesystem::path &sub : folders) {
-        if (Stopping(job))
+        if (job.StopRequested())
             break;
         result = UploadFolder(job, sub, log);
         if (result != srOk)
@@ -78,8 +79,41 @@ int UploadFolderContent(TJobContext &job, const std::filesystem::path &folder, Q
 int RefuseFolderName(TJobContext &job, const std::filesystem::path &folder, QStringList &log)
 {
     LogFileResult(job, folder, kNotSent, log);
-    job.FilesDone += int(CountFilesBelow(folder, [&job] { return Stopping(job); }));
+    job.FilesDone += int(CountFilesBelow(folder, [&job] { return job.StopRequested(); }));
     return srOk;
+}
+
+void CountDropped(TJobContext &job, const std::vector<std::filesystem::path> &dropped)
+{
+    job.FilesTotal = 0;
+    job.FilesDone = 0;
+    for (const std::filesystem::path &path : dropped) {
+        if (LocalKindOf(path) == TLocalKind::Folder)
+            CountLocalFiles(job, path);
+        else
+            ++job.FilesTotal;
+    }
+}
+
+int UploadEachDropped(TJobContext &job, const std::vector<std::filesystem::path> &dropped,
+                      const QString &target, QStringList &log)
+{
+    int result = srOk;
+    for (const std::filesystem::path &path : dropped) {
+        if (result != srOk || job.StopRequested())
+            break;
+        if (LocalKindOf(path) != TLocalKind::Folder) {
+            result = UploadOneFile(job, path);
+            ++job.FilesDone;
+            if (LogFileResult(job, path, result, log))
+                result = srOk;
+            continue;
+        }
+        result = UploadFolder(job, path, log);
+        // The tree shows the folder also when part of it failed.
+        job.Window.AddUploadedFolderNode(QString::fromStdString(FolderName(path).native()), target);
+    }
+    return result;
 }
 
 } // namespace
@@ -113,8 +147,7 @@ int UploadOneFile(TJobContext &job, const std::filesystem::path &LocalPath)
 
 int UploadFolder(TJobContext &job, const std::filesystem::path &LocalFolder, QStringList &Log)
 {
-    const std::filesystem::path name = LocalFolder.filename().empty() ? LocalFolder.parent_path().filename()
-                                                                       : LocalFolder.filename();
+    const std::filesystem::path name = FolderName(LocalFolder);
     if (!ServerCanTake(name))
         return RefuseFolderName(job, LocalFolder, Log);
     const QString start = job.Tool.CurrentDir;
@@ -122,7 +155,7 @@ int UploadFolder(TJobContext &job, const std::filesystem::path &LocalFolder, QSt
     int result = job.Tool.MakeAbsDir(remote);
     if (result == srOk || result == srAlreadyExists)
         result = job.Tool.ChangeAbsDir(remote);
-    if (result == srOk && !Stopping(job))
+    if (result == srOk && !job.StopRequested())
         result = UploadFolderContent(job, LocalFolder, Log);
     job.Tool.ChangeAbsDir(start);
     return result;
@@ -130,45 +163,8 @@ int UploadFolder(TJobContext &job, const std::filesystem::path &LocalFolder, QSt
 
 void CountLocalFiles(TJobContext &job, const std::filesystem::path &Folder)
 {
-    job.FilesTotal += int(CountFilesBelow(Folder, [&job] { return Stopping(job); }));
+    job.FilesTotal += int(CountFilesBelow(Folder, [&job] { return job.StopRequested(); }));
 }
-
-namespace {
-
-void CountDropped(TJobContext &job, const std::vector<std::filesystem::path> &dropped)
-{
-    job.FilesTotal = 0;
-    job.FilesDone = 0;
-    for (const std::filesystem::path &path : dropped) {
-        if (LocalKindOf(path) == TLocalKind::Folder)
-            CountLocalFiles(job, path);
-        else
-            ++job.FilesTotal;
-    }
-}
-
-int UploadEachDropped(TJobContext &job, const std::vector<std::filesystem::path> &dropped,
-                      const QString &target, QStringList &log)
-{
-    int result = srOk;
-    for (const std::filesystem::path &path : dropped) {
-        if (result != srOk || Stopping(job))
-            break;
-        if (LocalKindOf(path) != TLocalKind::Folder) {
-            result = UploadOneFile(job, path);
-            ++job.FilesDone;
-            if (LogFileResult(job, path, result, log))
-                result = srOk;
-            continue;
-        }
-        result = UploadFolder(job, path, log);
-        // The tree shows the folder also when part of it failed.
-        job.Window.AddUploadedFolderNode(QString::fromStdString(path.filename().native()), target);
-    }
-    return result;
-}
-
-} // namespace
 
 int UploadDropped(TJobContext &job, const QString &Target)
 {
