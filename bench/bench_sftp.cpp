@@ -6,7 +6,7 @@
 // The file is incompressible, like the service's sealed files, so the runs with
 // zlib on measure compression's cost; they are paired with `sftp -C`.
 
-#include "sftp_client.h"
+#include "sftp/sftp_client.h"
 #include "test_peers.h"
 
 #include <benchmark/benchmark.h>

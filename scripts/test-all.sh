@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test: the full build,
 # then the formats tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the settings tests under ThreadSanitizer.
+# and the settings tests under ThreadSanitizer. The Release configuration (the
+# one the README's benchmark and run commands use) is compiled too, tests and
+# benchmarks included, so that its -O3 warnings cannot break those commands unseen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -12,6 +14,9 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVO_BENCH=ON
+cmake --build build-release -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVO_FORMATS_ONLY=ON \
   -DTALVO_BENCH=OFF -DTALVO_SANITIZE=address,undefined

@@ -1,11 +1,6 @@
 #include "zip/zip_archive_output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -14,31 +9,27 @@ namespace talvo::zip {
 namespace {
 
 constexpr std::size_t kCopyBlock = 1 << 20;
-constexpr mode_t kNewArchiveMode = 0644;
+constexpr auto kNewArchivePermissions = std::filesystem::perms(0644);
 
-[[noreturn]] void Fail(const std::string &what, const std::filesystem::path &path)
+[[noreturn]] void Fail(const TFileHandle &file, const std::string &what, const std::filesystem::path &path)
 {
-    throw std::system_error(errno, std::generic_category(), what + " " + path.string());
+    throw std::system_error(file.Error(), std::generic_category(), what + " " + path.string());
+}
+
+// A rewritten archive keeps the permissions of the one it replaces.
+std::uint32_t PermissionsFor(const std::filesystem::path &archive)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(archive, error);
+    const auto permissions = error ? kNewArchivePermissions : status.permissions() & std::filesystem::perms::all;
+    return std::uint32_t(permissions);
 }
 
 } // namespace
 
-TZipArchiveOutput::TZipArchiveOutput(const std::filesystem::path &archive) : archive_(archive)
+// Private until committed: the permissions are given at the end.
+TZipArchiveOutput::TZipArchiveOutput(const std::filesystem::path &archive) : archive_(archive), output_(archive, 0600)
 {
-    const auto folder = archive.has_parent_path() ? archive.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ".talvo-zip-XXXXXX").string();
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC); // mode 0600, created exclusively
-    if (fd_ < 0)
-        Fail("cannot create a temporary file for", archive);
-    temporary_ = pattern;
-}
-
-TZipArchiveOutput::~TZipArchiveOutput()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-    if (!committed_)
-        ::unlink(temporary_.c_str());
 }
 
 void TZipArchiveOutput::Append(ByteSpan data)
@@ -48,15 +39,8 @@ void TZipArchiveOutput::Append(ByteSpan data)
 
 void TZipArchiveOutput::WriteAt(std::uint64_t offset, ByteSpan data)
 {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t put = ::pwrite(fd_, data.data() + done, data.size() - done, off_t(offset + done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            Fail("cannot write", archive_);
-        done += std::size_t(put);
-    }
+    if (!output_.File().WriteAt(offset, data))
+        Fail(output_.File(), "cannot write", archive_);
     size_ = std::max(size_, offset + data.size());
 }
 
@@ -77,24 +61,16 @@ bool TZipArchiveOutput::AppendFrom(const TZipFile &file, std::uint64_t offset, s
 
 void TZipArchiveOutput::TruncateTo(std::uint64_t size)
 {
-    if (::ftruncate(fd_, off_t(size)) != 0)
-        Fail("cannot write", archive_);
+    if (!output_.File().TruncateTo(size))
+        Fail(output_.File(), "cannot write", archive_);
     size_ = size;
 }
 
 void TZipArchiveOutput::Commit(bool flush)
 {
-    struct stat existing {};
-    const mode_t mode = ::stat(archive_.c_str(), &existing) == 0 ? existing.st_mode & 0777 : kNewArchiveMode;
-    if (::fchmod(fd_, mode) != 0 || (flush && ::fsync(fd_) != 0))
-        Fail("cannot write", archive_);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        Fail("cannot write", archive_);
-    if (::rename(temporary_.c_str(), archive_.c_str()) != 0)
-        Fail("cannot replace", archive_);
-    committed_ = true;
+    if (!output_.File().SetPermissions(PermissionsFor(archive_)))
+        Fail(output_.File(), "cannot write", archive_);
+    output_.Commit(flush ? TReplacementFile::TFlush::ToDisk : TReplacementFile::TFlush::Skipped);
 }
 
 } // namespace talvo::zip

@@ -2,8 +2,9 @@
 // The archive a commit writes: a temporary file beside the archive, renamed
 // over it only by Commit, so a failed or cancelled commit leaves the archive
 // as it was. Data are appended; a local header is rewritten in place once
-// its entry's sizes are known. (The platform file layer of the writer.)
+// its entry's sizes are known.
 
+#include "common/replacement_file.h"
 #include "zip/zip_file.h"
 
 #include <cstdint>
@@ -15,10 +16,6 @@ class TZipArchiveOutput {
 public:
     // Throws std::system_error when the temporary file cannot be created.
     explicit TZipArchiveOutput(const std::filesystem::path &archive);
-    // Removes the temporary file unless it was committed.
-    ~TZipArchiveOutput();
-    TZipArchiveOutput(const TZipArchiveOutput &) = delete;
-    TZipArchiveOutput &operator=(const TZipArchiveOutput &) = delete;
 
     std::uint64_t Position() const { return size_; }
     // Both throw std::system_error when the data cannot all be written.
@@ -35,10 +32,8 @@ public:
 
 private:
     std::filesystem::path archive_;
-    std::filesystem::path temporary_;
-    int fd_ = -1;
+    TReplacementFile output_;
     std::uint64_t size_ = 0;
-    bool committed_ = false;
 };
 
 } // namespace talvo::zip

@@ -1,8 +1,7 @@
 #include "zip/zip_archiver.h"
 
+#include "common/file_system.h"
 #include "zip/zip_records.h"
-
-#include <unistd.h>
 
 #include <array>
 
@@ -38,7 +37,7 @@ void TZipArchiver::SetCompressionLevel(TZipCompressionLevel level)
 void TZipArchiver::SetCompressionMode(int mode)
 {
     if (mode < 0 || mode > 9)
-        throw EZipException(5, Name);
+        throw EZipException(kNativeCompressionMode, Name);
     compressionMode_ = mode;
     compressionLevel_ = mode == 0   ? TZipCompressionLevel::clNone
                         : mode <= 3 ? TZipCompressionLevel::clFastest
@@ -49,7 +48,7 @@ void TZipArchiver::SetCompressionMode(int mode)
 void TZipArchiver::OpenArchive()
 {
     if (FileName.filename().empty())
-        throw EZipException(9, Name);
+        throw EZipException(kNativeBlankFileName, Name);
     CloseArchive();
     try {
         std::error_code error;
@@ -58,11 +57,11 @@ void TZipArchiver::OpenArchive()
             file_ = std::make_unique<TZipFile>(FileName, TZipFile::Mode::CreateNew);
             directory_ = std::make_unique<TZipDirManager>(*file_, damageTolerant_, Options.OEMFileNames);
         } else {
-            openMode_ = ::access(FileName.c_str(), W_OK) == 0 ? kModeReadWrite : kModeReadOnly;
+            openMode_ = WriteAccessOf(FileName) == TWriteAccess::Allowed ? kModeReadWrite : kModeReadOnly;
             file_ = std::make_unique<TZipFile>(FileName, TZipFile::Mode::Read);
             directory_ = std::make_unique<TZipDirManager>(*file_, damageTolerant_, Options.OEMFileNames);
             if (!directory_->HasEndRecord())
-                throw EZipException(48, Name);
+                throw EZipException(kNativeDamagedOpen, Name);
             directory_->ReadCentralDirectory();
         }
     } catch (...) {
@@ -159,7 +158,7 @@ TZipAction TZipArchiver::DoProcessFileFailure(const std::string &fileName, const
     if (OnProcessFileFailure)
         OnProcessFileFailure(fileName, operation_, error.NativeError(), error.ErrorCode(), error.what(),
                              action);
-    else if (error.NativeError() == 45)
+    else if (error.NativeError() == kNativeVolumeOpen)
         action = TZipAction::fxaAbort;
     return action;
 }

@@ -167,6 +167,10 @@ private:
     bool WriteItems(TZipArchiveOutput &output);
     bool WriteNewItemWithRetry(std::size_t index, TZipArchiveOutput &output, bool &abortCommit);
     bool WriteNewItem(TDirItem &item, TZipArchiveOutput &output);
+    std::uint64_t SourceSize(const TFileSource &source, const std::string &sourceName) const;
+    bool ChooseLayout(TDirItem &item, std::uint64_t size, std::uint64_t headerAt) const;
+    void ChooseMethod(TDirItem &item, const TZipPendingSource &pending, std::uint64_t size) const;
+    void BuildExtraFields(TDirItem &item, const Bytes &storedName) const;
     bool EncodeSource(TDirItem &item, TFileSource &source, std::uint64_t size, TZipArchiveOutput &output);
     void CopyUnchangedItem(TDirItem &item, TZipArchiveOutput &output);
     void AdoptWrittenArchive(std::uint64_t directoryPosition);

@@ -60,7 +60,7 @@ void TZipArchiver::BeginUpdate()
         if (!open_)
             OpenArchive();
         if (openMode_ == kModeReadOnly)
-            throw EZipException(32, Name);
+            throw EZipException(kNativeReadOnly, Name);
         for (auto &item : directory_->Items())
             item.pending.reset();
         backup_ = directory_->Items();

@@ -60,7 +60,7 @@ bool TZipArchiver::Commit()
         try {
             WriteCentralDirectory(directory_->Items(), directory_->Comment(), Options.OEMFileNames, output);
         } catch (const std::system_error &) {
-            throw EZipException(46, Name);
+            throw EZipException(kNativeShortWrite, Name);
         }
         output.Commit(Options.FlushBuffers);
     } catch (...) {
@@ -127,7 +127,7 @@ void TZipArchiver::CopyUnchangedItem(TDirItem &item, TZipArchiveOutput &output)
 {
     const int original = backup_.FindName(item.name);
     if (original < 0)
-        throw EZipException(7, Name);
+        throw EZipException(kNativeCommitItemMissing, Name);
     if (item.pending)
         item = backup_.ItemAt(std::size_t(original));
     const std::uint64_t at = item.LocalHeaderOffset();

@@ -2,11 +2,10 @@
 // the temporary file and its commit once the item's checks have passed.
 #include "zip/zip_archiver.h"
 
+#include "common/file_system.h"
 #include "zip/zip_dos_time.h"
 #include "zip/zip_output_file.h"
 #include "zip/zip_safe_path.h"
-
-#include <sys/stat.h>
 
 namespace talvo::zip {
 namespace {
@@ -14,24 +13,28 @@ namespace {
 // Unix-made entries carry the file type and permissions in the high half of
 // the external attributes; only plain files and folders are ever created.
 constexpr std::uint8_t kHostUnix = 3;
+constexpr std::uint32_t kUnixTypeMask = 0170000;
+constexpr std::uint32_t kUnixFile = 0100000;
+constexpr std::uint32_t kUnixFolder = 0040000;
+constexpr std::uint32_t kOwnerWrite = 0200;
 
-mode_t UnixModeOf(const TDirItem &item)
+std::uint32_t UnixModeOf(const TDirItem &item)
 {
-    return (item.versionMadeBy >> 8) == kHostUnix ? mode_t(item.externalAttributes >> 16) : 0;
+    return (item.versionMadeBy >> 8) == kHostUnix ? item.externalAttributes >> 16 : 0;
 }
 
 bool IsLinkOrDevice(const TDirItem &item)
 {
-    const mode_t type = UnixModeOf(item) & S_IFMT;
-    return type != 0 && type != S_IFREG && type != S_IFDIR;
+    const std::uint32_t type = UnixModeOf(item) & kUnixTypeMask;
+    return type != 0 && type != kUnixFile && type != kUnixFolder;
 }
 
-mode_t PermissionsOf(const TDirItem &item, std::uint32_t attributes)
+std::uint32_t PermissionsOf(const TDirItem &item, std::uint32_t attributes)
 {
-    const mode_t unixMode = UnixModeOf(item);
-    mode_t permissions = unixMode != 0 ? (unixMode & 0777) : 0644;
+    const std::uint32_t unixMode = UnixModeOf(item);
+    std::uint32_t permissions = unixMode != 0 ? (unixMode & 0777) : 0644;
     if (attributes & kAttributeReadOnly)
-        permissions &= ~mode_t(0222);
+        permissions &= ~std::uint32_t(0222);
     return permissions;
 }
 
@@ -57,8 +60,8 @@ void TZipArchiver::ExtractItem(std::size_t index)
     // Hostile names, links and devices are refused before anything is made.
     auto components = SafeEntryComponents(name);
     if (!components || IsLinkOrDevice(item))
-        throw EZipException(19, Name, name);
-    const bool folderItem = item.IsFolder() || (UnixModeOf(item) & S_IFMT) == S_IFDIR;
+        throw EZipException(kNativeCreateFile, Name, name);
+    const bool folderItem = item.IsFolder() || (UnixModeOf(item) & kUnixTypeMask) == kUnixFolder;
     const std::string leaf = components->back();
     if (!folderItem)
         components->pop_back();
@@ -70,7 +73,7 @@ void TZipArchiver::ExtractItem(std::size_t index)
     std::filesystem::create_directories(root, rootError);
     const auto folder = rootError ? std::nullopt : CreateFoldersBelow(root, *components);
     if (!folder)
-        throw EZipException(20, Name, name);
+        throw EZipException(kNativeCreateFolder, Name, name);
     if (folderItem)
         return;
 
@@ -81,7 +84,7 @@ void TZipArchiver::ExtractItem(std::size_t index)
     try {
         output = std::make_unique<TZipOutputFile>(target);
     } catch (const std::system_error &) {
-        throw EZipException(19, Name, target.string());
+        throw EZipException(kNativeCreateFile, Name, target.string());
     }
     const auto result = ExtractItemToStream(index, *output);
     const bool keep = result == TZipDecodeResult::Ok ||
@@ -96,15 +99,15 @@ void TZipArchiver::ExtractItem(std::size_t index)
 bool TZipArchiver::MayReplace(const std::filesystem::path &target, const TDirItem &item,
                               const std::string &name)
 {
-    struct stat existing {};
-    if (::lstat(target.c_str(), &existing) != 0)
+    const TEntryStatus existing = EntryStatus(target);
+    if (existing.type == TEntryType::Missing || existing.type == TEntryType::Unknown)
         return true;
-    if (S_ISDIR(existing.st_mode))
-        throw EZipException(19, Name, target.string());
-    if (!Options.ReplaceReadOnly && !(existing.st_mode & S_IWUSR))
+    if (existing.type == TEntryType::Folder)
+        throw EZipException(kNativeCreateFile, Name, target.string());
+    if (!Options.ReplaceReadOnly && !(existing.permissions & kOwnerWrite))
         return false;
     const std::int32_t itemStamp = std::int32_t(std::uint32_t(item.date) << 16 | item.time);
-    const std::int32_t targetStamp = DosDateTimeOf(existing.st_mtime);
+    const std::int32_t targetStamp = DosDateTimeOf(existing.modified);
     switch (Options.OverwriteMode) {
     case TZipOverwriteMode::omPrompt: {
         std::string destination = target.string();
@@ -133,12 +136,12 @@ void TZipArchiver::TestItem(std::size_t index)
 TZipDecodeResult TZipArchiver::ExtractItemToStream(std::size_t index, TZipOutput &output)
 {
     if (index >= directory_->Items().Count())
-        throw EZipException(16, Name);
+        throw EZipException(kNativeExtractIndex, Name);
     skipped_ = false;
     const TDirItem &item = directory_->Items().ItemAt(index);
     const auto result = DecodeItemData(*file_, directory_->DirectoryPosition(), item, output, *this);
     if (result == TZipDecodeResult::Corrupt && !aborted_ && !ExtractCorruptedFiles)
-        throw EZipException(8, Name);
+        throw EZipException(kNativeEntryCheck, Name);
     return result;
 }
 

@@ -31,7 +31,7 @@ void TZipArchiver::MarkItems(const std::string &fileMask, std::uint32_t searchAt
 void TZipArchiver::CheckReady() const
 {
     if (!open_)
-        throw EZipException(13, Name);
+        throw EZipException(kNativeNotOpen, Name);
 }
 
 bool TZipArchiver::RunItemLoop(TZipProcessOperation operation)

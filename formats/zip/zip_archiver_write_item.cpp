@@ -50,6 +50,56 @@ bool IsAscii(std::string_view name)
     return std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
+// Where an item's local header lies and what it said before the data was
+// written, to be rewritten once the CRC-32 and the sizes are known.
+struct TWrittenLocalHeader {
+    std::uint64_t offset;
+    TZipLocalHeader header;
+    bool zip64Field; // the header carries a Zip64 field, first after the name
+};
+
+TWrittenLocalHeader WriteProvisionalLocalHeader(const TDirItem &item, const Bytes &storedName,
+                                                std::uint64_t size, bool sizeMarker,
+                                                TZipArchiveOutput &output)
+{
+    const Bytes extra = LocalExtraArea(item, sizeMarker);
+    const TZipLocalHeader local{item.versionNeeded,
+                                item.flags,
+                                item.method,
+                                item.time,
+                                item.date,
+                                0xFFFFFFFF,
+                                0,
+                                sizeMarker ? kZip64Marker32 : std::uint32_t(size),
+                                std::uint16_t(storedName.size()),
+                                std::uint16_t(extra.size())};
+    const std::uint64_t offset = output.Position();
+    ByteWriter head;
+    WriteLocalHeader(head, local);
+    head.Append(storedName);
+    head.Append(extra);
+    output.Append(head.Data());
+    return {offset, local, sizeMarker};
+}
+
+void PatchLocalHeader(TWrittenLocalHeader written, const TDirItem &item, std::uint64_t size,
+                      TZipArchiveOutput &output)
+{
+    written.header.crc32 = item.crc32;
+    written.header.compressedSize = item.compressedSize32;
+    ByteWriter patch;
+    WriteLocalHeader(patch, written.header);
+    output.WriteAt(written.offset, patch.Data());
+    if (!written.zip64Field)
+        return;
+    ByteWriter zip64;
+    zip64.PutU16(kExtraZip64);
+    zip64.PutU16(kLocalZip64DataSize);
+    zip64.PutU64(size);
+    zip64.PutU64(item.CompressedSize());
+    output.WriteAt(written.offset + kLocalHeaderSize + written.header.nameLength, zip64.Data());
+}
+
 } // namespace
 
 bool TZipArchiver::WriteNewItem(TDirItem &item, TZipArchiveOutput &output)
@@ -62,84 +112,77 @@ bool TZipArchiver::WriteNewItem(TDirItem &item, TZipArchiveOutput &output)
         return false;
 
     std::optional<TFileSource> source;
-    std::uint64_t size = 0;
-    if (!pending.folder) {
+    if (!pending.folder)
         source.emplace(pending.sourceFileName);
-        const auto known = source->IsOpen() ? source->Size() : std::nullopt;
-        if (!known)
-            throw EZipException(33, Name, sourceName);
-        size = *known;
-    }
+    const std::uint64_t size = source ? SourceSize(*source, sourceName) : 0;
+    const bool sizeMarker = ChooseLayout(item, size, output.Position());
+    ChooseMethod(item, pending, size);
+    const Bytes storedName = EncodeStoredName(item.name, item.flags, Options.OEMFileNames);
+    BuildExtraFields(item, storedName);
+    const auto written = WriteProvisionalLocalHeader(item, storedName, size, sizeMarker, output);
+
     const bool forceZip64 = Zip64Mode == TZip64Mode::zmAlways;
-    const bool sizeMarker = forceZip64 || size >= kZip64Marker32 ||
-                            (Zip64Mode == TZip64Mode::zmAuto && WorstStoredSize(size) >= kZip64Marker32);
-    const std::uint64_t headerAt = output.Position();
-    item.zip64 = sizeMarker;
-    item.SetLocalHeaderOffset(headerAt, forceZip64);
-    if (item.zip64 && Zip64Mode == TZip64Mode::zmDisabled)
-        throw EZipException(43, Name, sourceName);
-    item.versionMadeBy = item.versionNeeded = item.zip64             ? kVersionZip64
-                                              : Options.OEMFileNames ? kVersionOem
-                                                                     : kVersionAnsi;
-
-    item.method = item.actualMethod =
-        pending.compressionMode > 0 && size > 0 ? kMethodDeflate : kMethodStored;
-    item.extraFields.clear();
-    item.aesStrength = 0;
-    const Bytes name = EncodeStoredName(item.name, item.flags, Options.OEMFileNames);
-    if (UnicodeFilenames) {
-        item.extraFields.push_back({kExtraUnicodeName, MakeUnicodeField(item.name)});
-        if (!IsAscii(item.name))
-            item.extraFields.push_back({kExtraUnicodePath, MakeUnicodePathField(name, item.name)});
-    }
-    // AES applies to encrypted items only; an empty source keeps method 99
-    // with "stored" under the encryption, so every AES reader accepts it.
-    if (!pending.folder && !pending.password.empty() &&
-        EncryptionMethod != TZipCryptoAlgorithm::caPkzipClassic) {
-        item.aesStrength = std::uint8_t(EncryptionMethod);
-        item.extraFields.push_back({kExtraAes, AesExtraFieldData(item.aesStrength, item.actualMethod)});
-        item.method = kAesMethod;
-    }
-
-    const Bytes extra = LocalExtraArea(item, sizeMarker);
-    TZipLocalHeader local{item.versionNeeded,
-                          item.flags,
-                          item.method,
-                          item.time,
-                          item.date,
-                          0xFFFFFFFF,
-                          0,
-                          sizeMarker ? kZip64Marker32 : std::uint32_t(size),
-                          std::uint16_t(name.size()),
-                          std::uint16_t(extra.size())};
-    ByteWriter head;
-    WriteLocalHeader(head, local);
-    head.Append(name);
-    head.Append(extra);
-    output.Append(head.Data());
-
     item.crc32 = 0;
     item.SetCompressedSize(0, forceZip64);
     item.SetUncompressedSize(size, forceZip64);
     if (source && !EncodeSource(item, *source, size, output))
         return false;
-
-    local.crc32 = item.crc32;
-    local.compressedSize = item.compressedSize32;
-    ByteWriter patch;
-    WriteLocalHeader(patch, local);
-    output.WriteAt(headerAt, patch.Data());
-    if (sizeMarker) {
-        ByteWriter zip64;
-        zip64.PutU16(kExtraZip64);
-        zip64.PutU16(kLocalZip64DataSize);
-        zip64.PutU64(size);
-        zip64.PutU64(item.CompressedSize());
-        output.WriteAt(headerAt + kLocalHeaderSize + name.size(), zip64.Data());
-    }
+    PatchLocalHeader(written, item, size, output);
     DoFileProgress(sourceName, TZipProgressPhase::ppEnd, 100.0);
     bytesDone_ += size;
     return true;
+}
+
+std::uint64_t TZipArchiver::SourceSize(const TFileSource &source, const std::string &sourceName) const
+{
+    const auto known = source.IsOpen() ? source.Size() : std::nullopt;
+    if (!known)
+        throw EZipException(kNativeOpenSource, Name, sourceName);
+    return *known;
+}
+
+// Zip64 or not, decided before the data is written since the local header
+// cannot grow afterwards; true when the local header needs the Zip64 field.
+bool TZipArchiver::ChooseLayout(TDirItem &item, std::uint64_t size, std::uint64_t headerAt) const
+{
+    const bool forceZip64 = Zip64Mode == TZip64Mode::zmAlways;
+    const bool sizeMarker = forceZip64 || size >= kZip64Marker32 ||
+                            (Zip64Mode == TZip64Mode::zmAuto && WorstStoredSize(size) >= kZip64Marker32);
+    item.zip64 = sizeMarker;
+    item.SetLocalHeaderOffset(headerAt, forceZip64);
+    if (item.zip64 && Zip64Mode == TZip64Mode::zmDisabled)
+        throw EZipException(kNativeZip64LocalHeader, Name, item.pending->sourceFileName.string());
+    item.versionMadeBy = item.versionNeeded = item.zip64             ? kVersionZip64
+                                              : Options.OEMFileNames ? kVersionOem
+                                                                     : kVersionAnsi;
+    return sizeMarker;
+}
+
+// AES applies to encrypted items only; an empty source keeps method 99
+// with "stored" under the encryption, so every AES reader accepts it.
+void TZipArchiver::ChooseMethod(TDirItem &item, const TZipPendingSource &pending, std::uint64_t size) const
+{
+    item.method = item.actualMethod =
+        pending.compressionMode > 0 && size > 0 ? kMethodDeflate : kMethodStored;
+    item.aesStrength = 0;
+    if (!pending.folder && !pending.password.empty() &&
+        EncryptionMethod != TZipCryptoAlgorithm::caPkzipClassic) {
+        item.aesStrength = std::uint8_t(EncryptionMethod);
+        item.method = kAesMethod;
+    }
+}
+
+// The extra fields both headers carry: the Unicode name and path, then AES.
+void TZipArchiver::BuildExtraFields(TDirItem &item, const Bytes &storedName) const
+{
+    item.extraFields.clear();
+    if (UnicodeFilenames) {
+        item.extraFields.push_back({kExtraUnicodeName, MakeUnicodeField(item.name)});
+        if (!IsAscii(item.name))
+            item.extraFields.push_back({kExtraUnicodePath, MakeUnicodePathField(storedName, item.name)});
+    }
+    if (item.aesStrength != 0)
+        item.extraFields.push_back({kExtraAes, AesExtraFieldData(item.aesStrength, item.actualMethod)});
 }
 
 // False when the commit was cancelled or the archive refused the data.
@@ -161,13 +204,14 @@ bool TZipArchiver::EncodeSource(TDirItem &item, TFileSource &source, std::uint64
     case TZipEncodeStatus::Changed:
         if (aborted_)
             return false;
-        throw EZipException(34, Name, std::to_string(size), std::to_string(result.bytesRead));
+        throw EZipException(kNativeCompressedSize, Name, std::to_string(size),
+                            std::to_string(result.bytesRead));
     }
     const bool forceZip64 = Zip64Mode == TZip64Mode::zmAlways;
     item.crc32 = result.crc32;
     item.SetCompressedSize(result.compressedSize, forceZip64);
     if (item.zip64 && Zip64Mode == TZip64Mode::zmDisabled)
-        throw EZipException(41, Name, pending.sourceFileName.string());
+        throw EZipException(kNativeZip64AfterCompress, Name, pending.sourceFileName.string());
     return true;
 }
 

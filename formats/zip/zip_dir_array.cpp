@@ -13,14 +13,14 @@ void TZipDirArray::Append(TDirItem item)
 TDirItem &TZipDirArray::ItemAt(std::size_t index)
 {
     if (index >= items_.size())
-        throw EZipException(3);
+        throw EZipException(kNativeDirItemIndex);
     return items_[index];
 }
 
 const TDirItem &TZipDirArray::ItemAt(std::size_t index) const
 {
     if (index >= items_.size())
-        throw EZipException(3);
+        throw EZipException(kNativeDirItemIndex);
     return items_[index];
 }
 
@@ -34,7 +34,7 @@ void TZipDirArray::Rename(std::size_t index, std::string name)
 void TZipDirArray::Delete(std::size_t index)
 {
     if (index >= items_.size())
-        throw EZipException(4);
+        throw EZipException(kNativeDirItemDeleteIndex);
     names_.Delete(index);
     items_.erase(items_.begin() + std::ptrdiff_t(index));
 }

@@ -64,7 +64,7 @@ std::uint64_t TZipDirManager::DetectZip64(std::uint64_t endPosition)
         Byte raw[kZip64EndRecordSize];
         if (reference <= kZip64EndRecordSize || !file_.ReadExactAt(locator_->endRecordOffset, raw) ||
             ReadU32LE(raw) != kZip64EndRecordSignature)
-            throw EZipException(40);
+            throw EZipException(kNativeNoZip64End);
         ByteCursor cursor(ByteSpan(raw).subspan(4));
         zip64End_ = ReadZip64EndRecord(cursor);
         reference -= kZip64EndRecordSize;
@@ -148,7 +148,7 @@ void TZipDirManager::CheckSizesAgainstArchive() const
     for (const auto &item : items_) {
         total += item.CompressedSize();
         if (total > file_.Size())
-            throw EZipException(57);
+            throw EZipException(kNativeSizesExceedArchive);
     }
 }
 

@@ -57,7 +57,7 @@ void TZipDirManager::RebuildDirectory()
         from = *hit + 4; // signatures inside compressed data are tried too
     }
     if (!anyHeader)
-        throw EZipException(35);
+        throw EZipException(kNativeNoLocalHeader);
     directoryPosition_ = size;
 }
 

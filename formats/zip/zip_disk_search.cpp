@@ -1,13 +1,10 @@
 #include "zip/zip_disk_search.h"
 
+#include "common/file_system.h"
 #include "zip/zip_dir_item.h"
 #include "zip/zip_wildcard.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 namespace talvo::zip {
@@ -48,25 +45,26 @@ std::vector<std::string> NamesIn(const std::filesystem::path &folder)
 
 std::optional<TZipFoundEntry> DiskEntryOf(const std::filesystem::path &path)
 {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        return std::nullopt;
+    TEntryStatus info = EntryStatus(path);
     // A link counts as what it points to, except that folders behind links
     // are never entered (no cycles, nothing outside the tree).
-    if (S_ISLNK(info.st_mode) && (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
-        return std::nullopt;
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    if (info.type == TEntryType::Link) {
+        info = TargetStatus(path);
+        if (info.type != TEntryType::File)
+            return std::nullopt;
+    }
+    if (info.type != TEntryType::File && info.type != TEntryType::Folder)
         return std::nullopt;
     TZipFoundEntry entry;
     entry.fullName = path;
-    entry.folder = S_ISDIR(info.st_mode);
+    entry.folder = info.type == TEntryType::Folder;
     entry.attributes = entry.folder ? kAttributeFolder : kAttributeArchive;
-    if (::access(path.c_str(), W_OK) != 0 && errno == EACCES)
+    if (WriteAccessOf(path) == TWriteAccess::Denied)
         entry.attributes |= kAttributeReadOnly;
     if (path.filename().string().starts_with("."))
         entry.attributes |= kAttributeHidden;
-    entry.size = entry.folder ? 0 : std::uint64_t(info.st_size);
-    entry.modified = info.st_mtime;
+    entry.size = entry.folder ? 0 : info.size;
+    entry.modified = info.modified;
     return entry;
 }
 

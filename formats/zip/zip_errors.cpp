@@ -1,5 +1,7 @@
 #include "zip/zip_errors.h"
 
+#include "common/placeholders.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -62,27 +64,10 @@ constexpr std::array<int, 63> kCodeOfNative = {
     35, 36, 37,                             // 60-62
 };
 
-// Fills the "%s" and "%d" placeholders in order; one argument fills them all.
-std::string Format(const char *text, const std::vector<std::string> &arguments)
-{
-    std::string out;
-    std::size_t next = 0;
-    for (const char *p = text; *p; ++p) {
-        if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
-            if (!arguments.empty())
-                out += arguments[std::min(next++, arguments.size() - 1)];
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-
 std::string BuildMessage(int nativeError, const std::string &componentName,
                          const std::vector<std::string> &arguments)
 {
-    std::string message = Format(ZipErrorText(ZipErrorCodeOf(nativeError)), arguments);
+    std::string message = FillPlaceholders(ZipErrorText(ZipErrorCodeOf(nativeError)), arguments);
     if (!componentName.empty())
         message = componentName + ": " + message;
     char digits[16];

@@ -2,6 +2,8 @@
 // The archiver's one exception class: a native error number (0-62) that maps
 // to one of the fixed English texts, and the message built from it.
 
+#include "zip/zip_native_errors.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>

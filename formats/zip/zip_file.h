@@ -1,8 +1,8 @@
 #pragma once
-// The archive file: positioned reads of an open file (the platform file layer
-// of the archiver; a Windows build replaces zip_file.cpp only).
+// The archive file: positioned reads of an open file, failures as exceptions.
 
 #include "common/bytes.h"
+#include "common/file_handle.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,9 +15,6 @@ public:
 
     // Throws std::system_error when the file cannot be opened or created.
     TZipFile(const std::filesystem::path &path, Mode mode);
-    ~TZipFile();
-    TZipFile(const TZipFile &) = delete;
-    TZipFile &operator=(const TZipFile &) = delete;
 
     std::uint64_t Size() const;
     // Reads up to buffer.size() bytes at offset; returns how many were read
@@ -28,7 +25,7 @@ public:
     void Append(ByteSpan data);
 
 private:
-    int fd_ = -1;
+    TFileHandle file_;
 };
 
 } // namespace talvo::zip

@@ -53,7 +53,7 @@ public:
         if (!LocateData())
             return TZipDecodeResult::Corrupt;
         if (method == kMethodDeflate64)
-            throw EZipException(55);
+            throw EZipException(kNativeDeflate64);
         if (method != kMethodStored && method != kMethodDeflate)
             return TZipDecodeResult::Corrupt;
         if (item_.IsAes() && !item_.IsEncrypted())

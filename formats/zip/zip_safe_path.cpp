@@ -1,8 +1,6 @@
 #include "zip/zip_safe_path.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
+#include "common/file_system.h"
 
 namespace talvo::zip {
 
@@ -33,15 +31,13 @@ std::optional<std::filesystem::path> CreateFoldersBelow(const std::filesystem::p
     std::filesystem::path folder = root;
     for (const auto &component : components) {
         folder /= component;
-        struct stat info {};
-        if (::lstat(folder.c_str(), &info) == 0) {
-            if (!S_ISDIR(info.st_mode))
-                return std::nullopt;
+        const TEntryType found = EntryStatus(folder).type;
+        if (found == TEntryType::Folder)
             continue;
-        }
-        if (errno != ENOENT || (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST))
+        if (found != TEntryType::Missing || !MakeFolder(folder))
             return std::nullopt;
-        if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        // Made here, or by someone else meanwhile: a folder, never a link.
+        if (EntryStatus(folder).type != TEntryType::Folder)
             return std::nullopt;
     }
     return folder;

@@ -2,7 +2,7 @@
 
 #include "session/backup_names.h"
 #include "session/sftp_result.h"
-#include "sftp_error.h"
+#include "sftp/sftp_error.h"
 
 namespace talvo {
 

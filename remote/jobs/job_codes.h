@@ -1,7 +1,7 @@
 #pragma once
 // The jobs a worker runs, and what the window hands over to start one.
 
-#include "sftp_types.h"
+#include "sftp/sftp_types.h"
 
 #include <QString>
 #include <QStringList>

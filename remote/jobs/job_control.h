@@ -10,7 +10,7 @@
 
 #include "job_codes.h"
 #include "jobs/answer_slot.h"
-#include "stop_signal.h"
+#include "sftp/stop_signal.h"
 
 #include <atomic>
 #include <memory>

@@ -5,26 +5,6 @@
 
 namespace talvo {
 
-QString FormatCatalogueText(const QString &pattern, const QStringList &arguments)
-{
-    QString result;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        const QChar kind = i + 1 < pattern.size() ? pattern[i + 1] : QChar();
-        if (c == u'%' && (kind == u's' || kind == u'd')) {
-            result += next < arguments.size() ? arguments[next++] : QString();
-            ++i;
-        } else if (c == u'%' && kind == u'%') {
-            result += u'%';
-            ++i;
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
-
 QString LocalDateTimeText()
 {
     const QLocale locale = QLocale::system();

@@ -2,6 +2,8 @@
 // The session's own log: one line per event, "<local date and time> - <text>",
 // oldest first, with texts from the message catalogue.
 
+#include "catalogue/catalogue_format.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,9 +17,6 @@ using TLangLookup = std::function<QString(const QString &key)>;
 
 // The local date and time in the system's short date and long time formats.
 QString LocalDateTimeText();
-
-// Fills "%s" and "%d" of a catalogue text with the arguments, in order.
-QString FormatCatalogueText(const QString &pattern, const QStringList &arguments);
 
 class TSessionLog {
 public:

@@ -12,7 +12,7 @@ TSessionSettings SessionSettingsFrom(const TXMLConfigType &config)
     settings.attemptsMax = config.Get_AttemptsMax();
     settings.attemptsDelay = config.Get_AttemptsDeleay();
     settings.maxUpload = config.Get_MaxUpload();
-    settings.socksType = config.Get_SocksType();
+    settings.socksType = TProxyKind(config.Get_SocksType());
     settings.socksServer = config.Get_SocksServer();
     settings.socksPort = config.Get_SocksPort();
     settings.socksAuth = config.Get_SocksAuth();

@@ -8,6 +8,10 @@
 
 namespace talvo {
 
+// "SocksType": how a connection reaches the server. Stored as a number; a number
+// not named here still means a SOCKS proxy, of the version the client already has.
+enum class TProxyKind : int { None = 0, Socks4 = 1, Socks5 = 2, HttpTunnel = 3 };
+
 struct TSessionSettings {
     QString server; // "server", with the service domain
     QString login;
@@ -16,7 +20,7 @@ struct TSessionSettings {
     int attemptsMax = 5;
     int attemptsDelay = 30; // "AttemptsDeleay": seconds between two attempts, waited as Delay + 1 ticks
     int maxUpload = 0;      // speed limit of both directions; 0: none
-    int socksType = 0;      // 0 none, 1 SOCKS 4, 2 SOCKS 5, 3 HTTP tunnel
+    TProxyKind socksType = TProxyKind::None;
     QString socksServer;
     int socksPort = 1080;
     bool socksAuth = false;

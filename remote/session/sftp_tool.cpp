@@ -7,8 +7,8 @@
 #include "session/backup_names.h"
 #include "session/reconnect_budget.h"
 #include "session/sftp_result.h"
-#include "sftp_error.h"
-#include "stop_signal.h"
+#include "sftp/sftp_error.h"
+#include "sftp/stop_signal.h"
 
 namespace talvo {
 

@@ -12,7 +12,7 @@
 #include "session/failure_rows.h"
 #include "session/session_log.h"
 #include "session/session_settings.h"
-#include "sftp_client.h"
+#include "sftp/sftp_client.h"
 
 #include <QString>
 
@@ -102,14 +102,28 @@ private:
     bool Stopping() const;
     int Stopped();
 
+    // The arguments of a Connect, its own or filled from the settings.
+    struct TCredentials {
+        QString host, user, password;
+        int port = 0;
+    };
+    // How one open, or the attempts of a Connect, ended; the failure's message may
+    // be empty.
+    enum class TOpenEnd { Opened, Failed, Stopped };
+    struct TOpenAttempt {
+        TOpenEnd end;
+        QString failure;
+    };
+
     // Connect's steps.
-    void ApplySettings(const TSessionSettings &settings, const QString &user, const QString &password,
-                       const QString &address, int port);
-    QString OpenOnce(const QString &rememberedDir);
-    QString OpenWithFallBack(const QString &host, bool onResolvedAddress, const QString &rememberedDir,
-                             bool &stopped);
-    int WaitBeforeAttempt(int delay);
-    int Connected(const char *notConnectedKey);
+    void ApplyServer(const TCredentials &credentials, const QString &address);
+    void ApplyProxy(const TSessionSettings &settings);
+    void ApplyEvents();
+    TOpenAttempt OpenOnce(const QString &rememberedDir);
+    TOpenAttempt OpenWithFallBack(const QString &host, bool onResolvedAddress, const QString &rememberedDir);
+    TOpenAttempt OpenWithAttempts(const QString &host, bool onResolvedAddress, const QString &rememberedDir);
+    bool WaitBeforeAttempt(int delay);
+    int Connected();
     void LogCannotConnect(const QString &text, const QString &shortAddress, int port);
 
     // The operation pattern: runs the call, classifies its failure by the rows,
@@ -130,10 +144,6 @@ private:
     TSessionLog log_;
     TSessionContext context_;
     // The arguments of the first successful Connect, which every reconnect reuses.
-    struct TCredentials {
-        QString host, user, password;
-        int port = 0;
-    };
     std::optional<TCredentials> firstConnect_;
     // Bytes moved by the current run of a transfer: its first and last progress.
     std::optional<std::uint64_t> runStart_;

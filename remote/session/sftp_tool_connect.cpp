@@ -9,16 +9,11 @@
 #include "catalogue/global_messages.h"
 #include "datamodule/server_address.h"
 #include "edition/edition_names.h"
-#include "stop_signal.h"
-
-#include <poll.h>
-#include <thread>
+#include "sftp/stop_signal.h"
 
 namespace talvo {
 
 namespace {
-
-const QString kOk = QStringLiteral("OK");
 
 bool ContainsAny(const QString &text, std::initializer_list<const char *> parts)
 {
@@ -39,12 +34,7 @@ QString ShortAddress(const std::string &address)
 
 void WaitOneSecond(const TStopSignal *stop)
 {
-    if (!stop) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        return;
-    }
-    pollfd wake{stop->Descriptor(), POLLIN, 0};
-    ::poll(&wake, 1, 1000);
+    StopRequestedWithin(std::chrono::seconds(1), stop);
 }
 
 int TSFTPTool::Connect(const QString &Host, const QString &User, const QString &Password, int Port)
@@ -58,85 +48,81 @@ int TSFTPTool::Connect(const QString &Host, const QString &User, const QString &
     const QString rememberedDir = CurrentDir;
     CurrentDir = QStringLiteral(".");
 
-    const QString host = Host.isEmpty() ? settings.server : Host;
-    const QString user = User.isEmpty() ? settings.login : User;
-    const QString password = Password.isEmpty() ? settings.password : Password;
-    const int port = Port == 0 ? settings.port : Port;
+    const TCredentials used{Host.isEmpty() ? settings.server : Host, User.isEmpty() ? settings.login : User,
+                            Password.isEmpty() ? settings.password : Password,
+                            Port == 0 ? settings.port : Port};
     const QString resolved = context_.serverIP ? context_.serverIP->Get() : QString();
-    ApplySettings(settings, user, password, resolved.isEmpty() ? host : resolved, port);
+    Client.Close();
+    ApplyServer(used, resolved.isEmpty() ? used.host : resolved);
+    ApplyProxy(settings);
+    ApplyEvents();
 
     const QString shortAddress = ShortAddress(Client.Address);
     log_.Log(Messages()->strsLogConnecting + shortAddress);
-
-    const TCredentials used{host, user, password, port};
-    const auto remember = [&](int result) {
-        if (result == srOk && !firstConnect_)
-            firstConnect_ = used;
-        return result;
-    };
-    bool stopped = false;
-    QString text = OpenWithFallBack(host, !resolved.isEmpty(), rememberedDir, stopped);
-    if (stopped)
+    const TOpenAttempt attempt = OpenWithAttempts(used.host, !resolved.isEmpty(), rememberedDir);
+    if (attempt.end == TOpenEnd::Stopped)
         return Stopped();
-    if (text == kOk)
-        return remember(Connected(nullptr));
-
-    for (int attempt = 1; attempt < settings.attemptsMax; ++attempt) {
-        if (const int waited = WaitBeforeAttempt(settings.attemptsDelay); waited != srOk)
-            return waited;
-        Client.Close();
-        const QString failure = OpenOnce(rememberedDir);
-        if (Stopping())
-            return Stopped();
-        if (!failure.isEmpty())
-            text = failure;
-        if (text == kOk)
-            break;
+    if (attempt.end == TOpenEnd::Failed) {
+        LogCannotConnect(attempt.failure.toLower(), shortAddress, settings.port);
+        return srCannotConnect;
     }
-    if (text == kOk)
-        return remember(Connected("strsSFTP_Pasderreur"));
-    LogCannotConnect(text.toLower(), shortAddress, settings.port);
-    return srCannotConnect;
+    const int result = Connected();
+    if (result == srOk && !firstConnect_)
+        firstConnect_ = used;
+    return result;
 }
 
-void TSFTPTool::ApplySettings(const TSessionSettings &settings, const QString &user, const QString &password,
-                              const QString &address, int port)
+void TSFTPTool::ApplyServer(const TCredentials &credentials, const QString &address)
 {
-    const bool tunnel = settings.socksType == 3;
-    Client.Close();
-    Client.Username = user.toStdString();
-    Client.Password = password.toStdString();
+    Client.Username = credentials.user.toStdString();
+    Client.Password = credentials.password.toStdString();
     Client.Address = address.toStdString();
-    Client.Port = std::uint16_t(port);
-    Client.UseWebTunneling = tunnel;
+    Client.Port = std::uint16_t(credentials.port);
     Client.SocketTimeout = 60000;
     Client.UploadBlockSize = 0;
     Client.DownloadBlockSize = 0;
     Client.OfferZlibCompression = true;
-    if (settings.maxUpload != 0) {
-        Client.IncomingSpeedLimit = std::uint64_t(settings.maxUpload);
-        Client.OutgoingSpeedLimit = std::uint64_t(settings.maxUpload);
+    const int limit = context_.settings->maxUpload;
+    if (limit != 0) {
+        Client.IncomingSpeedLimit = std::uint64_t(limit);
+        Client.OutgoingSpeedLimit = std::uint64_t(limit);
     }
-    if (settings.socksType == 1)
-        Client.SocksVersion = elSocks4;
-    else if (settings.socksType == 2)
-        Client.SocksVersion = elSocks5;
-    if (tunnel) {
+    Client.KnownHostsFile = context_.knownHostsFile;
+    Client.StopSignal = thread_;
+}
+
+void TSFTPTool::ApplyProxy(const TSessionSettings &settings)
+{
+    Client.UseWebTunneling = settings.socksType == TProxyKind::HttpTunnel;
+    switch (settings.socksType) {
+    case TProxyKind::None:
+        return;
+    case TProxyKind::HttpTunnel:
         Client.WebTunnelAddress = settings.socksServer.toStdString();
         Client.WebTunnelPort = std::uint16_t(settings.socksPort);
         Client.WebTunnelAuthentication = settings.socksAuth ? wtaRequiresAuthentication : wtaNoAuthentication;
         Client.WebTunnelUserId = settings.socksUserName.toStdString();
         Client.WebTunnelPassword = settings.socksPassword.toStdString();
-    } else if (settings.socksType != 0) {
-        Client.UseSocks = true;
-        Client.SocksAuthentication = settings.socksAuth ? saUsercode : saNoAuthentication;
-        Client.SocksServer = settings.socksServer.toStdString();
-        Client.SocksPort = std::uint16_t(settings.socksPort);
-        Client.SocksUserCode = settings.socksUserName.toStdString();
-        Client.SocksPassword = settings.socksPassword.toStdString();
+        return;
+    case TProxyKind::Socks4:
+        Client.SocksVersion = elSocks4;
+        break;
+    case TProxyKind::Socks5:
+        Client.SocksVersion = elSocks5;
+        break;
+    default:
+        break; // a number the settings do not name: SOCKS, of the version the client has
     }
-    Client.KnownHostsFile = context_.knownHostsFile;
-    Client.StopSignal = thread_;
+    Client.UseSocks = true;
+    Client.SocksAuthentication = settings.socksAuth ? saUsercode : saNoAuthentication;
+    Client.SocksServer = settings.socksServer.toStdString();
+    Client.SocksPort = std::uint16_t(settings.socksPort);
+    Client.SocksUserCode = settings.socksUserName.toStdString();
+    Client.SocksPassword = settings.socksPassword.toStdString();
+}
+
+void TSFTPTool::ApplyEvents()
+{
     Client.OnAuthenticationFailed = [this] {
         AuthEventSeen = true;
         Authenticated = false;
@@ -155,61 +141,79 @@ void TSFTPTool::ApplySettings(const TSessionSettings &settings, const QString &u
     AuthEventSeen = false;
 }
 
-// "OK", or the failure's message.
-QString TSFTPTool::OpenOnce(const QString &rememberedDir)
+TSFTPTool::TOpenAttempt TSFTPTool::OpenOnce(const QString &rememberedDir)
 {
     AuthEventSeen = false;
     try {
         Client.Open();
     } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
+        return {TOpenEnd::Failed, QString::fromUtf8(error.what())};
     }
     if (!rememberedDir.isEmpty())
         CurrentDir = rememberedDir;
-    return kOk;
+    return {TOpenEnd::Opened, {}};
 }
 
 // The first failed open on the resolved address clears it for the whole process
 // and tries the host name at once.
-QString TSFTPTool::OpenWithFallBack(const QString &host, bool onResolvedAddress, const QString &rememberedDir,
-                                    bool &stopped)
+TSFTPTool::TOpenAttempt TSFTPTool::OpenWithFallBack(const QString &host, bool onResolvedAddress,
+                                                    const QString &rememberedDir)
 {
-    QString text = OpenOnce(rememberedDir);
-    if (text == kOk || (stopped = Stopping()) || !onResolvedAddress)
-        return text;
+    const TOpenAttempt first = OpenOnce(rememberedDir);
+    if (first.end == TOpenEnd::Opened)
+        return first;
+    if (Stopping())
+        return {TOpenEnd::Stopped, {}};
+    if (!onResolvedAddress)
+        return first;
     context_.serverIP->Clear();
     Client.Close();
     Client.Address = host.toStdString();
-    const QString second = OpenOnce(rememberedDir);
-    stopped = Stopping();
-    return second.isEmpty() ? text : second;
+    const TOpenAttempt second = OpenOnce(rememberedDir);
+    if (Stopping())
+        return {TOpenEnd::Stopped, {}};
+    return second.failure.isEmpty() ? TOpenAttempt{second.end, first.failure} : second;
 }
 
-// Delay + 1 ticks of a second, each after a stop check.
-int TSFTPTool::WaitBeforeAttempt(int delay)
+// The first open, then up to "AttemptsMax" in all, each after its wait. A failure
+// with an empty message keeps the one before it.
+TSFTPTool::TOpenAttempt TSFTPTool::OpenWithAttempts(const QString &host, bool onResolvedAddress,
+                                                    const QString &rememberedDir)
+{
+    TOpenAttempt attempt = OpenWithFallBack(host, onResolvedAddress, rememberedDir);
+    const int attemptsMax = context_.settings->attemptsMax;
+    for (int made = 1; attempt.end == TOpenEnd::Failed && made < attemptsMax; ++made) {
+        if (!WaitBeforeAttempt(context_.settings->attemptsDelay))
+            return {TOpenEnd::Stopped, {}};
+        Client.Close();
+        const TOpenAttempt next = OpenOnce(rememberedDir);
+        if (Stopping())
+            return {TOpenEnd::Stopped, {}};
+        attempt = next.failure.isEmpty() ? TOpenAttempt{next.end, attempt.failure} : next;
+    }
+    return attempt;
+}
+
+// Delay + 1 ticks of a second, each after a stop check; false when the stop came.
+bool TSFTPTool::WaitBeforeAttempt(int delay)
 {
     for (int waited = 0; waited <= delay; ++waited) {
         if (Stopping())
-            return Stopped();
+            return false;
         if (OnRetryWait)
             OnRetryWait(delay - waited);
         context_.retryTick(thread_);
     }
-    return srOk;
+    return true;
 }
 
-// The first attempt's "connected but not active" has a fixed text; later ones the
-// catalogue's.
-int TSFTPTool::Connected(const char *notConnectedKey)
+int TSFTPTool::Connected()
 {
     if (Client.Active()) {
         log_.Log(Messages()->strsLogConnected);
         return srOk;
     }
-    if (notConnectedKey)
-        log_.LogKey(notConnectedKey);
-    else
-        log_.Log(QStringLiteral("Pas d'erreur mais pas connecté ??"));
+    log_.LogKey("strsSFTP_Pasderreur");
     return srError;
 }
 

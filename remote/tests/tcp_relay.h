@@ -8,7 +8,7 @@
 // names the loopback port to relay to (none: the client is dropped). That makes
 // the relay a small proxy server.
 
-#include "stop_signal.h"
+#include "sftp/stop_signal.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // The test peers, started on first use and stopped when the test program ends.
 // They need root: without it TestServers() is null and the tests skip.
 
-#include "sftp_client.h"
+#include "sftp/sftp_client.h"
 #include "test_peers.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // The order of a listing as the window shows it: by name, letter case
 // ignored, in the order of the given locale's language.
 
-#include "sftp_types.h"
+#include "sftp/sftp_types.h"
 
 #include <QLocale>
 

@@ -2,13 +2,12 @@
 
 #include "config/config_helpers.h"
 #include "edition/edition_names.h"
+#include "files/file_layer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
-
-#include <unistd.h>
 
 namespace talvo {
 namespace {
@@ -40,7 +39,7 @@ QStringList ResolveIpv4(const QString &hostName)
 QString BesideProgramFolder(const QString &programFolder, const QString &configHome)
 {
     const QString programCopy = WithTrailingSlash(programFolder) + QStringLiteral("explorer.cfg");
-    if (::access(QFile::encodeName(programCopy).constData(), W_OK) == 0) {
+    if (IsWritable(QFile::encodeName(programCopy).toStdString())) {
         return WithTrailingSlash(programFolder);
     }
     return WithTrailingSlash(configHome) + QString::fromLatin1(ExplorerName) + u'/';

@@ -3,6 +3,7 @@
 // Any other failure ends the sequence silently with the state reached.
 #include "datamodule/datas.h"
 
+#include "catalogue/catalogue_format.h"
 #include "catalogue/catalogue_tables.h"
 #include "config/config_helpers.h"
 #include "datamodule/account_values.h"
@@ -23,9 +24,8 @@ bool IsPlaceholderAccount(const QString &name)
 QString ImportQuestionText(const QString &configFileName)
 {
     // The data module's own texts follow no language switch: always French.
-    return DataModuleTable()
-        .Message(QStringLiteral("strsImportConfig"), Language::Francais)
-        .replace(QStringLiteral("%s"), configFileName);
+    return FormatCatalogueText(DataModuleTable().Message(QStringLiteral("strsImportConfig"), Language::Francais),
+                               {configFileName});
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "datamodule/decode_sealed_file.h"
 
 #include "datamodule/native_path.h"
-#include "datamodule/temporary_beside.h"
+#include "common/replacement_file.h"
 #include "sealed/seal_error.h"
 #include "text/windows1252.h"
 
+#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -19,9 +20,10 @@ bool IsWrongPassword(const ESealError &error)
 THugeFileResult DecodeInto(const std::filesystem::path &source, const std::filesystem::path &target,
                            ByteSpan pin, TKeyHash keyHash, const THugeFileProgressEvent &progress)
 {
-    std::unique_ptr<TemporaryBeside> temporary;
+    std::unique_ptr<TReplacementFile> temporary;
     try {
-        temporary = std::make_unique<TemporaryBeside>(target);
+        // The user's usual permissions, as any file the user saves.
+        temporary = std::make_unique<TReplacementFile>(target, 0666);
     } catch (const std::system_error &error) {
         throw ESealError(error.what());
     }

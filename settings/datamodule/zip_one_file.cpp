@@ -9,9 +9,6 @@
 
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace talvo {
 namespace {
 
@@ -32,7 +29,7 @@ zip::TZipCompressionLevel LevelOf(int compression)
 void RepairDate(const std::filesystem::path &source)
 {
     if (LongFileModifiedTime(source.native()) <= 0) {
-        ::utimensat(AT_FDCWD, source.c_str(), nullptr, 0);
+        TouchFile(source.native());
     }
 }
 

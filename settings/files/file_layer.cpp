@@ -94,6 +94,31 @@ bool LongMoveFile(std::string_view oldName, std::string_view newName)
     return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
 }
 
+bool IsWritable(std::string_view name)
+{
+    return ::access(std::string(name).c_str(), W_OK) == 0;
+}
+
+bool TouchFile(std::string_view name)
+{
+    return ::utimensat(AT_FDCWD, std::string(name).c_str(), nullptr, 0) == 0;
+}
+
+bool CreateOwnerOnlyFile(std::string_view name)
+{
+    const int descriptor = ::open(std::string(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        return false;
+    }
+    ::close(descriptor);
+    return true;
+}
+
+bool MakeFolderOwnerOnly(std::string_view name)
+{
+    return ::chmod(std::string(name).c_str(), 0700) == 0;
+}
+
 int LongFileOpen(std::string_view name, unsigned mode)
 {
     const std::string path(name);

@@ -30,6 +30,16 @@ bool LongDeleteFile(std::string_view name);
 // Renames or moves; fails, never replacing, when the new name exists.
 bool LongMoveFile(std::string_view oldName, std::string_view newName);
 
+// True when this user may write the entry.
+bool IsWritable(std::string_view name);
+// Gives the entry the current time as its last-write time.
+bool TouchFile(std::string_view name);
+// Creates the file empty, readable and writable by its owner only, unless it
+// exists already (then left as it is); true when it exists afterwards.
+bool CreateOwnerOnlyFile(std::string_view name);
+// Lets only the owner list, enter and change the folder.
+bool MakeFolderOwnerOnly(std::string_view name);
+
 // The invalid handle of LongFileOpen.
 inline constexpr int kInvalidHandle = -1;
 // Open mode words: bits 0-1 the access (0 read, 1 write, 2 both), bits 4-7

@@ -1,15 +1,12 @@
 #include "registry/registry_store.h"
 
 #include "edition/edition_names.h"
+#include "files/file_layer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace talvo {
 
@@ -63,16 +60,11 @@ bool RegistryStore::CreatePrivateFile() const
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(iniPath_).absolutePath());
     if (!QFileInfo(QString::fromLocal8Bit(folder)).isDir()) {
-        if (!QDir().mkpath(QFileInfo(iniPath_).absolutePath()) || ::chmod(folder.constData(), 0700) != 0) {
+        if (!QDir().mkpath(QFileInfo(iniPath_).absolutePath()) || !MakeFolderOwnerOnly(folder.toStdString())) {
             return false;
         }
     }
-    const int fd = ::open(QFile::encodeName(iniPath_).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return true;
+    return CreateOwnerOnlyFile(QFile::encodeName(iniPath_).toStdString());
 }
 
 } // namespace talvo

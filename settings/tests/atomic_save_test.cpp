@@ -120,7 +120,7 @@ QByteArray Document(char filler, int size)
 // Removes the temporary files that killed saves left behind; returns how many.
 int RemoveLeftovers(const QTemporaryDir &folder)
 {
-    const QStringList leftovers = QDir(folder.path()).entryList({QStringLiteral("config.cfg.save-*")}, QDir::Files);
+    const QStringList leftovers = QDir(folder.path()).entryList({QStringLiteral("config.cfg.tmp-*")}, QDir::Files);
     for (const QString &leftover : leftovers) {
         QFile::remove(folder.filePath(leftover));
     }

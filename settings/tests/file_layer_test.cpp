@@ -146,5 +146,36 @@ TEST_F(FileLayer, SizeDeletionAndLastWriteTime)
     EXPECT_FALSE(LongDeleteFile(Path("sized")));
 }
 
+TEST_F(FileLayer, OwnerOnlyFilesAndFolders)
+{
+    CreateFile("kept", "contents");
+    EXPECT_TRUE(CreateOwnerOnlyFile(Path("kept")));
+    EXPECT_EQ(test::ReadFile(QString::fromStdString(Path("kept"))), "contents") << "an existing file is not emptied";
+    EXPECT_TRUE(CreateOwnerOnlyFile(Path("new")));
+    EXPECT_EQ(test::FileMode(QString::fromStdString(Path("new"))), 0600u);
+    EXPECT_FALSE(CreateOwnerOnlyFile(Path("missing/new")));
+
+    ASSERT_TRUE(LongCreateDir(Path("folder")));
+    EXPECT_TRUE(MakeFolderOwnerOnly(Path("folder")));
+    EXPECT_EQ(test::FileMode(QString::fromStdString(Path("folder"))), 0700u);
+    EXPECT_FALSE(MakeFolderOwnerOnly(Path("missing")));
+}
+
+TEST_F(FileLayer, TouchAndWritable)
+{
+    CreateFile("old");
+    const struct utimbuf times {
+        1000000000, 1000000000
+    };
+    ASSERT_EQ(::utime(Path("old").c_str(), &times), 0);
+    const TDateTime before = FileLastWriteUtc(Path("old"));
+    EXPECT_TRUE(TouchFile(Path("old")));
+    EXPECT_GT(FileLastWriteUtc(Path("old")), before + 365) << "now, not 2001";
+    EXPECT_FALSE(TouchFile(Path("missing")));
+
+    EXPECT_TRUE(IsWritable(Path("old")));
+    EXPECT_FALSE(IsWritable(Path("missing")));
+}
+
 } // namespace
 } // namespace talvo

@@ -1,6 +1,7 @@
 // The file streams on real files in a private temporary folder.
 #include "delta/delta_decoder.h"
 #include "common/file_stream.h"
+#include "common/tests/temporary_folder.h"
 #include "delta/tests/delta_writer.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileStreamTest : public ::testing::Test {
+class FileStreamTest : public testing::TTemporaryFolderTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "talvo-file-stream-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path Write(const char *name, const Bytes &bytes)
     {
         std::ofstream(folder_ / name, std::ios::binary)
@@ -36,8 +29,6 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-
-    fs::path folder_;
 };
 
 TEST_F(FileStreamTest, RebuildsAFileFromDeltaAndReferenceFiles)

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace talvo::zip::test {
 namespace {
 
@@ -54,8 +56,14 @@ Entry ParseSingleEntry(const Bytes &archive)
 
 Bytes Field(std::uint16_t id, const Bytes &data)
 {
-    Bytes out = {Byte(id), Byte(id >> 8), Byte(data.size()), Byte(data.size() >> 8)};
-    out.insert(out.end(), data.begin(), data.end());
+    // Sized once and filled: no growth by insert, which GCC 12 at -O3 misreads
+    // as writing past the four header bytes.
+    Bytes out(4 + data.size());
+    out[0] = Byte(id);
+    out[1] = Byte(id >> 8);
+    out[2] = Byte(data.size());
+    out[3] = Byte(data.size() >> 8);
+    std::copy(data.begin(), data.end(), out.begin() + 4);
     return out;
 }
 

@@ -6,7 +6,7 @@
 #include "session/sftp_tool.h"
 
 #include "qstring_printer.h"
-#include "stop_signal.h"
+#include "sftp/stop_signal.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -40,7 +40,7 @@ TEST(SessionSettingsTest, CopiesTheValuesTheSessionReads)
     EXPECT_EQ(s.attemptsMax, 4);
     EXPECT_EQ(s.attemptsDelay, 7);
     EXPECT_EQ(s.maxUpload, 128);
-    EXPECT_EQ(s.socksType, 2);
+    EXPECT_EQ(s.socksType, TProxyKind::Socks5);
     EXPECT_EQ(s.socksServer, QStringLiteral("proxy"));
     EXPECT_EQ(s.socksPort, 1081);
     EXPECT_TRUE(s.socksAuth);

@@ -7,9 +7,9 @@
 
 #include "catalogue/global_messages.h"
 #include "datamodule/server_address.h"
-#include "stop_signal.h"
+#include "dead_port.h"
+#include "sftp/stop_signal.h"
 #include "tcp_relay.h"
-#include "tests/dead_port.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -184,7 +184,20 @@ TEST_F(ToolConnectTest, EachFailureKindHasItsLogLines)
           CatalogueLine("strsSFTP_paramcorrect")}},
         {"wrong SOCKS 5 password",
          [&](TSessionSettings &s) {
-             s.socksType = 2;
+             s.socksType = TProxyKind::Socks5;
+             s.socksServer = QStringLiteral("127.0.0.1");
+             s.socksPort = servers_->socksAuthPort;
+             s.socksAuth = true;
+             s.socksUserName = QString::fromStdString(servers_->user);
+             s.socksPassword = QStringLiteral("wrong");
+         },
+         {CatalogueLine("strsSFTP_ImpossibleConnecter2",
+                        {"127.0.0.1", port, "proxy authentication failed"})}},
+        // A stored number with no name of its own still means SOCKS, of the client's
+        // own version (5 when new): only a SOCKS 5 proxy asks for the password.
+        {"unnamed proxy number, wrong SOCKS password",
+         [&](TSessionSettings &s) {
+             s.socksType = TProxyKind(7);
              s.socksServer = QStringLiteral("127.0.0.1");
              s.socksPort = servers_->socksAuthPort;
              s.socksAuth = true;
@@ -195,7 +208,7 @@ TEST_F(ToolConnectTest, EachFailureKindHasItsLogLines)
                         {"127.0.0.1", port, "proxy authentication failed"})}},
         {"wrong HTTP proxy password",
          [&](TSessionSettings &s) {
-             s.socksType = 3;
+             s.socksType = TProxyKind::HttpTunnel;
              s.socksServer = QStringLiteral("127.0.0.1");
              s.socksPort = servers_->httpProxyAuthPort;
              s.socksAuth = true;
@@ -248,7 +261,7 @@ TEST_F(ToolConnectTest, AChangedHostKeyIsRefusedAndLogged)
 
 struct TProxyRoute {
     const char *name;
-    int socksType;
+    TProxyKind socksType;
     bool withPassword;
     std::uint16_t testing_support::TTestServers::*port;
 };
@@ -272,14 +285,15 @@ TEST_P(ToolProxyTest, ConnectsAndListsThroughTheProxy)
 }
 
 using S = testing_support::TTestServers;
-INSTANTIATE_TEST_SUITE_P(Kinds, ToolProxyTest,
-                         testing::Values(TProxyRoute{"Socks4", 1, false, &S::socksPort},
-                                         TProxyRoute{"Socks5", 2, false, &S::socksPort},
-                                         TProxyRoute{"Socks5WithPassword", 2, true, &S::socksAuthPort},
-                                         TProxyRoute{"HttpTunnel", 3, false, &S::httpProxyPort},
-                                         TProxyRoute{"HttpTunnelWithPassword", 3, true,
-                                                     &S::httpProxyAuthPort}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ToolProxyTest,
+    testing::Values(TProxyRoute{"Socks4", TProxyKind::Socks4, false, &S::socksPort},
+                    TProxyRoute{"Socks5", TProxyKind::Socks5, false, &S::socksPort},
+                    TProxyRoute{"Socks5WithPassword", TProxyKind::Socks5, true, &S::socksAuthPort},
+                    TProxyRoute{"HttpTunnel", TProxyKind::HttpTunnel, false, &S::httpProxyPort},
+                    TProxyRoute{"HttpTunnelWithPassword", TProxyKind::HttpTunnel, true,
+                                &S::httpProxyAuthPort}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace talvo

@@ -6,7 +6,7 @@
 
 #include "session/sftp_result.h"
 
-#include "stop_signal.h"
+#include "sftp/stop_signal.h"
 #include "tcp_relay.h"
 
 #include <cstdlib>
