@@ -9,7 +9,7 @@
 //   waits on the slot, and a stop request or Terminate ends that wait (the
 //   slot then reports itself abandoned, so a late answer is simply dropped).
 
-#include "job_codes.h"
+#include "jobs/job_codes.h"
 #include "jobs/answer_slot.h"
 
 #include <QString>

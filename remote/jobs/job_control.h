@@ -8,7 +8,7 @@
 // the running job at its next step; Terminate ends the job loop, every wait of
 // the worker and the network waits of its session (TerminateSignal).
 
-#include "job_codes.h"
+#include "jobs/job_codes.h"
 #include "jobs/answer_slot.h"
 #include "sftp/stop_signal.h"
 

@@ -4,6 +4,8 @@
 
 #include "session/sftp_result.h"
 
+#include "datamodule/native_path.h"
+
 #include <filesystem>
 
 namespace talvo {
@@ -16,7 +18,7 @@ constexpr char kTempFileName[] = "_rggeggg.tmp";
 void RemoveQuietly(const QString &path)
 {
     std::error_code ignored;
-    std::filesystem::remove(path.toStdString(), ignored);
+    std::filesystem::remove(NativePath(path), ignored);
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 // The window is reached only through IBrowserWindow. Start it with start()
 // once the first job (jobGetCurrentDir) is posted; QThread::finished is the
 // end handler. Until the thread has finished, the window reads the results
-// only inside the completion step.
+// only inside the completion step. Once terminated, the worker makes no
+// completion step: the window has moved on and may be waiting for the thread.
 
 #include "worker/job_table.h"
 

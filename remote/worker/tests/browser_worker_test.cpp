@@ -207,6 +207,36 @@ TEST_F(BrowserWorker, HandsTheReturnFolderAndTheTreeChangeToTheWindow)
     EXPECT_EQ(worker_->CurrentRemoteDir(), QStringLiteral("/votrecompte/_share/"));
 }
 
+// The window publishes a new date filter while a restore runs: the versions
+// examined afterwards use the new range.
+TEST_F(BrowserWorker, ARunningJobReadsTheDateFilterPublishedMeanwhile)
+{
+    std::vector<TDateFilter> seen;
+    dateFilter_.Publish(TDateFilter{filterPreviousWeek, 10, 20});
+    StartWorker(TJobTable{{},
+                          [&](TJobContext &context, const QString &) {
+                              seen.push_back(context.DateFilter());
+                              context.ConfirmOverwrite(QStringLiteral("/dest/a.txt"));
+                              seen.push_back(context.DateFilter());
+                              return 0;
+                          },
+                          {}});
+    ASSERT_TRUE(NextCompletion());
+    Post(jobRestore);
+    ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite")));
+    dateFilter_.Publish(TDateFilter{filterCustomRange, 30, 40});
+    window_.PendingOverwrite()->Give(TOverwriteAnswer::Non);
+    ASSERT_TRUE(NextCompletion());
+    ASSERT_TRUE(StopWorker());
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].Kind, filterPreviousWeek);
+    EXPECT_EQ(seen[0].To, 20);
+    EXPECT_EQ(seen[1].Kind, filterCustomRange);
+    EXPECT_EQ(seen[1].From, 30);
+    EXPECT_EQ(seen[1].To, 40);
+}
+
 TEST_F(BrowserWorker, UnknownJobCodesRunNothingAndSucceed)
 {
     StartWorker();

@@ -21,6 +21,8 @@ TEST_F(RealJobs, ARestoreJobBringsAPlainCopyBack)
     PutServerFile("DATET40E5F4A6C0000000-notes.txt.fic", "plain copy");
     const std::filesystem::path dest = local_->Path() / "dest";
     std::filesystem::create_directory(dest);
+    std::vector<TElSftpFileInfo> listed;
+    window_.OnJobDone = [&](const TJobDone &done) { listed = done.Entries; };
     StartWorker(RealJobTable());
     ASSERT_TRUE(NextCompletion());
     Post(jobChangeAbsDir, TestFolder());
@@ -28,7 +30,7 @@ TEST_F(RealJobs, ARestoreJobBringsAPlainCopyBack)
     Post(jobList);
     ASSERT_TRUE(NextCompletion());
     std::vector<TElSftpFileInfo> selection;
-    for (const TElSftpFileInfo &entry : window_.JobsDone().back().Entries)
+    for (const TElSftpFileInfo &entry : listed)
         if (entry.Name.starts_with("DATET"))
             selection.push_back(entry);
     ASSERT_EQ(selection.size(), 1u);
