@@ -6,6 +6,7 @@ TSessionSettings SessionSettingsFrom(const TXMLConfigType &config)
 {
     TSessionSettings settings;
     settings.server = config.Get_server();
+    settings.serverNaming = config.ServerNames();
     settings.login = config.Get_login();
     settings.password = config.Get_motdepasseserveur();
     settings.port = config.Get_Port();

@@ -14,6 +14,7 @@ enum class TProxyKind : int { None = 0, Socks4 = 1, Socks5 = 2, HttpTunnel = 3 }
 
 struct TSessionSettings {
     QString server; // "server", with the service domain
+    ServerNaming serverNaming;
     QString login;
     QString password; // "motdepasseserveur"
     int port = 22;

@@ -8,7 +8,6 @@
 
 #include "catalogue/global_messages.h"
 #include "datamodule/server_address.h"
-#include "edition/edition_names.h"
 #include "sftp/stop_signal.h"
 
 namespace talvo {
@@ -23,11 +22,9 @@ bool ContainsAny(const QString &text, std::initializer_list<const char *> parts)
     return false;
 }
 
-QString ShortAddress(const std::string &address)
+QString ShortAddress(const std::string &address, const ServerNaming &naming)
 {
-    QString text = QString::fromStdString(address);
-    text.remove(u'.' + QString::fromLatin1(kServiceDomain), Qt::CaseInsensitive);
-    return text;
+    return naming.WithoutSuffix(QString::fromStdString(address));
 }
 
 } // namespace
@@ -57,7 +54,7 @@ int TSFTPTool::Connect(const QString &Host, const QString &User, const QString &
     ApplyProxy(settings);
     ApplyEvents();
 
-    const QString shortAddress = ShortAddress(Client.Address);
+    const QString shortAddress = ShortAddress(Client.Address, settings.serverNaming);
     log_.Log(Messages()->strsLogConnecting + shortAddress);
     const TOpenAttempt attempt = OpenWithAttempts(used.host, !resolved.isEmpty(), rememberedDir);
     if (attempt.end == TOpenEnd::Stopped)

@@ -1,7 +1,5 @@
 #include "accounts/accounts_document.h"
 
-#include "edition/server_name.h"
-
 namespace talvo {
 namespace {
 
@@ -24,7 +22,7 @@ QString TXMLUserType::Get_server() const
     if (text.state == XmlText::State::Unreadable) {
         return Context().RegistryFallback(&TPourBaseDeRegistre::ReadServeur);
     }
-    return WithServiceDomain(text.text);
+    return Context().serverNaming.Address(text.text);
 }
 
 QString TXMLUserType::Get_login() const
@@ -56,7 +54,7 @@ QString TXMLUserType::Get_motdepassecryptage() const
 
 void TXMLUserType::Set_server(const QString &value)
 {
-    Write(account_elements::server, FirstLabel(value));
+    Write(account_elements::server, Context().serverNaming.Stored(value));
 }
 
 TXMLUsersType::TXMLUsersType(std::shared_ptr<XmlDocument> document, QDomElement element,

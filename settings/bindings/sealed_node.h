@@ -26,6 +26,9 @@ public:
     TXMLSealedNode(std::shared_ptr<XmlDocument> document, QDomElement element,
                    std::shared_ptr<const SettingsContext> context);
 
+    // How this document stores the server and reads it back.
+    const ServerNaming &ServerNames() const { return context_->serverNaming; }
+
 protected:
     // Raises when an element holds more than text or a sealed text is not
     // hexadecimal; each getter decides its fall-back.

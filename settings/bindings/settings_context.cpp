@@ -7,7 +7,8 @@ std::shared_ptr<const SettingsContext> SettingsContext::FromStore(const Registry
     const SecretSettings secrets = SecretSettings::Load(store);
     return std::make_shared<const SettingsContext>(
         SettingsContext{secrets.Key(), secrets.defaultSocksPassword, TextLocale::System(),
-                        std::make_shared<const TPourBaseDeRegistre>(store, secrets.Key())});
+                        std::make_shared<const TPourBaseDeRegistre>(store, secrets.Key()),
+                        LoadServerNaming(store)});
 }
 
 QString SettingsContext::RegistryFallback(QString (TPourBaseDeRegistre::*read)() const) const

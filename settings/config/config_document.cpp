@@ -1,7 +1,5 @@
 #include "config/config_document.h"
 
-#include "edition/server_name.h"
-
 namespace talvo {
 namespace {
 
@@ -27,7 +25,7 @@ QString TXMLConfigType::Get_motdepasseglobal() const
 QString TXMLConfigType::Get_server() const
 {
     const QString stored = Read(config_elements::server);
-    return stored.isEmpty() ? stored : WithServiceDomain(stored);
+    return stored.isEmpty() ? stored : Context().serverNaming.Address(stored);
 }
 
 QString TXMLConfigType::Get_login() const
@@ -85,7 +83,7 @@ QString TXMLConfigType::Get_MailSMTPPassword() const
 
 void TXMLConfigType::Set_server(const QString &value)
 {
-    Write(config_elements::server, FirstLabel(value));
+    Write(config_elements::server, Context().serverNaming.Stored(value));
 }
 
 void TXMLConfigType::SaveTo(const QString &path) const

@@ -18,6 +18,9 @@ constexpr double kMillisecondsPerDay = 86400000.0;
 // 1 January of year 1 and the day after 31 December 9999.
 constexpr double kFirstDay = -693593.0;
 constexpr double kDayAfterLast = 2958466.0;
+// Days between 30 December 1899 and 1 January 1970.
+constexpr std::int64_t kUnixEpochDays = 25569;
+constexpr std::int64_t kSecondsPerWholeDay = 86400;
 
 bool IsLeapYear(int year)
 {
@@ -97,6 +100,19 @@ TDateTime NowLocal()
                              std::uint16_t(date.day())) +
            EncodeTimeChecked(std::uint16_t(time.hour()), std::uint16_t(time.minute()),
                              std::uint16_t(time.second()), std::uint16_t(time.msec()));
+}
+
+TDateTime UnixTimeToDateTime(std::int64_t seconds)
+{
+    std::int64_t days = seconds / kSecondsPerWholeDay;
+    std::int64_t secondOfDay = seconds % kSecondsPerWholeDay;
+    if (secondOfDay < 0) {
+        --days;
+        secondOfDay += kSecondsPerWholeDay;
+    }
+    const double dayCount = double(days + kUnixEpochDays);
+    const double timeOfDay = double(secondOfDay) / kSecondsPerDay;
+    return dayCount < 0 ? dayCount - timeOfDay : dayCount + timeOfDay;
 }
 
 QString DateToHex(TDateTime value)

@@ -38,6 +38,10 @@ TSystemTime DateTimeToSystemTime(TDateTime value);
 // The current local date and time.
 TDateTime NowLocal();
 
+// A count of seconds since 1970-01-01 00:00 as a date-time of the same clock
+// (servers give modification times this way, in UTC).
+TDateTime UnixTimeToDateTime(std::int64_t seconds);
+
 // The value's 64 bits as 16 upper-case hexadecimal digits, high half first:
 // the date inside dated remote names.
 QString DateToHex(TDateTime value);

@@ -8,7 +8,7 @@ inline constexpr char ExplorerName[] = "talvo Explorer";
 inline constexpr char BackupName[] = "talvo Backup";
 inline constexpr char BrandName[] = "talvo";
 
-// Servers are stored by their first label; readers append "." + this domain.
+// The default of the service domain setting (server_name.h, service_domain.h).
 inline constexpr char kServiceDomain[] = "talvo.example";
 // Defaults of the mail settings the explorer only carries.
 inline constexpr char kPlaceholderSmtpHost[] = "smtp.talvo.example";

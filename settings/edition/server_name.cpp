@@ -1,7 +1,5 @@
 #include "edition/server_name.h"
 
-#include "edition/edition_names.h"
-
 namespace talvo {
 
 QString FirstLabel(const QString &name)
@@ -10,9 +8,27 @@ QString FirstLabel(const QString &name)
     return dot < 0 ? name : name.left(dot);
 }
 
-QString WithServiceDomain(const QString &name)
+ServerNaming::ServerNaming() : domain_(QString::fromLatin1(kServiceDomain)) {}
+
+ServerNaming::ServerNaming(QString domain) : domain_(std::move(domain)) {}
+
+QString ServerNaming::Stored(const QString &name) const
 {
-    return FirstLabel(name) + u'.' + QString::fromLatin1(kServiceDomain);
+    return domain_.isEmpty() ? name : FirstLabel(name);
+}
+
+QString ServerNaming::Address(const QString &stored) const
+{
+    return domain_.isEmpty() ? stored : FirstLabel(stored) + u'.' + domain_;
+}
+
+QString ServerNaming::WithoutSuffix(const QString &address) const
+{
+    if (domain_.isEmpty())
+        return address;
+    QString text = address;
+    text.remove(u'.' + domain_, Qt::CaseInsensitive);
+    return text;
 }
 
 } // namespace talvo

@@ -1,6 +1,6 @@
 #include "registry/registry_values.h"
 
-#include "edition/server_name.h"
+#include "registry/service_domain.h"
 #include "secrets/sealed_text.h"
 
 namespace talvo {
@@ -37,7 +37,7 @@ QString TPourBaseDeRegistre::ReadUser() const
 QString TPourBaseDeRegistre::ReadServeur() const
 {
     const QString stored = ReadValue(QStringLiteral("Serveur"));
-    return stored.isEmpty() ? QString() : WithServiceDomain(stored);
+    return stored.isEmpty() ? QString() : LoadServerNaming(store_).Address(stored);
 }
 
 QString TPourBaseDeRegistre::ReadCrypt() const
@@ -66,7 +66,7 @@ bool TPourBaseDeRegistre::WriteUser(const QString &value) const
 
 bool TPourBaseDeRegistre::WriteServeur(const QString &value) const
 {
-    return store_.Write(QStringLiteral("Serveur"), FirstLabel(value));
+    return store_.Write(QStringLiteral("Serveur"), LoadServerNaming(store_).Stored(value));
 }
 
 bool TPourBaseDeRegistre::WriteLangue(const QString &value) const

@@ -18,7 +18,7 @@ public:
     // Without one trailing "/" or "\".
     QString ReadPathConf() const;
     QString ReadUser() const;
-    // The first label followed by the service domain; empty when empty.
+    // The stored name as the service domain setting reads it; empty when empty.
     QString ReadServeur() const;
     // Sealed pairs: "Crypt256" (or "Password256") when it exists, whatever it
     // holds, else "Crypt" (or "Password") under RIPEMD-128. Raise when a value
@@ -27,7 +27,7 @@ public:
     QString ReadPassword() const;
 
     bool WriteUser(const QString &value) const;
-    // Stores the first label only.
+    // Stores the name as the service domain setting stores it.
     bool WriteServeur(const QString &value) const;
     bool WriteLangue(const QString &value) const;
     // Both forms; raise ESealRefused (and write nothing) without a usable key.

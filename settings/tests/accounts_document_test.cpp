@@ -69,6 +69,26 @@ TEST(AccountsDocument, ServerIsReadWithTheDomainEvenWhenEmpty)
     EXPECT_TRUE(Saved(*accounts).contains("<server>sftp9</server>"));
 }
 
+TEST(AccountsDocument, AnEmptyServiceDomainKeepsTheServerWholeInBothDocuments)
+{
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("registry.ini"));
+    ASSERT_TRUE(RegistryStore(ini).Write(QStringLiteral("Service/Domain"), QString()));
+    const auto context = test::ContextWithStore(ini);
+
+    const IXMLConfMultType accounts = std::make_shared<TXMLConfMultType>(
+        XmlDocument::Parse("<config/>", QStringLiteral("config")), context);
+    TXMLUserType user = accounts->Get_Users().Add();
+    user.Set_server(QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(user.Get_server(), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(Saved(*accounts).contains("<server>127.0.0.1</server>"));
+
+    const IXMLConfigType config = NewConfig(context);
+    config->Set_server(QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(config->Get_server(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(config->ServerNames().Domain(), QString());
+}
+
 TEST(AccountsDocument, ProxyDefaults)
 {
     const IXMLConfMultType accounts = AccountsFromText({});

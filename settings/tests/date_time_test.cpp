@@ -102,6 +102,23 @@ TEST(HexToDate, GivesZeroForAnythingButSixteenDigitsOfAValidDate)
     EXPECT_EQ(HexToDate(hexOf(-693593.5)), -693593.5);
 }
 
+TEST(UnixTimeToDateTime, CountsFromTheUnixEpochAndSubtractsTheTimeBeforeDayZero)
+{
+    const struct {
+        std::int64_t seconds;
+        double expected;
+    } cases[] = {
+        {0, 25569.0},
+        {-1, 25568.0 + 86399.0 / 86400.0},
+        {1796997900, 46367.0 + (14 * 3600 + 5 * 60) / 86400.0}, // 2026-12-11 14:05 UTC
+        {-2209161600, 0.0},                                     // 1899-12-30 00:00
+        {-2209204800, -1.5},                                    // 1899-12-29 12:00
+    };
+    for (const auto &c : cases) {
+        EXPECT_DOUBLE_EQ(UnixTimeToDateTime(c.seconds), c.expected) << c.seconds;
+    }
+}
+
 TEST(DateTimeToSystemTime, GivesBackTheCalendarFields)
 {
     for (const auto &c : kDateHexCases) {

@@ -71,6 +71,32 @@ TEST_F(RegistryValues, ServerIsStoredByItsFirstLabelAndReadWithTheDomain)
     EXPECT_EQ(registry.ReadServeur(), QString());
 }
 
+TEST_F(RegistryValues, TheServiceDomainSettingNamesTheServer)
+{
+    const struct {
+        const char *domain; // nullptr: no "Service/Domain" value
+        const char *written;
+        const char *stored;
+        const char *read;
+    } cases[] = {
+        {nullptr, "sftp7.talvo.example", "sftp7", "sftp7.talvo.example"},
+        {"", "127.0.0.1", "127.0.0.1", "127.0.0.1"},
+        {"", "sftp7.talvo.example", "sftp7.talvo.example", "sftp7.talvo.example"},
+        {"autre.net", "sftp7.talvo.example", "sftp7", "sftp7.autre.net"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.domain ? c.domain : "no domain value");
+        QSettings(IniPath(), QSettings::IniFormat).remove(QStringLiteral("Service/Domain"));
+        if (c.domain)
+            Store(QStringLiteral("Service/Domain"), QString::fromLatin1(c.domain));
+        const TPourBaseDeRegistre registry = Registry();
+        ASSERT_TRUE(registry.WriteServeur(QString::fromLatin1(c.written)));
+        EXPECT_EQ(QSettings(IniPath(), QSettings::IniFormat).value(QStringLiteral("Serveur")).toString(),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(registry.ReadServeur(), QString::fromLatin1(c.read));
+    }
+}
+
 TEST_F(RegistryValues, SealedPairsRoundTripAndThe256FormWinsByExistence)
 {
     const TPourBaseDeRegistre registry = Registry();

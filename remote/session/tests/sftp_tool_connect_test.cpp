@@ -5,6 +5,7 @@
 
 #include "session/sftp_result.h"
 
+#include "bindings/settings_context.h"
 #include "catalogue/global_messages.h"
 #include "datamodule/server_address.h"
 #include "dead_port.h"
@@ -131,6 +132,26 @@ TEST_F(ToolConnectTest, GoodConnectLogsAndLeavesTheCurrentFolderDot)
     QString home;
     EXPECT_EQ(tool->GetCurrentDir(home), srOk);
     EXPECT_EQ(home, QStringLiteral("/"));
+}
+
+// The working settings name the loopback server whole when the service domain
+// setting is empty, and its name is still resolved as any host's.
+TEST_F(ToolConnectTest, AnEmptyServiceDomainReachesTheServerByItsWholeName)
+{
+    const QString ini = QString::fromStdString((local_->Path() / "registry.ini").string());
+    ASSERT_TRUE(RegistryStore(ini).Write(QStringLiteral("Service/Domain"), QString()));
+    const IXMLConfigType config = NewConfig(SettingsContext::FromStore(RegistryStore(ini)));
+    const TSessionSettings direct = DirectSettings();
+    for (const QString &server : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
+        config->Set_server(server);
+        config->Set_login(direct.login);
+        config->Set_motdepasseserveur(direct.password);
+        config->Set_Port(direct.port);
+        config->Set_AttemptsMax(1);
+        auto tool = MakeTool(SessionSettingsFrom(*config));
+        EXPECT_EQ(tool->Connect(), srOk) << LogDump(*tool).toStdString();
+        EXPECT_TRUE(Logged(*tool, Messages()->strsLogConnecting + server)) << LogDump(*tool).toStdString();
+    }
 }
 
 TEST_F(ToolConnectTest, AFailedOpenOnTheResolvedAddressFallsBackToTheHostForEveryLaterConnect)

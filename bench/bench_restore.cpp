@@ -1,0 +1,335 @@
+// The restore job against the session tool's own raw download of the same files
+// and against OpenSSH's `sftp -r`, all three from the same sshd on loopback in the
+// same iteration. Each folder holds sealed files made at set-up by the project's
+// sealing code from a corpus of documents and programs: 200 files in the zlib
+// modes (1, 2, 5 in turn), 1 GiB of plain data in all; smaller bzip2 (7, 8, 9) and
+// PPM (3, 4, 6) folders of 64 MiB. The restore's goal: at least 0.8 of the raw
+// download's throughput. A decode of the raw copies alone, without any transfer,
+// shows where the restore's time goes; peak_MiB is the process's peak memory
+// (the sealing at set-up runs in a child process). Needs root (the test peers
+// create an account and a chroot).
+//
+// Arg: 0 zlib, 1 bzip2, 2 PPM.
+
+#include "catalogue/catalogue_tables.h"
+#include "catalogue/global_messages.h"
+#include "datamodule/decode_sealed_file.h"
+#include "restore/restore_job.h"
+#include "scripted_window.h"
+#include "sealedfile/tests/sealed_file_writer.h"
+#include "session/sftp_result.h"
+#include "test_peers.h"
+
+#include "mixed_corpus.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace talvo;
+using testing_support::TScriptedWindow;
+using testing_support::TTestPeers;
+using Clock = std::chrono::steady_clock;
+
+constexpr char kPin[] = "Cle-Banc-d-Essai-4821";
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr int kSetUpThreads = 4;
+
+struct TFolderKind {
+    const char *name;
+    std::vector<int> modes; // one per file, in turn
+    int files;
+    std::size_t plainSize; // of the whole folder
+};
+
+const TFolderKind kKinds[] = {
+    {"zlib", {1, 2, 5}, 200, std::size_t(1) << 30},
+    {"bzip2", {7, 8, 9}, 16, std::size_t(64) << 20},
+    {"ppm", {3, 4, 6}, 16, std::size_t(64) << 20},
+};
+
+double PeakMemoryMiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+ByteSpan AsBytes(const char *text)
+{
+    return {reinterpret_cast<const Byte *>(text), std::strlen(text)};
+}
+
+// File `index` of a folder: a slice of the corpus starting at its own offset.
+Bytes PlainFile(std::size_t index, std::size_t size)
+{
+    const Bytes &corpus = bench::MixedCorpus();
+    Bytes plain(size);
+    std::size_t from = (index * 7919 * 4096) % corpus.size();
+    for (std::size_t filled = 0; filled < size;) {
+        const std::size_t piece = std::min(size - filled, corpus.size() - from);
+        std::copy_n(corpus.begin() + std::ptrdiff_t(from), piece, plain.begin() + std::ptrdiff_t(filled));
+        filled += piece;
+        from = 0;
+    }
+    return plain;
+}
+
+std::string DatedName(int index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "file%03d.bin.bkp", index);
+    return "DATET" + DateToHex(46000.5 + index / 1440.0).toStdString() + "-" + name;
+}
+
+// The peers, the three folders on the server and a local scratch folder, made once.
+class TWorld {
+public:
+    TWorld()
+    {
+        char pattern[] = "/tmp/talvo-bench-restore.XXXXXX";
+        local_ = ::mkdtemp(pattern);
+        remoteRoot_ = peers_.Servers().chroot / "votrecompte" / "restorebench";
+        std::filesystem::create_directories(remoteRoot_);
+        const auto start = Clock::now();
+        MakeFoldersApart();
+        for (const auto &path : std::filesystem::recursive_directory_iterator(remoteRoot_))
+            testing_support::GiveToAccount(peers_.Servers(), path.path());
+        testing_support::GiveToAccount(peers_.Servers(), remoteRoot_);
+        setUpSeconds_ = SecondsSince(start);
+        UpdateStrings(Language::Francais);
+    }
+    ~TWorld()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(local_, ignored);
+        std::filesystem::remove_all(remoteRoot_, ignored);
+    }
+
+    const std::filesystem::path &Local() const { return local_; }
+    double SetUpSeconds() const { return setUpSeconds_; }
+    std::uint64_t SealedBytes(const TFolderKind &kind) const
+    {
+        std::uint64_t total = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(remoteRoot_ / kind.name))
+            total += entry.file_size();
+        return total;
+    }
+
+    std::unique_ptr<TSFTPTool> ConnectedTool(const TStopSignal *stop) const
+    {
+        TSessionSettings settings;
+        settings.server = QStringLiteral("127.0.0.1");
+        settings.serverNaming = ServerNaming(QString());
+        settings.login = QString::fromStdString(peers_.Servers().user);
+        settings.password = QString::fromStdString(peers_.Servers().password);
+        settings.port = peers_.Servers().sftpPort;
+        settings.attemptsMax = 1;
+        TSessionContext context;
+        context.settings = settings;
+        context.knownHostsFile = local_ / "known_hosts";
+        auto tool = std::make_unique<TSFTPTool>(stop, Lang(), context);
+        return tool->Connect() == srOk ? std::move(tool) : nullptr;
+    }
+
+    int OpenSshGet(const TFolderKind &kind, const std::filesystem::path &into) const
+    {
+        return testing_support::RunOpenSshSftp(peers_.Servers(), local_,
+                                               "get -r /votrecompte/restorebench/" + std::string(kind.name) +
+                                                   " " + into.string() + "\n");
+    }
+
+    static TLangLookup Lang()
+    {
+        return [](const QString &key) { return MainTable().Message(key, Language::Francais); };
+    }
+
+private:
+    // The sealing runs in a child process, so that its memory stays out of the
+    // peak that the benchmarks report.
+    void MakeFoldersApart()
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (const TFolderKind &kind : kKinds)
+                MakeFolder(kind);
+            std::_Exit(0);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            throw std::runtime_error("cannot make the sealed folders");
+    }
+
+    void MakeFolder(const TFolderKind &kind)
+    {
+        const auto folder = remoteRoot_ / kind.name;
+        std::filesystem::create_directories(folder);
+        const std::size_t fileSize = kind.plainSize / std::size_t(kind.files);
+        std::vector<std::future<void>> workers;
+        for (int worker = 0; worker < kSetUpThreads; ++worker) {
+            workers.push_back(std::async(std::launch::async, [&, worker] {
+                for (int index = worker; index < kind.files; index += kSetUpThreads) {
+                    testing::TSealedFileLayout layout;
+                    layout.mode = kind.modes[std::size_t(index) % kind.modes.size()];
+                    const Bytes plain = PlainFile(std::size_t(index), fileSize);
+                    testing::SaveFile(folder / DatedName(index),
+                                      testing::WriteSealedFile(plain, AsBytes(kPin), layout));
+                }
+            }));
+        }
+        for (auto &worker : workers)
+            worker.get();
+    }
+
+    TTestPeers peers_;
+    std::filesystem::path local_;
+    std::filesystem::path remoteRoot_;
+    double setUpSeconds_ = 0;
+};
+
+const TWorld *World()
+{
+    static const std::unique_ptr<TWorld> world = ::geteuid() == 0 ? std::make_unique<TWorld>() : nullptr;
+    return world.get();
+}
+
+// An empty local folder for one run of one client.
+std::filesystem::path FreshFolder(const std::string &name)
+{
+    const auto folder = World()->Local() / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The session tool's own download of every file of the folder, as listed.
+bool RawDownload(const TFolderKind &kind, const std::filesystem::path &into)
+{
+    TStopSignal stop;
+    const auto tool = World()->ConnectedTool(&stop);
+    if (!tool || tool->ChangeAbsDir(QStringLiteral("/votrecompte/restorebench/") + kind.name) != srOk ||
+        tool->ListFiles({}, true) != srOk)
+        return false;
+    for (const TElSftpFileInfo &entry : tool->Listing) {
+        if (!entry.Attributes.Directory && tool->DownloadFile(into / entry.Name, entry) != srOk)
+            return false;
+    }
+    return true;
+}
+
+// The restore job on the folder's row, selected in its parent's listing.
+bool Restore(const TFolderKind &kind, const std::filesystem::path &into)
+{
+    TScriptedWindow window;
+    TJobControl control;
+    TDateFilterBoard dateFilter;
+    const auto tool = World()->ConnectedTool(&control.TerminateSignal());
+    if (!tool || tool->ChangeAbsDir(QStringLiteral("/votrecompte/restorebench")) != srOk ||
+        tool->ListFiles({}, true) != srOk)
+        return false;
+    const QString scratch = QString::fromStdString(FreshFolder("restore-places").string()) + u'/';
+    TJobPlaces places;
+    places.Pin = QString::fromLatin1(kPin);
+    places.TempFolder = scratch;
+    places.TempDir = scratch;
+    places.ReferentsFolder = scratch;
+    places.BesideProgramFolder = scratch;
+    TJobContext context(TJobSetup{*tool, window, control, dateFilter, places, TWorld::Lang(), {}, {}, nullptr});
+    context.TempFile = scratch + QStringLiteral("_rggeggg.tmp");
+    tool->OnProgress = context.TransferProgressEvent();
+    for (const TElSftpFileInfo &entry : tool->Listing) {
+        if (entry.Name == kind.name)
+            context.Selection.push_back(entry);
+    }
+    return context.Selection.size() == 1 &&
+           RestoreSelection(context, QString::fromStdString(into.string())) == rrOk && !context.RestoreHadErrors;
+}
+
+// The decode alone of the raw copies: what the restore adds to a download.
+bool DecodeRawCopies(const std::filesystem::path &raw, const std::filesystem::path &into)
+{
+    for (const auto &entry : std::filesystem::directory_iterator(raw)) {
+        const auto target = into / entry.path().filename().replace_extension();
+        if (DecodeSealedFile(QString::fromStdString(entry.path().string()), QString::fromStdString(target.string()),
+                             QString::fromLatin1(kPin)) != THugeFileResult::Completed)
+            return false;
+    }
+    return true;
+}
+
+// Every iteration runs the raw download, the restore, `sftp -r` and the decode
+// of the raw copies in turn, so that all meet the same machine load; the
+// iteration's time is the restore's, the counters give every rate.
+void RestoreFolder(benchmark::State &state)
+{
+    if (!World()) {
+        state.SkipWithError("needs root: the test peers create an account and a chroot");
+        return;
+    }
+    const TFolderKind &kind = kKinds[std::size_t(state.range(0))];
+    double raw = 0, restore = 0, openSsh = 0, decode = 0;
+    for (auto _ : state) {
+        const auto rawFolder = FreshFolder("raw");
+        auto start = Clock::now();
+        const bool rawOk = RawDownload(kind, rawFolder);
+        raw += SecondsSince(start);
+
+        const auto restoreFolder = FreshFolder("restored");
+        start = Clock::now();
+        const bool restoreOk = Restore(kind, restoreFolder);
+        const double restoreSeconds = SecondsSince(start);
+        restore += restoreSeconds;
+        state.SetIterationTime(restoreSeconds);
+
+        const auto openSshFolder = FreshFolder("openssh");
+        start = Clock::now();
+        const bool openSshOk = World()->OpenSshGet(kind, openSshFolder) == 0;
+        openSsh += SecondsSince(start);
+
+        const auto decodedFolder = FreshFolder("decoded");
+        start = Clock::now();
+        const bool decodeOk = DecodeRawCopies(rawFolder, decodedFolder);
+        decode += SecondsSince(start);
+
+        if (!rawOk || !restoreOk || !openSshOk || !decodeOk) {
+            state.SkipWithError(!rawOk       ? "raw download failed"
+                                : !restoreOk ? "restore failed"
+                                : !openSshOk ? "sftp -r failed"
+                                             : "decode failed");
+            return;
+        }
+    }
+    const double iterations = double(state.iterations());
+    const double sealedMiB = iterations * double(World()->SealedBytes(kind)) / kMiB;
+    const double plainMiB = iterations * double(kind.plainSize) / kMiB;
+    state.counters["sealed_MiB"] = sealedMiB / iterations;
+    state.counters["raw_MiB/s"] = sealedMiB / raw;
+    state.counters["restore_MiB/s"] = sealedMiB / restore;
+    state.counters["openssh_MiB/s"] = sealedMiB / openSsh;
+    state.counters["decode_plain_MiB/s"] = plainMiB / decode;
+    state.counters["restore/raw"] = raw / restore;
+    state.counters["decode_s"] = decode / iterations;
+    state.counters["raw_s"] = raw / iterations;
+    // The process's peak so far: this folder's runs and those before it.
+    state.counters["peak_MiB"] = PeakMemoryMiB();
+    state.counters["setup_s"] = World()->SetUpSeconds();
+}
+
+BENCHMARK(RestoreFolder)->Arg(0)->Arg(1)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace

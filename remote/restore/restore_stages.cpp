@@ -1,0 +1,66 @@
+#include "restore/restore_stages.h"
+
+#include "restore/file_date.h"
+#include "restore/restore_report.h"
+#include "restore/restore_texts.h"
+
+#include "dates/time_zone.h"
+#include "files/file_layer.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace talvo {
+namespace {
+
+std::string Native(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+constexpr int kTempFileNumbers = 5000;
+
+} // namespace
+
+bool InsideDateFilter(const TJobContext &context, TDateTime versionUtc)
+{
+    return context.DateFilter().Keeps(UtcToLocal(versionUtc, TimeZoneBias()));
+}
+
+void RemoveQuietly(const QString &path)
+{
+    LongDeleteFile(Native(path));
+}
+
+bool MayWrite(TJobContext &context, const QString &target)
+{
+    if (!PathExists(Native(target)))
+        return true;
+    TOverwriteFlags &answers = context.Answers;
+    if (!answers.YesToAll && !answers.NoToAll)
+        context.ConfirmOverwrite(target);
+    if (!answers.YesToAll && !answers.Yes)
+        return false;
+    answers.Yes = false;
+    return true;
+}
+
+void PrepareTempFile(TJobContext &context)
+{
+    const std::string current = Native(context.TempFile);
+    if (!LongFileExists(current) || LongDeleteFile(current) || !LongFileExists(current))
+        return;
+    context.TempFile = context.Places.TempDir + QStringLiteral("_retaurtempfile_") +
+                       QString::number(QRandomGenerator::global()->bounded(kTempFileNumbers)) +
+                       QStringLiteral(".tmp");
+}
+
+void GiveRestoredDate(TJobContext &context, const QString &target, TDateTime versionUtc, QStringList &Log)
+{
+    if (!FileTimeOf(target))
+        return;
+    if (!SetFileTime(target, RestoredFileTime(versionUtc, TimeZoneBias())))
+        context.AddLog(FormatLine(kTextCannotSetDate, {target}), Log);
+}
+
+} // namespace talvo

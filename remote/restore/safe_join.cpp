@@ -1,0 +1,46 @@
+#include "restore/safe_join.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace talvo {
+namespace {
+
+bool IsExistingLink(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+} // namespace
+
+bool IsSafeNameComponent(const QString &name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(u'\0'));
+}
+
+std::optional<QString> JoinBelow(const QString &root, const QString &name)
+{
+    if (!IsSafeNameComponent(name))
+        return std::nullopt;
+    QString joined = root.endsWith(u'/') ? root + name : root + u'/' + name;
+    if (IsExistingLink(joined))
+        return std::nullopt;
+    return joined;
+}
+
+std::optional<QString> JoinBelow(const QString &root, const QStringList &names)
+{
+    std::optional<QString> path = root;
+    for (const QString &name : names) {
+        path = JoinBelow(*path, name);
+        if (!path)
+            return std::nullopt;
+    }
+    return path;
+}
+
+} // namespace talvo

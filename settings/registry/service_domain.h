@@ -1,0 +1,15 @@
+#pragma once
+// The service domain is a setting of the per-user store, "Service/Domain",
+// whose default is the edition's domain. An empty value names servers whole
+// (server_name.h).
+
+#include "edition/server_name.h"
+
+namespace talvo {
+
+class RegistryStore;
+
+// Raises ERegistryValue when the value is not a string.
+ServerNaming LoadServerNaming(const RegistryStore &store);
+
+} // namespace talvo
