@@ -135,7 +135,8 @@ const TWorld *World()
 int UploadOurs()
 {
     TSessionContext session = World()->Session();
-    TSFTPTool tool(nullptr, [](const QString &) { return QString(); }, session);
+    TSFTPTool tool(
+        nullptr, [](const QString &) { return QString(); }, session);
     if (tool.Connect() != srOk || tool.ChangeAbsDir(QStringLiteral("/votrecompte/_share/bench/ours")) != srOk)
         return srCannotConnect;
     TSilentWindow window;

@@ -49,7 +49,8 @@ void RemoveContent(TJobContext &job, const QString &folder, QStringList &log, TS
     }
 }
 
-int RemoveEmptiedFolder(TJobContext &job, const QString &folder, QStringList &log, TSFTPTool &tool, int rootLen)
+int RemoveEmptiedFolder(TJobContext &job, const QString &folder, QStringList &log, TSFTPTool &tool,
+                        int rootLen)
 {
     try {
         tool.Client.RemoveDirectory(tool.ToServerPath(folder.chopped(1)));

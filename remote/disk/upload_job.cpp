@@ -173,8 +173,8 @@ int UploadDropped(TJobContext &job, const QString &Target)
     if (result != srOk)
         return result;
     if (!LiesInOnlineDisk(job.CurrentRemoteDir)) {
-        job.Window.ShowMessageBox(FormatCatalogueText(job.Text("strsUploadInterdit"),
-                                                      {u'"' + job.Text("strsPartage") + u'"'}));
+        job.Window.ShowMessageBox(
+            FormatCatalogueText(job.Text("strsUploadInterdit"), {u'"' + job.Text("strsPartage") + u'"'}));
         job.ErrorReported = true;
         return srOk;
     }

@@ -7,8 +7,8 @@
 #include "sftp/local_file.h"
 #include "sftp/sftp_error.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace talvo {
@@ -96,7 +96,8 @@ void TSFTPClientComponent::Send(TLocalFile &local, const TSftpHandle &file, std:
     ReportProgress(total, current);
     // No bigger than the file: a small file must not pay for clearing the whole block.
     const std::uint64_t wanted = UploadBlockSize ? UploadBlockSize : kDefaultUploadBlock;
-    std::vector<std::uint8_t> block(std::size_t(std::max<std::uint64_t>(1, std::min(wanted, total - current))));
+    std::vector<std::uint8_t> block(
+        std::size_t(std::max<std::uint64_t>(1, std::min(wanted, total - current))));
     std::size_t start = 0; // first byte not yet acknowledged
     std::size_t end = 0;   // end of the bytes read from the file
     bool fileEnded = false;

@@ -54,8 +54,8 @@ protected:
     // A file's line: its folder below the account's root and its plain name.
     QString Deleted(const QString &belowShare) const
     {
-        return Line("strsLogSuppressionDe") + QStringLiteral("_share/") + QString::fromStdString(folder_) + u'/' +
-               belowShare;
+        return Line("strsLogSuppressionDe") + QStringLiteral("_share/") + QString::fromStdString(folder_) +
+               u'/' + belowShare;
     }
     // A folder's line keeps the "/" before the online disk, which shows under its display name.
     QString DeletedFolder(const QString &belowShare) const
@@ -89,9 +89,10 @@ TEST_F(DeleteJob, AFolderGoesWithItsFilesSubFoldersAndLetterCaseFile)
     EXPECT_LT(lines.indexOf(Deleted(QStringLiteral("photos/2025/noel.png"))),
               lines.indexOf(DeletedFolder(QStringLiteral("photos/2025/"))));
     lines.sort();
-    QStringList expected{Deleted(QStringLiteral("photos/plage.jpg")), Deleted(QStringLiteral("photos/2025/noel.png")),
-                         DeletedFolder(QStringLiteral("photos/empty/")), DeletedFolder(QStringLiteral("photos/2025/")),
-                         DeletedFolder(QStringLiteral("photos/"))};
+    QStringList expected{
+        Deleted(QStringLiteral("photos/plage.jpg")), Deleted(QStringLiteral("photos/2025/noel.png")),
+        DeletedFolder(QStringLiteral("photos/empty/")), DeletedFolder(QStringLiteral("photos/2025/")),
+        DeletedFolder(QStringLiteral("photos/"))};
     expected.sort();
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(window_.CallsOf(QStringLiteral("RemoveDeletedTreeNodes")), QStringList{Share("photos")});
@@ -204,12 +205,11 @@ TEST_P(OutsideTheOnlineDisk, DeletesNothingAndSaysSo)
     EXPECT_TRUE(LogLines().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Selections, OutsideTheOnlineDisk,
-    testing::Values(TOutsideCase{"AFileBesideTheOnlineDisk", false, "backup.bkp", false},
-                    TOutsideCase{"TheOnlineDiskItself", true, "_share", true},
-                    TOutsideCase{"ABackupFolder", true, "Mes Documents", true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Selections, OutsideTheOnlineDisk,
+                         testing::Values(TOutsideCase{"AFileBesideTheOnlineDisk", false, "backup.bkp", false},
+                                         TOutsideCase{"TheOnlineDiskItself", true, "_share", true},
+                                         TOutsideCase{"ABackupFolder", true, "Mes Documents", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DeleteJob, AFolderThatCannotBeEmptiedStopsTheJobBeforeTheFiles)
 {
@@ -222,7 +222,8 @@ TEST_F(DeleteJob, AFolderThatCannotBeEmptiedStopsTheJobBeforeTheFiles)
     ASSERT_TRUE(GoTo(Share()));
 
     // The worker ends with the failed job, so no completion step comes.
-    ASSERT_TRUE(worker_->StartJob(TJobRequest{jobDelete, {}, {ShareEntry("kept"), ShareEntry("later.txt")}, {}}));
+    ASSERT_TRUE(
+        worker_->StartJob(TJobRequest{jobDelete, {}, {ShareEntry("kept"), ShareEntry("later.txt")}, {}}));
     ASSERT_TRUE(WorkerEnds());
     ::chmod(ShareSide("kept").c_str(), 0755);
 

@@ -19,7 +19,7 @@ protected:
     void TearDown() override;
 
     struct TWorkerOptions {
-        std::uint16_t port = 0;     // 0: the sshd itself
+        std::uint16_t port = 0;           // 0: the sshd itself
         bool storedPasswordWrong = false; // the working settings hold another password than the worker's
     };
     // Starts the worker with the delete and upload jobs and waits for its first job.
@@ -41,7 +41,10 @@ protected:
     std::filesystem::path LogSide(const std::string &name = {}) const;
 
     // The catalogue's French text of a key, formatted.
-    QString Line(const char *key, const QStringList &arguments = {}) const { return CatalogueLine(key, arguments); }
+    QString Line(const char *key, const QStringList &arguments = {}) const
+    {
+        return CatalogueLine(key, arguments);
+    }
 
     std::unique_ptr<test::DataModuleSandbox> sandbox_;
     std::unique_ptr<TDatas> datas_;

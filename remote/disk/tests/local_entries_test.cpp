@@ -53,8 +53,8 @@ TEST_F(LocalEntriesTest, LinksAreEntriesOfTheirOwnAndNeverWalked)
     for (const TLocalEntry &entry : entries)
         seen.emplace_back(entry.path.filename().string(), entry.kind);
     const std::vector<std::pair<std::string, TLocalKind>> expected{
-        {".hidden", TLocalKind::File},  {"a.txt", TLocalKind::File}, {"link.txt", TLocalKind::Other},
-        {"pipe", TLocalKind::Other},    {"sub", TLocalKind::Folder},
+        {".hidden", TLocalKind::File}, {"a.txt", TLocalKind::File}, {"link.txt", TLocalKind::Other},
+        {"pipe", TLocalKind::Other},   {"sub", TLocalKind::Folder},
     };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(LocalKindOf(root_ / "sub" / "loop"), TLocalKind::Other);

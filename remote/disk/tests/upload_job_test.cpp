@@ -34,7 +34,10 @@ protected:
         return Local(name);
     }
     static QString Shown(const std::filesystem::path &path) { return QString::fromStdString(path.string()); }
-    std::string DatedName(const std::filesystem::path &path) const { return DatedUploadName(path).toStdString(); }
+    std::string DatedName(const std::filesystem::path &path) const
+    {
+        return DatedUploadName(path).toStdString();
+    }
     // Drops the paths on the target and waits for the completion step.
     bool Drop(const QString &target, const std::vector<std::filesystem::path> &paths)
     {
@@ -92,7 +95,8 @@ TEST_F(UploadJob, AFolderIsRebuiltWithItsSubFoldersSideBySideAndTheNextItemGoesI
     EXPECT_EQ(NamesIn(ShareSide("album")), (std::vector<std::string>{DatedName(a), "one", "two"}));
     EXPECT_EQ(ReadWholeFile(ShareSide("album/one/" + DatedName(b))), "bb");
     EXPECT_EQ(ReadWholeFile(ShareSide("album/two/" + DatedName(c))), "ccc");
-    EXPECT_EQ(window_.CallsOf(QStringLiteral("AddUploadedFolderNode")), QStringList{Share() + QStringLiteral("|album")});
+    EXPECT_EQ(window_.CallsOf(QStringLiteral("AddUploadedFolderNode")),
+              QStringList{Share() + QStringLiteral("|album")});
     EXPECT_TRUE(window_.JobsDone().back().TreeAlreadyUpdated);
     EXPECT_EQ(window_.JobsDone().back().CurrentRemoteDir, Share() + u'/');
     EXPECT_EQ(window_.CallsOf(QStringLiteral("ShowFileCount")).first(), QStringLiteral("0/4"));
@@ -127,7 +131,8 @@ TEST_P(UploadTarget, OutsideTheOnlineDiskIsRefused)
 INSTANTIATE_TEST_SUITE_P(Targets, UploadTarget,
                          testing::Values(TTargetCase{"TheAccountRoot", "/votrecompte"},
                                          TTargetCase{"ABackupFolder", "/votrecompte/<test>"},
-                                         TTargetCase{"AWayOutOfTheOnlineDisk", "/votrecompte/_share/../<test>"}),
+                                         TTargetCase{"AWayOutOfTheOnlineDisk",
+                                                     "/votrecompte/_share/../<test>"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(UploadJob, EntriesThatCannotBeSentAreLoggedWithTheirCodeAndTheRestGoes)
@@ -149,8 +154,10 @@ TEST_F(UploadJob, EntriesThatCannotBeSentAreLoggedWithTheirCodeAndTheRestGoes)
     const QStringList lines = LogLines();
     for (const char *name : {"link.txt", "loop", "pipe"})
         EXPECT_TRUE(lines.contains(Line("strsPasSauv") + Shown(Local("mixed") / name) + code))
-            << name << "\n" << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains(Line("strsPasSauv") + Shown(latin1) + code)) << lines.join(u'\n').toStdString();
+            << name << "\n"
+            << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(Line("strsPasSauv") + Shown(latin1) + code))
+        << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(Line("strsSauvegardeDe") + Shown(kept)));
     EXPECT_EQ(lines.size(), 5);
     EXPECT_EQ(window_.CallsOf(QStringLiteral("ShowFileCount")).first(), QStringLiteral("0/5"));

@@ -56,7 +56,7 @@ TEST(ServerCanTake, OnlyNamesThatAreUtf8Text)
 {
     EXPECT_TRUE(ServerCanTake("plain.txt"));
     EXPECT_TRUE(ServerCanTake("\xc3\xa9t\xc3\xa9 \xe2\x82\xac.txt")); // "été €.txt"
-    EXPECT_FALSE(ServerCanTake("caf\xe9.txt"));                    // Latin-1 bytes
+    EXPECT_FALSE(ServerCanTake("caf\xe9.txt"));                       // Latin-1 bytes
     EXPECT_FALSE(ServerCanTake("\xff\xfe"));
 }
 

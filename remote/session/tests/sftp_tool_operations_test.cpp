@@ -166,7 +166,8 @@ const TOperationCase kCases[] = {
          return t.GetAttributes(o.Remote("closed/any"), attributes);
      },
      srDenied, "strsSFTP_Inconnu", [](const O &) { return Args({"permission denied"}); }},
-    {"GetAttributes", "no name", [](T &t, const O &) {
+    {"GetAttributes", "no name",
+     [](T &t, const O &) {
          TElSftpFileAttributes attributes;
          return t.GetAttributes({}, attributes);
      },
