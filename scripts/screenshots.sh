@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program under a virtual X display with a throwaway configuration
-# and saves a picture of its main window in docs/screenshots/.
+# and saves pictures of its main window, in French and in English (the
+# system's language chooses it), in docs/screenshots/.
 #   TALVO_BUILD_DIR   the build to take the program from (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +33,10 @@ wait "$pid" 2>/dev/null || true
 INNER
 chmod +x "$scratch/shoot.sh"
 
-XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
-  xvfb-run -a -s "-screen 0 1024x768x24" "$scratch/shoot.sh" "$build/app/talvo-explorer" "$out/main-window.png"
-echo "$out/main-window.png"
+for language in fr_FR en_US; do
+  picture=$out/main-window-${language%_*}.png
+  rm -rf "$scratch/config" "$scratch/data"
+  LC_ALL=$language.UTF-8 LANG=$language.UTF-8 XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
+    xvfb-run -a -s "-screen 0 1024x768x24" "$scratch/shoot.sh" "$build/app/talvo-explorer" "$picture"
+  echo "$picture"
+done
