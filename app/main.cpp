@@ -2,6 +2,7 @@
 // loop runs until the program is told to end.
 #include "shell/datas_services.h"
 #include "shell/form_sftp.h"
+#include "shell/protection_question.h"
 #include "translation/dialog_captions.h"
 
 #include "datamodule/datas.h"
@@ -31,6 +32,13 @@ int main(int argc, char *argv[])
     const talvo::TProgramFolders folders{dataEnvironment.besideProgramFolder, dataEnvironment.userDataFolder,
                                          privateTemp.path()};
     talvo::TDatas datas(std::move(dataEnvironment));
+    // Without the notification icon a hidden window could be brought back
+    // from the task bar without any question: the protection password is
+    // asked before the window exists, and a wrong one ends the program.
+    const talvo::IXMLConfigType &settings = datas.XMLConfig();
+    const auto language = talvo::LanguageFromCode(settings->Get_langue()).value_or(talvo::Language::Francais);
+    if (!talvo::ProtectionPassed(*settings, [language] { return talvo::AskProtectionPassword(language); }))
+        return 0;
     talvo::TFormSFTP window(talvo::DatasEnvironment(datas, folders), QCoreApplication::arguments());
     window.show();
     return QApplication::exec();

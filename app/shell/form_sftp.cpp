@@ -61,6 +61,9 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     connect(menus_.notificationQuit, &QAction::triggered, this, &TFormSFTP::QuitCommand);
     connect(menus_.reduce, &QAction::triggered, this, &TFormSFTP::ToggleShown);
     connect(menus_.languages, &TLanguageMenu::LanguageChosen, this, &TFormSFTP::ChooseLanguage);
+    connect(accounts_, &QComboBox::activated, this, &TFormSFTP::AccountChosen);
+    connect(menus_.settings, &QAction::triggered, this, &TFormSFTP::SettingsCommand);
+    connect(menus_.notificationSettings, &QAction::triggered, this, &TFormSFTP::SettingsCommand);
 
     ChooseStartLanguage();
     FillAccounts();
@@ -224,6 +227,25 @@ void TFormSFTP::SetShown(bool shown)
         showNormal();
     else
         showMinimized();
+}
+
+void TFormSFTP::AccountChosen(int index)
+{
+    environment_.accounts->Set_Active(index);
+    environment_.saveAccounts();
+    // Connected stays true until the old worker has ended, so a switch made
+    // while connected ends there, disconnected, with the new account active.
+    if (connected_)
+        ConnectCommand();
+    environment_.activateAccount();
+    if (!connected_)
+        ConnectCommand();
+}
+
+void TFormSFTP::SettingsCommand()
+{
+    if (connected_)
+        ConnectCommand();
 }
 
 void TFormSFTP::QuitCommand()

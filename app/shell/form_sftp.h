@@ -47,6 +47,7 @@ struct TShellMenus {
     QAction *deleteItem = nullptr;       // Supprimer1
     QMenu *notification = nullptr;       // spSkinPopupMenu3
     QAction *notificationConnect = nullptr; // N1
+    QAction *notificationSettings = nullptr; // Options2
     QAction *reduce = nullptr;           // reduir
     QAction *notificationQuit = nullptr; // Quitter3
     QMenu *list = nullptr;               // spSkinPopupMenu2
@@ -70,6 +71,11 @@ public:
     void ChooseLanguage(Language language);
     // Hides (here: minimises) or shows the window, as the notification item does.
     void ToggleShown();
+    // The account list's choice: made active and saved; a connection of the
+    // previous account ends, and a window that was disconnected connects.
+    void AccountChosen(int index);
+    // "Paramètres": a connection ends first (the settings dialog is a window of its own).
+    void SettingsCommand();
 
     bool Connected() const { return connected_; }
     Language ActiveLanguage() const { return language_; }

@@ -62,7 +62,7 @@ void BuildListMenu(QMenu &list, TShellMenus &menus)
 void BuildNotificationMenu(QMenu &notification, TShellMenus &menus)
 {
     menus.notificationConnect = Item(notification, "N1");
-    Item(notification, "Options2");
+    menus.notificationSettings = Item(notification, "Options2");
     menus.reduce = Item(notification, "reduir");
     notification.addSeparator();
     Item(notification, "Aproposde1");

@@ -11,6 +11,7 @@
 #include "test_peers.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -113,6 +114,27 @@ private slots:
                  QStringLiteral("Connexion"));
         QVERIFY(!window.Menus().deleteItem->isEnabled());
         QVERIFY(OpenBoxes(window).isEmpty());
+    }
+
+    // Connected stays until the old worker ended: the switch leaves the
+    // window disconnected with the new account active.
+    void accountSwitch_whileConnectedDisconnects()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QVERIFY(window.Connected());
+        QSignalSpy ended(&window, &TFormSFTP::WorkerEnded);
+        auto *accounts = window.findChild<QComboBox *>(QStringLiteral("comptes"));
+        accounts->setCurrentIndex(1);
+        emit accounts->activated(1);
+        QVERIFY(ended.wait(kSignalWaitMs));
+        QVERIFY(!window.Connected());
+        QCOMPARE(fixture_->accounts->Get_Active(), 1);
+        QCOMPARE(fixture_->activations, 1);
+        QCOMPARE(tested.size(), 1); // no second connection
     }
 
     // A first test that fails asks the service once, then tries once more

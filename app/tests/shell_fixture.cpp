@@ -28,6 +28,9 @@ TShellFixture::TShellFixture() : settings(NewConfig(Context())), accounts(NewCon
     TXMLUserType account = accounts->Get_Users().Add();
     account.Set_nom(QStringLiteral("Compte de test"));
     account.Set_login(settings->Get_login());
+    TXMLUserType second = accounts->Get_Users().Add();
+    second.Set_nom(QStringLiteral("Second compte"));
+    second.Set_login(QStringLiteral("second@talvo.example"));
     accounts->Set_Active(0);
 }
 
@@ -37,7 +40,7 @@ TShellEnvironment TShellFixture::Environment()
     environment.settings = settings;
     environment.accounts = accounts;
     environment.saveAccounts = [this] { ++saves; };
-    environment.activateAccount = [] {};
+    environment.activateAccount = [this] { ++activations; };
     environment.sessionContext = [this] {
         ++sessions;
         TSessionContext context;

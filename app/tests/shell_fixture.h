@@ -21,6 +21,7 @@ struct TShellFixture {
     IXMLConfigType settings;
     IXMLConfMultType accounts;
     int saves = 0;
+    int activations = 0;
     int lookups = 0;
     int sessions = 0;
     // What the lookup does before it answers: the server it "finds".

@@ -4,6 +4,7 @@
 
 #include "shell/form_sftp.h"
 #include "shell/password_form.h"
+#include "shell/protection_question.h"
 #include "translation/language_menu.h"
 #include "translation/window_tables.h"
 
@@ -12,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -234,6 +236,67 @@ private slots:
         QVERIFY(!window.isMinimized());
         QCOMPARE(ActionText(window, "reduir"), QStringLiteral("Réduire"));
         QCOMPARE(fixture.saves, 0);
+    }
+
+    // A switch while disconnected activates the chosen account and connects to it.
+    void accountSwitch_whileDisconnectedConnects()
+    {
+        TShellFixture fixture;
+        fixture.settings->Set_PWDSaved(true); // empty saved password: the test fails at once
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        auto *accounts = window.findChild<QComboBox *>(QStringLiteral("comptes"));
+        QCOMPARE(accounts->count(), 2);
+        QCOMPARE(accounts->currentIndex(), 0);
+        accounts->setCurrentIndex(1);
+        emit accounts->activated(1);
+        QCOMPARE(fixture.accounts->Get_Active(), 1);
+        QCOMPARE(fixture.saves, 1);
+        QCOMPARE(fixture.activations, 1);
+        QCOMPARE(OpenBoxes(window), QStringList{QStringLiteral("Mot de passe invalide!")});
+    }
+
+    void settingsCommand_whileDisconnectedLeavesTheWindowAlone()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        window.Menus().settings->trigger();
+        QVERIFY(!window.PasswordForm().isVisible());
+        QCOMPARE(fixture.sessions, 0);
+        QVERIFY(!window.Connected());
+    }
+
+    void protection_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("typed"); // invalid: cancelled
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("none stored") << "" << QVariant() << false << true;
+        QTest::newRow("right") << "secret" << QVariant(QStringLiteral("secret")) << true << true;
+        QTest::newRow("wrong") << "secret" << QVariant(QStringLiteral("Secret")) << true << false;
+        QTest::newRow("empty answer") << "secret" << QVariant(QString()) << true << false;
+        QTest::newRow("cancelled") << "secret" << QVariant() << true << false;
+    }
+
+    void protection()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, typed);
+        QFETCH(bool, asked);
+        QFETCH(bool, passed);
+        TShellFixture fixture;
+        fixture.settings->Set_motdepasseglobal(stored);
+        bool wasAsked = false;
+        const bool result = ProtectionPassed(*fixture.settings, [&]() -> std::optional<QString> {
+            wasAsked = true;
+            if (!typed.isValid())
+                return std::nullopt;
+            return typed.toString();
+        });
+        QCOMPARE(wasAsked, asked);
+        QCOMPARE(result, passed);
     }
 
     void quit_savesTheAccounts()
