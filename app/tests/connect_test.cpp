@@ -4,6 +4,7 @@
 // disconnected state.
 #include "shell_fixture.h"
 
+#include "shell/busy_gauge.h"
 #include "shell/form_sftp.h"
 #include "shell/password_form.h"
 
@@ -99,6 +100,7 @@ private slots:
         QVERIFY(window.Connected());
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("spSkinButton1"))->text(),
                  QStringLiteral("Déconnexion"));
+        QVERIFY(window.BusyGauge().Enabled());
 
         QTRY_VERIFY_WITH_TIMEOUT(recorder.listings == 1, kSignalWaitMs);
         QCOMPARE(recorder.folder, QStringLiteral("/"));
@@ -110,6 +112,7 @@ private slots:
         QVERIFY(ended.wait(kSignalWaitMs));
         QVERIFY(!window.Connected());
         QVERIFY(!window.Browser());
+        QVERIFY(!window.BusyGauge().Enabled());
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("spSkinButton1"))->text(),
                  QStringLiteral("Connexion"));
         QVERIFY(!window.Menus().deleteItem->isEnabled());
