@@ -2,6 +2,7 @@
 
 #include "shell/busy_gauge.h"
 #include "shell/connection_test.h"
+#include "shell/menu_images.h"
 #include "shell/password_form.h"
 #include "shell/shell_menus.h"
 #include "shell/window_bridge.h"
@@ -223,6 +224,7 @@ void TFormSFTP::SetShown(bool shown)
     // always be brought back from the task bar.
     shown_ = shown;
     menus_.reduce->setText(shown ? Messages()->strsReduir : Messages()->strsRestaurer);
+    menus_.reduce->setIcon(MenuImage(shown ? TMenuImage::Reduce : TMenuImage::Restore));
     if (shown)
         showNormal();
     else
@@ -291,6 +293,7 @@ void TFormSFTP::Disconnect()
         view_.clear();
     pathEdit_->setText(QStringLiteral("/"));
     menus_.notificationConnect->setText(Messages()->strsConnecter);
+    menus_.notificationConnect->setIcon(MenuImage(TMenuImage::Connect));
     busy_->SetEnabled(false);
     loadingLabel_->hide();
 }
@@ -340,6 +343,7 @@ void TFormSFTP::TestEnded(bool connected, const QString &password)
     connectButton_->setText(Messages()->strsSeDeconnecter);
     connected_ = true;
     menus_.notificationConnect->setText(Messages()->strsDeconnecter);
+    menus_.notificationConnect->setIcon(MenuImage(TMenuImage::Disconnect));
 }
 
 void TFormSFTP::StartWorker(const QString &password)

@@ -1,5 +1,6 @@
 #include "shell/shell_menus.h"
 
+#include "shell/menu_images.h"
 #include "translation/language_menu.h"
 
 #include <QMenuBar>
@@ -12,6 +13,13 @@ QAction *Item(QMenu &menu, const char *name)
 {
     QAction *item = menu.addAction(QLatin1String(name));
     item->setObjectName(QLatin1String(name));
+    return item;
+}
+
+QAction *Item(QMenu &menu, const char *name, TMenuImage image)
+{
+    QAction *item = Item(menu, name);
+    item->setIcon(MenuImage(image));
     return item;
 }
 
@@ -31,16 +39,16 @@ QMenu *PopupMenu(QWidget &owner, const char *name)
 
 void BuildFileMenu(QMenu &file, TShellMenus &menus)
 {
-    menus.connect = Item(file, "Connexion1");
-    menus.restoreItems << Item(file, "Restaurer1") << Item(file, "Restaureravecfiltre1");
+    menus.connect = Item(file, "Connexion1", TMenuImage::Connect);
+    menus.restoreItems << Item(file, "Restaurer1", TMenuImage::RestoreFiles) << Item(file, "Restaureravecfiltre1");
     file.addSeparator();
-    menus.quit = Item(file, "Quitter1");
+    menus.quit = Item(file, "Quitter1", TMenuImage::Quit);
 }
 
 void BuildToolsMenu(QMenu &tools, TShellMenus &menus)
 {
-    menus.settings = Item(tools, "Paramtres1");
-    Item(tools, "versUSB");
+    menus.settings = Item(tools, "Paramtres1", TMenuImage::Settings);
+    Item(tools, "versUSB", TMenuImage::Usb);
     QMenu *languages = tools.addMenu(QStringLiteral("Langue1"));
     languages->setObjectName(QStringLiteral("Langue1"));
     menus.languages = new TLanguageMenu(*languages);
@@ -61,13 +69,13 @@ void BuildListMenu(QMenu &list, TShellMenus &menus)
 
 void BuildNotificationMenu(QMenu &notification, TShellMenus &menus)
 {
-    menus.notificationConnect = Item(notification, "N1");
-    menus.notificationSettings = Item(notification, "Options2");
-    menus.reduce = Item(notification, "reduir");
+    menus.notificationConnect = Item(notification, "N1", TMenuImage::Connect);
+    menus.notificationSettings = Item(notification, "Options2", TMenuImage::Settings);
+    menus.reduce = Item(notification, "reduir", TMenuImage::Reduce);
     notification.addSeparator();
-    Item(notification, "Aproposde1");
+    Item(notification, "Aproposde1", TMenuImage::About);
     notification.addSeparator();
-    menus.notificationQuit = Item(notification, "Quitter3");
+    menus.notificationQuit = Item(notification, "Quitter3", TMenuImage::Quit);
 }
 
 } // namespace
@@ -80,7 +88,7 @@ TShellMenus BuildShellMenus(QMainWindow &window)
     BuildFileMenu(*SubMenu(*bar, "Fichier1"), menus);
     Item(*SubMenu(*bar, "Edition1"), "Filtrerpardate1");
     BuildToolsMenu(*SubMenu(*bar, "Outils1"), menus);
-    menus.about = Item(*SubMenu(*bar, "Aide1"), "Apropos1");
+    menus.about = Item(*SubMenu(*bar, "Aide1"), "Apropos1", TMenuImage::About);
     menus.list = PopupMenu(window, "spSkinPopupMenu2");
     BuildListMenu(*menus.list, menus);
     menus.notification = PopupMenu(window, "spSkinPopupMenu3");

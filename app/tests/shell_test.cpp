@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "shell/form_sftp.h"
+#include "shell/menu_images.h"
 #include "shell/password_form.h"
 #include "shell/protection_question.h"
 #include "translation/language_menu.h"
@@ -297,6 +298,27 @@ private slots:
         });
         QCOMPARE(wasAsked, asked);
         QCOMPARE(result, passed);
+    }
+
+    // Every image is drawn (no theme needed), shows something, and no two look alike.
+    void menuImages_areDrawnAndDistinct()
+    {
+        const std::vector<TMenuImage> images = {TMenuImage::Restore,  TMenuImage::Reduce,       TMenuImage::About,
+                                                TMenuImage::Connect,  TMenuImage::Quit,         TMenuImage::Disconnect,
+                                                TMenuImage::Settings, TMenuImage::RestoreFiles, TMenuImage::Usb};
+        std::vector<QImage> pictures;
+        for (TMenuImage image : images) {
+            const QImage picture = MenuImage(image).pixmap(16, 16).toImage();
+            QCOMPARE(picture.size(), QSize(16, 16));
+            bool anyOpaque = false;
+            for (int y = 0; y < picture.height() && !anyOpaque; ++y)
+                for (int x = 0; x < picture.width() && !anyOpaque; ++x)
+                    anyOpaque = qAlpha(picture.pixel(x, y)) > 128;
+            QVERIFY2(anyOpaque, qPrintable(QString::number(static_cast<int>(image))));
+            for (const QImage &earlier : pictures)
+                QVERIFY(earlier != picture);
+            pictures.push_back(picture);
+        }
     }
 
     void quit_savesTheAccounts()
