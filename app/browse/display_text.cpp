@@ -1,7 +1,5 @@
 #include "browse/display_text.h"
 
-#include "text/lenient_utf8.h"
-
 #include <QDate>
 #include <QTime>
 
@@ -31,7 +29,7 @@ QString LongTimeFormat(const QLocale &locale)
 
 QString RemoteNameText(std::string_view bytes)
 {
-    return DecodeUtf8Lenient(bytes);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 QString VisibleName(const QString &text)

@@ -11,8 +11,9 @@
 
 namespace talvo {
 
-// A remote name's bytes as text: UTF-8, a byte that starts no well-formed
-// sequence read as its Latin-1 character.
+// A remote name's bytes as text, decoded as the session decodes the paths
+// it lists (UTF-8, a malformed sequence shown as U+FFFD), so that a folder's
+// path built here matches the one the worker reports once inside it.
 QString RemoteNameText(std::string_view bytes);
 
 // The text with every control character shown as U+FFFD, so that a name

@@ -153,6 +153,19 @@ private slots:
         QCOMPARE(view.List().rowCount(), 2);
     }
 
+    void addsNodesBelowAFolderWithAMalformedName()
+    {
+        TBrowseView view;
+        Complete(view, stepShowListing, "/votrecompte", {Folder("caf\xe9"), Folder("z")});
+        // The worker reports the folder it entered decoded the same way.
+        const QString entered = QString::fromStdString("/votrecompte/caf\xe9");
+        view.Steps().OpenNode(entered, 1, true);
+        Complete(view, stepShowListing, entered, {Folder("sous")});
+        const QModelIndexList nodes = view.Tree().NodesWithPath(entered + "/sous");
+        QCOMPARE(nodes.size(), 1);
+        QCOMPARE(TFolderTree::PathOf(nodes[0].parent()), entered);
+    }
+
     void forgetsEverythingOnDisconnection()
     {
         TBrowseView view;
@@ -180,7 +193,7 @@ private slots:
             for (const QChar c : caption)
                 QVERIFY2(c.category() != QChar::Other_Control, qPrintable(caption));
         QVERIFY(shown.contains(QString(255, u'n')));
-        QVERIFY(shown.contains(QStringLiteral("café")));
+        QVERIFY(shown.contains(QString::fromUtf8("caf\uFFFD")));
         const QModelIndexList nodes = view.Tree().NodesWithPath("/votrecompte/x/a\nb");
         QCOMPARE(nodes.size(), 1);
         QCOMPARE(nodes[0].data().toString(), QString::fromUtf8("a\uFFFDb"));

@@ -252,7 +252,8 @@ private slots:
             << QByteArray("a\nb\x1b[31mc") << QString::fromUtf8("a\uFFFDb\uFFFD[31mc");
         QTest::newRow("tab, delete and a C1 control")
             << QByteArray("t\tx\x7f\xc2\x85") << QString::fromUtf8("t\uFFFDx\uFFFD\uFFFD");
-        QTest::newRow("invalid UTF-8 reads as Latin-1") << QByteArray("caf\xe9") << QString::fromUtf8("café");
+        QTest::newRow("invalid UTF-8 shows a replacement")
+            << QByteArray("caf\xe9") << QString::fromUtf8("caf\uFFFD");
         QTest::newRow("255 bytes kept whole") << QByteArray(255, 'n') << QString(255, u'n');
         QTest::newRow("255 bytes of two-byte letters")
             << QByteArray("\xc3\xa9").repeated(127) + "x" << QString(127, QChar(0xe9)) + u'x';

@@ -3,6 +3,7 @@
 // editing; and the pictures behind the icon keys.
 
 #include "browse/browse_view.h"
+#include "browse/folder_tree_view.h"
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
 #include "listing_fixture.h"
@@ -92,6 +93,29 @@ private slots:
         emit list.CurrentView()->doubleClicked(view.Sorted().index(1, 0));
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened[0][0].value<QModelIndex>().row(), 1);
+    }
+
+    void clicksTreeNodesWithoutSelectingThem()
+    {
+        TBrowseView view;
+        ShowListing(view);
+        TFolderTreeView tree(view.Tree());
+        QCOMPARE(tree.objectName(), "TreeView1");
+        QCOMPARE(tree.editTriggers(), QAbstractItemView::NoEditTriggers);
+        QSignalSpy clicked(&tree, &TFolderTreeView::NodeClicked);
+        const QModelIndex node = view.Tree().NodesWithPath("/votrecompte/x").value(0);
+        QVERIFY(node.isValid());
+        tree.Expand({}, true);
+        tree.resize(300, 200);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        const QRect place = tree.visualRect(node);
+        QVERIFY(place.isValid());
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, place.center());
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked[0][0].toString(), "/votrecompte/x");
+        QCOMPARE(clicked[0][1].toInt(), 1);
+        QVERIFY(!tree.selectionModel()->isSelected(node));
     }
 
     void addsOnePicturePerNewExtension()
