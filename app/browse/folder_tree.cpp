@@ -43,6 +43,37 @@ void TFolderTree::TryAddNode(const QString &name, const QString &currentDir, con
     AddChildNode(parent, TreeNodeCaption(name, false, texts), nodePath, texts);
 }
 
+void TFolderTree::RemoveDeletedTreeNodes(const QStringList &deletedFolders)
+{
+    QStringList upperPaths;
+    for (const QString &folder : deletedFolders)
+        upperPaths << folder.toUpper();
+    RemoveNodesIn(QModelIndex(), upperPaths);
+}
+
+void TFolderTree::RemoveNodesIn(const QModelIndex &node, const QStringList &upperPaths)
+{
+    // From the last child to the first, so that a removal moves no child
+    // still to be looked at.
+    for (int row = model_.rowCount(node) - 1; row >= 0; --row) {
+        const QModelIndex child = model_.index(row, 0, node);
+        if (upperPaths.contains(PathOf(child).toUpper()))
+            model_.removeRow(row, node);
+        else
+            RemoveNodesIn(child, upperPaths);
+    }
+}
+
+void TFolderTree::AddUploadedFolderNode(const QString &name, const QString &parentPath,
+                                        const MessageTexts &texts)
+{
+    const QModelIndex parent = NodesWithPath(parentPath).value(0);
+    const QString nodePath = parentPath + QLatin1Char('/') + name;
+    if (!parent.isValid() || HasChildWithPath(parent, nodePath))
+        return;
+    AddChildNode(model_.itemFromIndex(parent), TreeNodeCaption(name, false, texts), nodePath, texts);
+}
+
 QModelIndex TFolderTree::FindParentNode(const QModelIndex &node, const QString &nodePath) const
 {
     for (int row = 0; row < model_.rowCount(node); ++row) {

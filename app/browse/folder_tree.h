@@ -39,6 +39,13 @@ public:
     void TryAddNode(const QString &name, const QString &currentDir, const QString &login,
                     const MessageTexts &texts);
 
+    // The delete job's end: every node whose path equals one of the deleted
+    // folders (letter case ignored) goes, with its sub-nodes.
+    void RemoveDeletedTreeNodes(const QStringList &deletedFolders);
+    // The upload job's new top folder `name`, below the node of `parentPath`;
+    // nothing when that node is unknown or already has it.
+    void AddUploadedFolderNode(const QString &name, const QString &parentPath, const MessageTexts &texts);
+
     // The child of `node` to descend into for nodePath, `node` itself when no
     // child leads there, or an invalid index when nodePath already has a node.
     QModelIndex FindParentNode(const QModelIndex &node, const QString &nodePath) const;
@@ -52,6 +59,7 @@ private:
     QStandardItem *AddRootNode(const QString &login, const QString &currentDir);
     QStandardItem *AddChildNode(QStandardItem *parent, const QString &caption, const QString &path,
                                 const MessageTexts &texts);
+    void RemoveNodesIn(const QModelIndex &node, const QStringList &upperPaths);
     bool HasChildWithPath(const QModelIndex &node, const QString &path) const;
     int SortedRow(const QStandardItem *parent, const QString &caption) const;
     void SetIcon(QStandardItem *item, int index) const;

@@ -139,6 +139,52 @@ private slots:
         QCOMPARE(found.isValid() ? TFolderTree::PathOf(found) : QString(), parent);
     }
 
+    void removesDeletedFolders_data()
+    {
+        QTest::addColumn<QStringList>("deleted");
+        QTest::addColumn<QStringList>("remaining");
+        const QString root = "/votrecompte";
+        QTest::newRow("a leaf") << QStringList{"/votrecompte/a/x"}
+                                << QStringList{root, root + "/a", root + "/b", root + "/b/y"};
+        QTest::newRow("a folder with its sub-nodes, case ignored")
+            << QStringList{"/VOTRECOMPTE/A"} << QStringList{root, root + "/b", root + "/b/y"};
+        QTest::newRow("two at once") << QStringList{"/votrecompte/a/x", "/votrecompte/b"}
+                                     << QStringList{root, root + "/a"};
+        QTest::newRow("unknown") << QStringList{"/votrecompte/c"}
+                                 << QStringList{root, root + "/a", root + "/a/x", root + "/b", root + "/b/y"};
+        QTest::newRow("the root itself") << QStringList{root} << QStringList{};
+    }
+    void removesDeletedFolders()
+    {
+        QFETCH(QStringList, deleted);
+        QFETCH(QStringList, remaining);
+        TFolderTree tree;
+        QAbstractItemModelTester tester(&tree.Model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        AddListing(tree, "/votrecompte", {"a", "b"});
+        AddListing(tree, "/votrecompte/a", {"x"});
+        AddListing(tree, "/votrecompte/b", {"y"});
+        tree.RemoveDeletedTreeNodes(deleted);
+        QStringList paths;
+        for (const char *path :
+             {"/votrecompte", "/votrecompte/a", "/votrecompte/a/x", "/votrecompte/b", "/votrecompte/b/y"})
+            if (!tree.NodesWithPath(path).isEmpty())
+                paths << path;
+        QCOMPARE(paths, remaining);
+    }
+
+    void addsUploadedFolders()
+    {
+        TFolderTree tree;
+        AddListing(tree, "/votrecompte", {"_share"});
+        tree.AddUploadedFolderNode("photos 2024", "/votrecompte/_share", Texts());
+        tree.AddUploadedFolderNode("photos 2024", "/votrecompte/_share", Texts());
+        tree.AddUploadedFolderNode("lost", "/votrecompte/unknown", Texts());
+        QCOMPARE(Children(tree, Node(tree, "/votrecompte/_share")),
+                 QStringList{Look("photos 2024", iconDossier)});
+        QVERIFY(tree.NodesWithPath("/votrecompte/unknown/lost").isEmpty());
+    }
+
     void clearsOnDisconnection()
     {
         TFolderTree tree;
