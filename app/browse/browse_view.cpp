@@ -21,14 +21,18 @@ TJobDoneOutcome TBrowseView::BrowserJobDone(const TJobDone &Done, const TBrowseC
     TJobDoneOutcome outcome;
     try {
         outcome.Step = steps_.JobDone(Done);
-        if (outcome.Step.ShowListing) {
-            ShowListing(Done, context, outcome);
-            steps_.ListingShown();
-        }
     } catch (...) {
-        // A listing that cannot be shown leaves the last one; the worker's
-        // end handler resets the window when the connection is lost.
+        return outcome;
     }
+    if (!outcome.Step.ShowListing)
+        return outcome;
+    try {
+        ShowListing(Done, context, outcome);
+    } catch (...) {
+        // The list keeps what it showed last; the view goes back to idle all
+        // the same, so that the user can still move to another folder.
+    }
+    steps_.ListingShown();
     return outcome;
 }
 
