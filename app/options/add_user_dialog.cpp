@@ -1,0 +1,217 @@
+#include "options/add_user_dialog.h"
+
+#include "options/options_tables.h"
+
+#include "catalogue/catalogue_tables.h"
+#include "translation/window_translator.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace talvo {
+
+namespace {
+
+QLineEdit *AddField(QFormLayout &form, const char *labelName, const char *editName, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(labelName));
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(editName));
+    form.addRow(label, edit);
+    return edit;
+}
+
+QPushButton *AddButton(QHBoxLayout &row, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    row.addWidget(button);
+    return button;
+}
+
+// The one message of this dialog the catalogue does not hold.
+constexpr char kMissingField[] = "Un champ obligatoire (login ou serveur) est manquant !";
+
+} // namespace
+
+TFAddUser::TFAddUser(TAddUserServices services, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), services_(std::move(services)),
+      ask_(ModalBoxes(this, [this] { return language_; }))
+{
+    setObjectName(QStringLiteral("FAddUser"));
+    auto *form = new QFormLayout;
+    login_ = AddField(*form, "Label1", "loginEdit", this);
+    server_ = AddField(*form, "Label2", "serveurEdit", this);
+    password_ = AddField(*form, "Label3", "mdpEdit", this);
+    pin_ = AddField(*form, "Label4", "pinEdit", this);
+    server_->setEnabled(false);
+    password_->setEchoMode(QLineEdit::Password);
+    pin_->setEchoMode(QLineEdit::Password);
+    pwdsaved_ = new QCheckBox(this);
+    pwdsaved_->setObjectName(QStringLiteral("pwdsavedchb"));
+    form->addRow(pwdsaved_);
+
+    auto *buttons = new QHBoxLayout;
+    test_ = AddButton(*buttons, "spSkinButton8", this);
+    buttons->addStretch();
+    add_ = AddButton(*buttons, "spSkinButtonAjouter", this);
+    QPushButton *cancel = AddButton(*buttons, "spSkinButton2", this);
+    connect(test_, &QPushButton::clicked, this, &TFAddUser::TestAccount);
+    connect(add_, &QPushButton::clicked, this, &TFAddUser::Accept);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    Retranslate(Language::Francais);
+}
+
+TNewAccount TFAddUser::Account() const
+{
+    return {login_->text(), server_->text(), password_->text(), pin_->text(), pwdsaved_->isChecked()};
+}
+
+void TFAddUser::Retranslate(Language language)
+{
+    language_ = language;
+    RetranslateWindow(*this, {&AddUserTable()}, language);
+}
+
+void TFAddUser::showEvent(QShowEvent *event)
+{
+    for (QLineEdit *edit : {login_, server_, password_, pin_})
+        edit->clear();
+    pwdsaved_->setChecked(false);
+    add_->setEnabled(false);
+    ++testNumber_; // a test still running from an earlier show is dropped
+    QDialog::showEvent(event);
+}
+
+QString TFAddUser::Message(const char *key) const
+{
+    return MainTable().Message(QLatin1String(key), language_);
+}
+
+QString TFAddUser::SettingsMessage(const char *key) const
+{
+    return SettingsWindowTable().Message(QLatin1String(key), language_);
+}
+
+void TFAddUser::TestAccount()
+{
+    const QString login = login_->text();
+    if (login.isEmpty()) {
+        ask_(TMessageKind::Error, Message("strsLoginNonRenseigne"), QMessageBox::Ok);
+        return;
+    }
+    if (AccountNameTaken(*services_.accounts, login)) {
+        ask_(TMessageKind::Error, Message("strsLoginExisteDeja"), QMessageBox::Ok);
+        return;
+    }
+    server_->clear();
+    test_->setEnabled(false);
+    const int number = ++testNumber_;
+    QPointer<TFAddUser> self(this);
+    services_.lookup(login, [self, number](const LookupOutcome &outcome) {
+        if (self)
+            self->LookupEnded(number, outcome);
+    });
+}
+
+void TFAddUser::LookupEnded(int testNumber, const LookupOutcome &outcome)
+{
+    if (testNumber != testNumber_)
+        return;
+    if (outcome.ShowsError())
+        ask_(TMessageKind::Error, outcome.errorText, QMessageBox::Ok);
+    if (outcome.result != LookupResult::Answered) {
+        test_->setEnabled(true);
+        return;
+    }
+    server_->setText(outcome.server.section(QLatin1Char('.'), 0, 0));
+    if (outcome.accountState != QLatin1String("AC")) {
+        if (!outcome.accountState.isEmpty())
+            ask_(TMessageKind::Error, Message("strsCompteInactif"), QMessageBox::Ok);
+        test_->setEnabled(true);
+        return;
+    }
+    if (server_->text().isEmpty()) {
+        test_->setEnabled(true);
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    QPointer<TFAddUser> self(this);
+    services_.test({login_->text(), server_->text(), password_->text()},
+                   [self, testNumber](const TTestResult &result) {
+                       if (self)
+                           self->TestEnded(testNumber, result);
+                   });
+}
+
+void TFAddUser::TestEnded(int testNumber, const TTestResult &result)
+{
+    unsetCursor();
+    if (testNumber != testNumber_)
+        return;
+    test_->setEnabled(true);
+    if (result.connected) {
+        add_->setEnabled(true);
+        ask_(TMessageKind::Information, Message("strsTestConnectionOK"), QMessageBox::Ok);
+        return;
+    }
+    ask_(TMessageKind::Error, Message("strsTestConnectionEchec") + QStringLiteral("\r\n") + result.errorText,
+         QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+void TFAddUser::Accept()
+{
+    if (login_->text().isEmpty() || server_->text().isEmpty()) {
+        ask_(TMessageKind::Error, QString::fromUtf8(kMissingField), QMessageBox::Ok);
+        add_->setEnabled(false);
+        return;
+    }
+    done(1);
+}
+
+bool TFAddUser::MayClose(int result)
+{
+    if (result == 1) {
+        const TNewAccount account = Account();
+        if (account.server.isEmpty() || account.password.isEmpty() || account.pin.isEmpty() ||
+            account.login.isEmpty()) {
+            ask_(TMessageKind::Error, Message("strsChampsVides"), QMessageBox::Ok);
+            return false;
+        }
+        if (!LoginShapeValid(account.login)) {
+            ask_(TMessageKind::Error, Message("strsLoginInvalide"), QMessageBox::Ok);
+            return false;
+        }
+        return true;
+    }
+    if (services_.mainWindowHasAccounts())
+        return true;
+    if (ask_(TMessageKind::Warning, SettingsMessage("strsConfirmQuitter"), QMessageBox::Ok | QMessageBox::Cancel) !=
+        QMessageBox::Ok)
+        return false;
+    services_.quitApplication();
+    return true;
+}
+
+void TFAddUser::done(int result)
+{
+    if (!MayClose(result))
+        return;
+    ++testNumber_; // a test still running is dropped with the dialog
+    unsetCursor();
+    QDialog::done(result);
+}
+
+} // namespace talvo

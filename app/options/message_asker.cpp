@@ -1,0 +1,14 @@
+#include "options/message_asker.h"
+
+namespace talvo {
+
+TAskUser ModalBoxes(QWidget *parent, std::function<Language()> language)
+{
+    return [parent, language = std::move(language)](TMessageKind kind, const QString &text,
+                                                    QMessageBox::StandardButtons buttons) {
+        auto box = MakeMessageBox(parent, kind, text, buttons, language());
+        return static_cast<QMessageBox::StandardButton>(box->exec());
+    };
+}
+
+} // namespace talvo

@@ -1,0 +1,185 @@
+#include "options/options_dialog.h"
+
+#include "options/options_tables.h"
+
+#include "catalogue/catalogue_tables.h"
+#include "translation/window_translator.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace talvo {
+
+namespace {
+
+template <typename Control> Control *Named(const char *name, QWidget *parent)
+{
+    auto *control = new Control(parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+QLabel *AddRow(QFormLayout &form, const char *labelName, QWidget *field)
+{
+    auto *label = Named<QLabel>(labelName, field->parentWidget());
+    form.addRow(label, field);
+    return label;
+}
+
+QPushButton *AddButton(QHBoxLayout &row, const char *name, QWidget *parent)
+{
+    auto *button = Named<QPushButton>(name, parent);
+    button->setAutoDefault(false);
+    row.addWidget(button);
+    return button;
+}
+
+} // namespace
+
+TOptions::TOptions(TOptionsServices services, QWidget *parent)
+    : QDialog(parent), services_(std::move(services)), ask_(ModalBoxes(this, [this] { return language_; }))
+{
+    setObjectName(QStringLiteral("Options"));
+    auto *switches = new QHBoxLayout;
+    QPushButton *showAccounts = AddButton(*switches, "spSkinXFormButton2", this);
+    QPushButton *showNetwork = AddButton(*switches, "spSkinXFormButton3", this);
+    switches->addStretch();
+
+    panels_ = new QStackedWidget(this);
+    accountsPanel_ = BuildAccountsPanel();
+    networkPanel_ = BuildNetworkPanel();
+    panels_->addWidget(accountsPanel_);
+    panels_->addWidget(networkPanel_);
+    connect(showAccounts, &QPushButton::clicked, this, [this] { panels_->setCurrentWidget(accountsPanel_); });
+    connect(showNetwork, &QPushButton::clicked, this, [this] { panels_->setCurrentWidget(networkPanel_); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(switches);
+    layout->addWidget(panels_);
+    Retranslate(Language::Francais);
+}
+
+QGroupBox *TOptions::BuildAccountsPanel()
+{
+    auto *panel = Named<QGroupBox>("comptePanel", this);
+    accounts_ = Named<QComboBox>("comptes", panel);
+    server_ = Named<QLineEdit>("ServeurEdit", panel);
+    password_ = Named<QLineEdit>("PasswordEdit", panel);
+    pin_ = Named<QLineEdit>("PassCrypt1", panel);
+    password_->setEchoMode(QLineEdit::Password);
+    pin_->setEchoMode(QLineEdit::Password);
+    pwdsaved_ = Named<QCheckBox>("pwdsavedchb", panel);
+    importConfig_ = Named<QCheckBox>("spSkinCheckimport", panel);
+
+    auto *form = new QFormLayout;
+    AddRow(*form, "LabelComptes", accounts_);
+    // The server is looked up, not typed: the edit stays hidden.
+    AddRow(*form, "LabelServeur", server_)->hide();
+    server_->hide();
+    AddRow(*form, "LabelPassword", password_);
+    AddRow(*form, "LabelPin", pin_);
+    form->addRow(pwdsaved_);
+
+    auto *actions = new QHBoxLayout;
+    QPushButton *remove = AddButton(*actions, "spSkinButtonLabel1", panel);
+    QPushButton *add = AddButton(*actions, "spSkinButtonLabel3", panel);
+    actions->addStretch();
+    auto *closing = new QHBoxLayout;
+    closing->addStretch();
+    QPushButton *save = AddButton(*closing, "enregistrer", panel);
+    QPushButton *close = AddButton(*closing, "fermer", panel);
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->addLayout(form);
+    layout->addLayout(actions);
+    layout->addWidget(importConfig_);
+    layout->addStretch();
+    layout->addLayout(closing);
+
+    connect(accounts_, &QComboBox::activated, this, &TOptions::AccountChosen);
+    connect(save, &QPushButton::clicked, this, &TOptions::SaveAccount);
+    connect(remove, &QPushButton::clicked, this, &TOptions::DeleteAccount);
+    connect(add, &QPushButton::clicked, this, &TOptions::AddAccountClicked);
+    connect(close, &QPushButton::clicked, this, &TOptions::CloseDialog);
+    return panel;
+}
+
+QGroupBox *TOptions::BuildNetworkPanel()
+{
+    auto *panel = Named<QGroupBox>("connexionPanel", this);
+    ports_ = Named<QComboBox>("ports", panel);
+    ports_->addItems({QStringLiteral("22"), QStringLiteral("80"), QStringLiteral("443")});
+    direct_ = Named<QRadioButton>("Defaut", panel);
+    viaProxy_ = Named<QRadioButton>("CheckProxy", panel);
+    proxyType_ = Named<QComboBox>("TypeProxy", panel);
+    proxyType_->addItems({QStringLiteral("SOCKS4"), QStringLiteral("SOCKS5"), QStringLiteral("WEBPROXY")});
+    proxyServer_ = Named<QLineEdit>("ServSock", panel);
+    proxyPort_ = Named<QSpinBox>("PortSock", panel);
+    proxyPort_->setRange(0, 65535);
+    proxyPort_->setValue(1080);
+    proxyAuth_ = Named<QCheckBox>("AuthSock", panel);
+    proxyUser_ = Named<QLineEdit>("UserNameSock", panel);
+    proxyPassword_ = Named<QLineEdit>("PasswordSock", panel);
+    proxyPassword_->setEchoMode(QLineEdit::Password);
+
+    auto *portForm = new QFormLayout;
+    AddRow(*portForm, "LabelPort", ports_);
+    auto *proxyForm = new QFormLayout;
+    proxyControls_ = {AddRow(*proxyForm, "LabelTypeProxy", proxyType_), proxyType_,
+                      AddRow(*proxyForm, "LabelServSock", proxyServer_), proxyServer_,
+                      AddRow(*proxyForm, "LabelPortSock", proxyPort_), proxyPort_, proxyAuth_};
+    proxyForm->addRow(proxyAuth_);
+    AddRow(*proxyForm, "LabelUserNameSock", proxyUser_);
+    AddRow(*proxyForm, "LabelPasswordSock", proxyPassword_);
+
+    auto *closing = new QHBoxLayout;
+    closing->addStretch();
+    QPushButton *save = AddButton(*closing, "spSkinButton5", panel);
+    QPushButton *close = AddButton(*closing, "spSkinButton7", panel);
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->addLayout(portForm);
+    layout->addWidget(direct_);
+    layout->addWidget(viaProxy_);
+    layout->addLayout(proxyForm);
+    layout->addStretch();
+    layout->addLayout(closing);
+
+    connect(viaProxy_, &QRadioButton::toggled, this, &TOptions::ProxyChosen);
+    connect(proxyAuth_, &QCheckBox::toggled, this, &TOptions::AuthChosen);
+    connect(save, &QPushButton::clicked, this, &TOptions::SaveNetwork);
+    connect(close, &QPushButton::clicked, this, &TOptions::CloseDialog);
+    return panel;
+}
+
+void TOptions::Retranslate(Language language)
+{
+    language_ = language;
+    RetranslateWindow(*this, {&OptionsTable()}, language);
+}
+
+QString TOptions::Message(const char *key) const
+{
+    const QString settingsText = SettingsWindowTable().Message(QLatin1String(key), language_);
+    return settingsText.isEmpty() ? MainTable().Message(QLatin1String(key), language_) : settingsText;
+}
+
+void TOptions::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FillAccounts();
+    QDialog::showEvent(event);
+}
+
+} // namespace talvo

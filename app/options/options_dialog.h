@@ -1,0 +1,93 @@
+#pragma once
+// The settings dialog: the accounts of the accounts document (server,
+// connection password and PIN behind their masks, remembered password,
+// delete, add) and the connection port and proxy. The main window fills it
+// with LoadSettings before each show; "Fermer" copies the active account into
+// the working settings.
+
+#include "options/account_rules.h"
+#include "options/message_asker.h"
+
+#include "catalogue/language.h"
+#include "edition/server_name.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+
+namespace talvo {
+
+struct TOptionsServices {
+    IXMLConfigType settings;
+    IXMLConfMultType accounts;
+    std::function<void()> saveAccounts;
+    // Copies the active account and the proxy into the working settings.
+    std::function<void()> activateAccount;
+    // Shows the add-account dialog; the account it accepted, if any.
+    std::function<std::optional<TNewAccount>()> askNewAccount;
+    // The main window's account list follows this one's.
+    std::function<void(const QString &name)> mainAccountAdded;
+    std::function<void(int index)> mainAccountRemoved;
+    ServerNaming naming;
+};
+
+class TOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOptions(TOptionsServices services, QWidget *parent = nullptr);
+
+    void LoadSettings();
+    void Retranslate(Language language);
+    void SetAskUser(TAskUser ask) { ask_ = std::move(ask); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QGroupBox *BuildAccountsPanel();
+    QGroupBox *BuildNetworkPanel();
+    void FillAccounts();
+    void AccountChosen(int index);
+    void SaveAccount();
+    void DeleteAccount();
+    void AddAccountClicked();
+    void SaveNetwork();
+    void CloseDialog();
+    void ProxyChosen(bool viaProxy);
+    void AuthChosen();
+    QString ShortServer(const QString &address) const;
+    QString Message(const char *key) const;
+
+    TOptionsServices services_;
+    TAskUser ask_;
+    Language language_ = Language::Francais;
+    QStackedWidget *panels_ = nullptr;
+    QGroupBox *accountsPanel_ = nullptr;
+    QGroupBox *networkPanel_ = nullptr;
+    QComboBox *accounts_ = nullptr;
+    QLineEdit *server_ = nullptr;
+    QLineEdit *password_ = nullptr;
+    QLineEdit *pin_ = nullptr;
+    QCheckBox *pwdsaved_ = nullptr;
+    QCheckBox *importConfig_ = nullptr;
+    QComboBox *ports_ = nullptr;
+    QRadioButton *direct_ = nullptr;
+    QRadioButton *viaProxy_ = nullptr;
+    QComboBox *proxyType_ = nullptr;
+    QLineEdit *proxyServer_ = nullptr;
+    QSpinBox *proxyPort_ = nullptr;
+    QCheckBox *proxyAuth_ = nullptr;
+    QLineEdit *proxyUser_ = nullptr;
+    QLineEdit *proxyPassword_ = nullptr;
+    QList<QWidget *> proxyControls_;
+};
+
+} // namespace talvo

@@ -1,0 +1,281 @@
+// The add-account dialog's rules, with the lookup and the connection test
+// answered by the test when it chooses.
+#include "options/add_user_dialog.h"
+
+#include "answering_user.h"
+#include "shell_fixture.h"
+
+#include "catalogue/catalogue_tables.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+Q_DECLARE_METATYPE(talvo::LookupOutcome)
+
+using namespace talvo;
+using talvo::testing_support::TAnsweringUser;
+using talvo::testing_support::TShellFixture;
+
+namespace {
+
+QString Message(const char *key)
+{
+    return MainTable().Message(QLatin1String(key), Language::Francais);
+}
+
+LookupOutcome Answered(const QString &server, const QString &state)
+{
+    LookupOutcome outcome;
+    outcome.result = LookupResult::Answered;
+    outcome.server = server;
+    outcome.accountState = state;
+    return outcome;
+}
+
+LookupOutcome Failed(LookupResult result, const QString &errorText)
+{
+    LookupOutcome outcome;
+    outcome.result = result;
+    outcome.errorText = errorText;
+    return outcome;
+}
+
+struct TAddUserHarness {
+    TAddUserHarness()
+    {
+        TAddUserServices services{
+            fixture.accounts,
+            [this](const QString &login, std::function<void(const LookupOutcome &)> done) {
+                lookups << login;
+                answerLookup = std::move(done);
+            },
+            [this](const TTestRequest &request, std::function<void(const TTestResult &)> done) {
+                tests.push_back(request);
+                answerTest = std::move(done);
+            },
+            [this] { return mainHasAccounts; },
+            [this] { ++quits; }};
+        dialog = std::make_unique<TFAddUser>(std::move(services));
+        dialog->SetAskUser(user.Asker());
+        dialog->show();
+    }
+
+    QLineEdit *Edit(const char *name) const { return dialog->findChild<QLineEdit *>(QLatin1String(name)); }
+    QPushButton *Button(const char *name) const { return dialog->findChild<QPushButton *>(QLatin1String(name)); }
+    void Type(const QString &login, const QString &password = QStringLiteral("mdp"),
+              const QString &pin = QStringLiteral("1234")) const
+    {
+        Edit("loginEdit")->setText(login);
+        Edit("mdpEdit")->setText(password);
+        Edit("pinEdit")->setText(pin);
+    }
+    // Types an account and takes it through a passed lookup and test.
+    void PassTest(const QString &login)
+    {
+        Type(login);
+        Button("spSkinButton8")->click();
+        answerLookup(Answered(QStringLiteral("srv12.exemple.fr"), QStringLiteral("AC")));
+        answerTest({true, {}, {}});
+        user.asked.clear();
+    }
+
+    TShellFixture fixture;
+    TAnsweringUser user;
+    QStringList lookups;
+    std::vector<TTestRequest> tests;
+    std::function<void(const LookupOutcome &)> answerLookup;
+    std::function<void(const TTestResult &)> answerTest;
+    bool mainHasAccounts = true;
+    int quits = 0;
+    std::unique_ptr<TFAddUser> dialog;
+};
+
+} // namespace
+
+class AddUserDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showing_starts_empty_with_ajouter_disabled();
+    void empty_or_present_logins_send_no_request_data();
+    void empty_or_present_logins_send_no_request();
+    void a_passed_test_enables_ajouter_with_the_short_server();
+    void lookup_answers_that_stop_before_the_test_data();
+    void lookup_answers_that_stop_before_the_test();
+    void a_failed_test_says_why_and_keeps_ajouter_disabled();
+    void an_abandoned_test_is_dropped();
+    void accepting_checks_the_fields_data();
+    void accepting_checks_the_fields();
+    void leaving_without_any_account_asks_to_quit();
+};
+
+void AddUserDialogTest::showing_starts_empty_with_ajouter_disabled()
+{
+    TAddUserHarness harness;
+    harness.PassTest(QStringLiteral("jean@exemple.fr"));
+    QVERIFY(harness.Button("spSkinButtonAjouter")->isEnabled());
+    harness.dialog->hide();
+    harness.dialog->show();
+    for (const char *edit : {"loginEdit", "serveurEdit", "mdpEdit", "pinEdit"})
+        QVERIFY2(harness.Edit(edit)->text().isEmpty(), edit);
+    QVERIFY(!harness.Button("spSkinButtonAjouter")->isEnabled());
+    QVERIFY(!harness.Edit("serveurEdit")->isEnabled());
+    QCOMPARE(harness.Edit("mdpEdit")->echoMode(), QLineEdit::Password);
+    QCOMPARE(harness.Edit("pinEdit")->echoMode(), QLineEdit::Password);
+}
+
+void AddUserDialogTest::empty_or_present_logins_send_no_request_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "" << Message("strsLoginNonRenseigne");
+    QTest::newRow("present") << "Second compte" << Message("strsLoginExisteDeja");
+}
+
+void AddUserDialogTest::empty_or_present_logins_send_no_request()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, message);
+    TAddUserHarness harness;
+    harness.Type(login);
+    harness.Button("spSkinButton8")->click();
+    QCOMPARE(harness.user.Texts(), QStringList{message});
+    QVERIFY(harness.lookups.isEmpty());
+}
+
+void AddUserDialogTest::a_passed_test_enables_ajouter_with_the_short_server()
+{
+    TAddUserHarness harness;
+    harness.Type(QStringLiteral("second compte")); // case differs from a present name: accepted
+    harness.Button("spSkinButton8")->click();
+    QCOMPARE(harness.lookups, QStringList{QStringLiteral("second compte")});
+    harness.answerLookup(Answered(QStringLiteral("srv12.exemple.fr"), QStringLiteral("AC")));
+    QCOMPARE(harness.Edit("serveurEdit")->text(), QStringLiteral("srv12"));
+    QCOMPARE(harness.tests.size(), std::size_t{1});
+    QCOMPARE(harness.tests.front().server, QStringLiteral("srv12"));
+    QCOMPARE(harness.tests.front().login, QStringLiteral("second compte"));
+    QCOMPARE(harness.tests.front().password, QStringLiteral("mdp"));
+    QVERIFY(!harness.Button("spSkinButtonAjouter")->isEnabled());
+
+    harness.answerTest({true, {}, {}});
+    QVERIFY(harness.Button("spSkinButtonAjouter")->isEnabled());
+    QCOMPARE(harness.user.Texts(), QStringList{Message("strsTestConnectionOK")});
+    QCOMPARE(harness.user.asked.front().kind, TMessageKind::Information);
+    // The lookup's server went into the dialog only.
+    QCOMPARE(harness.fixture.settings->Get_server(), QStringLiteral("127.0.0.1"));
+}
+
+void AddUserDialogTest::lookup_answers_that_stop_before_the_test_data()
+{
+    QTest::addColumn<LookupOutcome>("outcome");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("bad key") << Failed(LookupResult::BadKey, Message("strsBadKey"))
+                             << QStringList{Message("strsBadKey")};
+    QTest::newRow("bad login") << Failed(LookupResult::BadLogin, Message("strsBadLogin"))
+                               << QStringList{Message("strsBadLogin")};
+    QTest::newRow("comment") << Failed(LookupResult::ServiceError, QStringLiteral("Service en maintenance"))
+                             << QStringList{QStringLiteral("Service en maintenance")};
+    QTest::newRow("no reply") << Failed(LookupResult::NoReply, QString()) << QStringList{};
+    QTest::newRow("inactive") << Answered(QStringLiteral("srv12"), QStringLiteral("SU"))
+                              << QStringList{Message("strsCompteInactif")};
+    QTest::newRow("no server") << Answered(QString(), QStringLiteral("AC")) << QStringList{};
+}
+
+void AddUserDialogTest::lookup_answers_that_stop_before_the_test()
+{
+    QFETCH(LookupOutcome, outcome);
+    QFETCH(QStringList, messages);
+    TAddUserHarness harness;
+    harness.Type(QStringLiteral("jean@exemple.fr"));
+    harness.Button("spSkinButton8")->click();
+    harness.answerLookup(outcome);
+    QCOMPARE(harness.user.Texts(), messages);
+    QVERIFY(harness.tests.empty());
+    QVERIFY(!harness.Button("spSkinButtonAjouter")->isEnabled());
+    QVERIFY(harness.Button("spSkinButton8")->isEnabled());
+}
+
+void AddUserDialogTest::a_failed_test_says_why_and_keeps_ajouter_disabled()
+{
+    TAddUserHarness harness;
+    harness.Type(QStringLiteral("jean@exemple.fr"));
+    harness.Button("spSkinButton8")->click();
+    harness.answerLookup(Answered(QStringLiteral("srv12"), QStringLiteral("AC")));
+    harness.answerTest({false, Message("strsMotDePasseInvalide"), {QStringLiteral("ligne")}});
+    QCOMPARE(harness.user.Texts(),
+             QStringList{Message("strsTestConnectionEchec") + QStringLiteral("\r\n") + Message("strsMotDePasseInvalide")});
+    QCOMPARE(harness.user.asked.front().kind, TMessageKind::Error);
+    QVERIFY(!harness.Button("spSkinButtonAjouter")->isEnabled());
+}
+
+void AddUserDialogTest::an_abandoned_test_is_dropped()
+{
+    TAddUserHarness harness;
+    harness.Type(QStringLiteral("jean@exemple.fr"));
+    harness.Button("spSkinButton8")->click();
+    harness.answerLookup(Answered(QStringLiteral("srv12"), QStringLiteral("AC")));
+    harness.Button("spSkinButton2")->click(); // the main window has accounts: it closes
+    QVERIFY(!harness.dialog->isVisible());
+    harness.dialog->show();
+    harness.answerTest({true, {}, {}});
+    QVERIFY(harness.user.asked.empty());
+    QVERIFY(!harness.Button("spSkinButtonAjouter")->isEnabled());
+}
+
+void AddUserDialogTest::accepting_checks_the_fields_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("valid") << "jean@exemple.fr" << "mdp" << "1234" << QString();
+    QTest::newRow("no at sign") << "jean.exemple.fr" << "mdp" << "1234" << Message("strsLoginInvalide");
+    QTest::newRow("two at signs") << "jean@a@exemple.fr" << "mdp" << "1234" << Message("strsLoginInvalide");
+    QTest::newRow("no password") << "jean@exemple.fr" << "" << "1234" << Message("strsChampsVides");
+    QTest::newRow("no PIN") << "jean@exemple.fr" << "mdp" << "" << Message("strsChampsVides");
+}
+
+void AddUserDialogTest::accepting_checks_the_fields()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+    QFETCH(QString, pin);
+    QFETCH(QString, message);
+    TAddUserHarness harness;
+    harness.PassTest(login);
+    harness.Edit("mdpEdit")->setText(password);
+    harness.Edit("pinEdit")->setText(pin);
+    harness.Button("spSkinButtonAjouter")->click();
+    if (message.isEmpty()) {
+        QVERIFY(harness.user.asked.empty());
+        QCOMPARE(harness.dialog->result(), 1);
+        QVERIFY(!harness.dialog->isVisible());
+        QCOMPARE(harness.dialog->Account().server, QStringLiteral("srv12"));
+        QCOMPARE(harness.dialog->Account().login, login);
+    } else {
+        QCOMPARE(harness.user.Texts(), QStringList{message});
+        QVERIFY(harness.dialog->isVisible());
+    }
+}
+
+void AddUserDialogTest::leaving_without_any_account_asks_to_quit()
+{
+    TAddUserHarness harness;
+    harness.mainHasAccounts = false;
+    const QString question = SettingsWindowTable().Message(QStringLiteral("strsConfirmQuitter"), Language::Francais);
+
+    harness.user.answer = QMessageBox::Cancel;
+    harness.Button("spSkinButton2")->click();
+    QCOMPARE(harness.user.Texts(), QStringList{question});
+    QCOMPARE(harness.user.asked.front().kind, TMessageKind::Warning);
+    QVERIFY(harness.dialog->isVisible());
+    QCOMPARE(harness.quits, 0);
+
+    harness.user.answer = QMessageBox::Ok;
+    harness.dialog->reject(); // Escape or the window's close
+    QCOMPARE(harness.quits, 1);
+    QVERIFY(!harness.dialog->isVisible());
+}
+
+QTEST_MAIN(AddUserDialogTest)
+#include "add_user_dialog_test.moc"

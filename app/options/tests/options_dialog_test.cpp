@@ -1,0 +1,323 @@
+// The settings dialog's widgets over documents in memory; message boxes are
+// answered by the test.
+#include "options/options_dialog.h"
+
+#include "answering_user.h"
+#include "shell_fixture.h"
+
+#include "catalogue/catalogue_tables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace talvo;
+using talvo::testing_support::TAnsweringUser;
+using talvo::testing_support::TShellFixture;
+
+namespace {
+
+QString Message(const char *key)
+{
+    const QString text = SettingsWindowTable().Message(QLatin1String(key), Language::Francais);
+    return text.isEmpty() ? MainTable().Message(QLatin1String(key), Language::Francais) : text;
+}
+
+// A settings dialog over the fixture's documents, with what it told the main
+// window kept.
+struct TOptionsHarness {
+    TOptionsHarness()
+    {
+        TXMLUserType first = fixture.accounts->Get_Users().Get_User(0);
+        first.Set_server(QStringLiteral("serveur1"));
+        first.Set_motdepasseserveur(QStringLiteral("secret1"));
+        first.Set_motdepassecryptage(QStringLiteral("pin1"));
+        TXMLUserType second = fixture.accounts->Get_Users().Get_User(1);
+        second.Set_server(QStringLiteral("serveur2"));
+        second.Set_motdepasseserveur(QStringLiteral("secret2"));
+        second.Set_motdepassecryptage(QStringLiteral("pin2"));
+        second.Set_PWDSaved(true);
+        fixture.settings->Set_server(QStringLiteral("serveur1"));
+        fixture.settings->Set_motdepassecryptage(QStringLiteral("pin1"));
+
+        TShellEnvironment environment = fixture.Environment();
+        TOptionsServices services{fixture.settings,
+                                  fixture.accounts,
+                                  environment.saveAccounts,
+                                  environment.activateAccount,
+                                  [this] { return newAccount; },
+                                  [this](const QString &name) { mainAdded << name; },
+                                  [this](int index) { mainRemoved << index; },
+                                  ServerNaming(QString())};
+        dialog = std::make_unique<TOptions>(std::move(services));
+        dialog->SetAskUser(user.Asker());
+        dialog->LoadSettings();
+    }
+
+    template <typename Control> Control *Find(const char *name) const
+    {
+        auto *control = dialog->findChild<Control *>(QLatin1String(name));
+        if (!control)
+            qFatal("no control %s", name);
+        return control;
+    }
+    void Click(const char *button) const { Find<QPushButton>(button)->click(); }
+    QString Text(const char *edit) const { return Find<QLineEdit>(edit)->text(); }
+    TXMLUserType Account(int index) const { return fixture.accounts->Get_Users().Get_User(index); }
+
+    TShellFixture fixture;
+    TAnsweringUser user;
+    std::optional<TNewAccount> newAccount;
+    QStringList mainAdded;
+    QList<int> mainRemoved;
+    std::unique_ptr<TOptions> dialog;
+};
+
+} // namespace
+
+class OptionsDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loading_shows_the_masks_and_the_short_server();
+    void no_pin_shows_no_pin_mask();
+    void saving_untouched_masks_keeps_the_stored_secrets();
+    void saving_edited_fields_replaces_them();
+    void choosing_an_account_shows_its_real_values();
+    void an_empty_field_is_refused_and_nothing_saved_data();
+    void an_empty_field_is_refused_and_nothing_saved();
+    void deleting_asks_first();
+    void deleting_the_active_account_saves_and_activates();
+    void adding_an_account_keeps_the_active_one();
+    void closing_activates_and_empties_the_list();
+    void ports_outside_the_list_leave_the_item_data();
+    void ports_outside_the_list_leave_the_item();
+    void proxy_controls_follow_the_choices();
+    void saving_the_network_panel_writes_both_documents();
+};
+
+void OptionsDialogTest::loading_shows_the_masks_and_the_short_server()
+{
+    TOptionsHarness harness;
+    QCOMPARE(harness.Text("PasswordEdit"), QStringLiteral("XXXXXXXX"));
+    QCOMPARE(harness.Text("PassCrypt1"), QStringLiteral("XXXXXXX"));
+    QCOMPARE(harness.Text("ServeurEdit"), QStringLiteral("serveur1"));
+    QCOMPARE(harness.Find<QComboBox>("comptes")->currentIndex(), 0);
+    QCOMPARE(harness.Find<QComboBox>("comptes")->count(), 2);
+    QCOMPARE(harness.Find<QLineEdit>("PasswordEdit")->echoMode(), QLineEdit::Password);
+    QCOMPARE(harness.Find<QLineEdit>("PassCrypt1")->echoMode(), QLineEdit::Password);
+    QCOMPARE(harness.Find<QLineEdit>("PasswordSock")->echoMode(), QLineEdit::Password);
+}
+
+void OptionsDialogTest::no_pin_shows_no_pin_mask()
+{
+    TOptionsHarness harness;
+    harness.fixture.settings->Set_motdepassecryptage(QString());
+    harness.dialog->LoadSettings();
+    QCOMPARE(harness.Text("PassCrypt1"), QString());
+}
+
+void OptionsDialogTest::saving_untouched_masks_keeps_the_stored_secrets()
+{
+    TOptionsHarness harness;
+    const int saves = harness.fixture.saves;
+    harness.Click("enregistrer");
+    QCOMPARE(harness.Account(0).Get_motdepasseserveur(), QStringLiteral("secret1"));
+    QCOMPARE(harness.Account(0).Get_motdepassecryptage(), QStringLiteral("pin1"));
+    QCOMPARE(harness.fixture.saves, saves + 1);
+    QVERIFY(harness.user.asked.empty());
+}
+
+void OptionsDialogTest::saving_edited_fields_replaces_them()
+{
+    TOptionsHarness harness;
+    harness.Find<QLineEdit>("PasswordEdit")->setText(QStringLiteral("nouveau"));
+    harness.Find<QLineEdit>("PassCrypt1")->setText(QStringLiteral("XXXXXXXX"));
+    harness.Find<QCheckBox>("pwdsavedchb")->setChecked(true);
+    harness.Click("enregistrer");
+    QCOMPARE(harness.Account(0).Get_motdepasseserveur(), QStringLiteral("nouveau"));
+    QCOMPARE(harness.Account(0).Get_motdepassecryptage(), QStringLiteral("XXXXXXXX"));
+    QVERIFY(harness.Account(0).Get_PWDSaved());
+    QCOMPARE(harness.Account(1).Get_motdepasseserveur(), QStringLiteral("secret2"));
+}
+
+void OptionsDialogTest::choosing_an_account_shows_its_real_values()
+{
+    TOptionsHarness harness;
+    auto *accounts = harness.Find<QComboBox>("comptes");
+    accounts->setCurrentIndex(1);
+    emit accounts->activated(1);
+    QCOMPARE(harness.Text("PasswordEdit"), QStringLiteral("secret2"));
+    QCOMPARE(harness.Text("PassCrypt1"), QStringLiteral("pin2"));
+    QCOMPARE(harness.Text("ServeurEdit"), QStringLiteral("serveur2"));
+    QVERIFY(harness.Find<QCheckBox>("pwdsavedchb")->isChecked());
+}
+
+void OptionsDialogTest::an_empty_field_is_refused_and_nothing_saved_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("server") << "ServeurEdit";
+    QTest::newRow("password") << "PasswordEdit";
+    QTest::newRow("PIN") << "PassCrypt1";
+}
+
+void OptionsDialogTest::an_empty_field_is_refused_and_nothing_saved()
+{
+    QFETCH(QString, edit);
+    TOptionsHarness harness;
+    harness.Find<QLineEdit>("PasswordEdit")->setText(QStringLiteral("change"));
+    harness.Find<QLineEdit>(edit.toLatin1().constData())->clear();
+    const int saves = harness.fixture.saves;
+    harness.Click("enregistrer");
+    QCOMPARE(harness.user.Texts(), QStringList{Message("strsNotCompletUser")});
+    QCOMPARE(harness.fixture.saves, saves);
+    QCOMPARE(harness.Account(0).Get_motdepasseserveur(), QStringLiteral("secret1"));
+}
+
+void OptionsDialogTest::deleting_asks_first()
+{
+    TOptionsHarness harness;
+    harness.user.answer = QMessageBox::Cancel;
+    harness.Click("spSkinButtonLabel1");
+    QCOMPARE(harness.user.Texts(), QStringList{Message("strsConfirmSUpprimer")});
+    QCOMPARE(harness.user.asked.front().kind, TMessageKind::Warning);
+    QCOMPARE(harness.fixture.accounts->Get_Users().Count(), 2);
+    QCOMPARE(harness.Find<QComboBox>("comptes")->count(), 2);
+    QVERIFY(harness.mainRemoved.isEmpty());
+}
+
+void OptionsDialogTest::deleting_the_active_account_saves_and_activates()
+{
+    TOptionsHarness harness;
+    const int saves = harness.fixture.saves;
+    const int activations = harness.fixture.activations;
+    harness.Click("spSkinButtonLabel1");
+    QCOMPARE(harness.fixture.accounts->Get_Users().Count(), 1);
+    QCOMPARE(harness.Account(0).Get_nom(), QStringLiteral("Second compte"));
+    QCOMPARE(harness.fixture.accounts->Get_Active(), 0);
+    QCOMPARE(harness.mainRemoved, QList<int>{0});
+    QCOMPARE(harness.fixture.saves, saves + 1);
+    QCOMPARE(harness.fixture.activations, activations + 1);
+
+    // The last one deleted leaves nothing selected and "Active" -1.
+    harness.Click("spSkinButtonLabel1");
+    QCOMPARE(harness.fixture.accounts->Get_Users().Count(), 0);
+    QCOMPARE(harness.fixture.accounts->Get_Active(), -1);
+    harness.user.asked.clear();
+    harness.Click("spSkinButtonLabel1");
+    QCOMPARE(harness.user.Texts(), QStringList{Message("strsSelectionnezUser")});
+}
+
+void OptionsDialogTest::adding_an_account_keeps_the_active_one()
+{
+    TOptionsHarness harness;
+    harness.Click("spSkinButtonLabel3"); // the add-account dialog left without an account
+    QCOMPARE(harness.fixture.accounts->Get_Users().Count(), 2);
+
+    harness.newAccount = TNewAccount{QStringLiteral("neuf@exemple.fr"), QStringLiteral("serveur9"),
+                                     QStringLiteral("m"), QStringLiteral("p"), false};
+    harness.Click("spSkinButtonLabel3");
+    QCOMPARE(harness.fixture.accounts->Get_Users().Count(), 3);
+    QCOMPARE(harness.Account(2).Get_server(), QStringLiteral("serveur9"));
+    QCOMPARE(harness.fixture.accounts->Get_Active(), 0);
+    QCOMPARE(harness.Account(0).Get_server(), QStringLiteral("serveur1"));
+    QCOMPARE(harness.fixture.settings->Get_server(), QStringLiteral("serveur1"));
+    QCOMPARE(harness.mainAdded, QStringList{QStringLiteral("neuf@exemple.fr")});
+    QCOMPARE(harness.Find<QComboBox>("comptes")->currentText(), QStringLiteral("neuf@exemple.fr"));
+}
+
+void OptionsDialogTest::closing_activates_and_empties_the_list()
+{
+    for (const char *button : {"fermer", "spSkinButton7"}) {
+        TOptionsHarness harness;
+        harness.dialog->show();
+        const int activations = harness.fixture.activations;
+        harness.Click(button);
+        QCOMPARE(harness.fixture.activations, activations + 1);
+        QCOMPARE(harness.Find<QComboBox>("comptes")->count(), 0);
+        QVERIFY(!harness.dialog->isVisible());
+    }
+}
+
+void OptionsDialogTest::ports_outside_the_list_leave_the_item_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("22") << 22 << "22";
+    QTest::newRow("80") << 80 << "80";
+    QTest::newRow("443") << 443 << "443";
+    QTest::newRow("other") << 8022 << "80"; // the item chosen before stays
+}
+
+void OptionsDialogTest::ports_outside_the_list_leave_the_item()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, shown);
+    TOptionsHarness harness;
+    harness.Find<QComboBox>("ports")->setCurrentIndex(1);
+    harness.fixture.accounts->Set_Port(stored);
+    harness.dialog->LoadSettings();
+    QCOMPARE(harness.Find<QComboBox>("ports")->currentText(), shown);
+}
+
+void OptionsDialogTest::proxy_controls_follow_the_choices()
+{
+    TOptionsHarness harness;
+    auto *proxy = harness.Find<QRadioButton>("CheckProxy");
+    auto *auth = harness.Find<QCheckBox>("AuthSock");
+    QVERIFY(harness.Find<QRadioButton>("Defaut")->isChecked());
+    QVERIFY(!harness.Find<QLineEdit>("ServSock")->isEnabled());
+    QVERIFY(!auth->isEnabled());
+
+    proxy->setChecked(true);
+    QVERIFY(harness.Find<QLineEdit>("ServSock")->isEnabled());
+    QVERIFY(harness.Find<QSpinBox>("PortSock")->isEnabled());
+    QVERIFY(harness.Find<QComboBox>("TypeProxy")->isEnabled());
+    QVERIFY(!harness.Find<QLineEdit>("UserNameSock")->isEnabled());
+    auth->setChecked(true);
+    QVERIFY(harness.Find<QLineEdit>("UserNameSock")->isEnabled());
+    QVERIFY(harness.Find<QLineEdit>("PasswordSock")->isEnabled());
+
+    harness.Find<QRadioButton>("Defaut")->setChecked(true);
+    QVERIFY(!harness.Find<QLineEdit>("ServSock")->isEnabled());
+    QVERIFY(!harness.Find<QLineEdit>("UserNameSock")->isEnabled());
+    QVERIFY(!harness.Find<QLineEdit>("PasswordSock")->isEnabled());
+}
+
+void OptionsDialogTest::saving_the_network_panel_writes_both_documents()
+{
+    TOptionsHarness harness;
+    harness.Find<QComboBox>("ports")->setCurrentIndex(2);
+    harness.Find<QRadioButton>("CheckProxy")->setChecked(true);
+    harness.Find<QComboBox>("TypeProxy")->setCurrentIndex(1);
+    harness.Find<QLineEdit>("ServSock")->setText(QStringLiteral("127.0.0.1"));
+    harness.Find<QSpinBox>("PortSock")->setValue(10800);
+    harness.Find<QCheckBox>("AuthSock")->setChecked(true);
+    harness.Find<QLineEdit>("UserNameSock")->setText(QStringLiteral("u"));
+    harness.Find<QLineEdit>("PasswordSock")->setText(QStringLiteral("p"));
+    const int saves = harness.fixture.saves;
+    harness.Click("spSkinButton5");
+    QCOMPARE(harness.fixture.accounts->Get_Port(), 443);
+    QCOMPARE(harness.fixture.settings->Get_SocksType(), 2);
+    QCOMPARE(harness.fixture.settings->Get_SocksServer(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(harness.fixture.settings->Get_SocksPort(), 10800);
+    QCOMPARE(harness.fixture.accounts->Get_SocksPassword(), QStringLiteral("p"));
+    QCOMPARE(harness.fixture.saves, saves + 1);
+
+    // Read back, the dialog shows what it saved.
+    harness.dialog->LoadSettings();
+    QVERIFY(harness.Find<QRadioButton>("CheckProxy")->isChecked());
+    QCOMPARE(harness.Find<QComboBox>("TypeProxy")->currentIndex(), 1);
+    QVERIFY(harness.Find<QLineEdit>("PasswordSock")->isEnabled());
+
+    harness.Find<QRadioButton>("Defaut")->setChecked(true);
+    harness.Click("spSkinButton5");
+    QCOMPARE(harness.fixture.accounts->Get_SocksType(), 0);
+    QCOMPARE(harness.fixture.settings->Get_SocksType(), 0);
+}
+
+QTEST_MAIN(OptionsDialogTest)
+#include "options_dialog_test.moc"
