@@ -136,7 +136,7 @@ void TFAddUser::LookupEnded(int testNumber, const LookupOutcome &outcome)
         test_->setEnabled(true);
         return;
     }
-    server_->setText(outcome.server.section(QLatin1Char('.'), 0, 0));
+    server_->setText(services_.naming.Stored(outcome.server));
     if (outcome.accountState != QLatin1String("AC")) {
         if (!outcome.accountState.isEmpty())
             ask_(TMessageKind::Error, Message("strsCompteInactif"), QMessageBox::Ok);

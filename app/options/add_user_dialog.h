@@ -10,6 +10,7 @@
 #include "options/message_asker.h"
 
 #include "catalogue/language.h"
+#include "edition/server_name.h"
 
 #include <QDialog>
 
@@ -25,6 +26,8 @@ struct TAddUserServices {
     TAccountTest test;
     std::function<bool()> mainWindowHasAccounts;
     std::function<void()> quitApplication;
+    // Cuts the server found to the short name the account stores.
+    ServerNaming naming;
 };
 
 class TFAddUser : public QDialog {

@@ -39,6 +39,19 @@ ServerLookup::ServerLookup(ServiceEndpoint endpoint, WebClientOptions options, I
 void ServerLookup::Start(Done done)
 {
     done_ = std::move(done);
+    askedLogin_.reset();
+    Probe();
+}
+
+void ServerLookup::StartFor(const QString &login, Done done)
+{
+    done_ = std::move(done);
+    askedLogin_ = login;
+    Probe();
+}
+
+void ServerLookup::Probe()
+{
     web_.Probe(endpoint_.LookupAddress(), [this](bool reachable) {
         if (reachable) {
             Post();
@@ -50,7 +63,7 @@ void ServerLookup::Start(Done done)
 
 void ServerLookup::Post()
 {
-    web_.PostForm(endpoint_.LookupAddress(), LookupFormBody(config_->Get_login(), endpoint_.applicationKey),
+    web_.PostForm(endpoint_.LookupAddress(), LookupFormBody(askedLogin_.value_or(config_->Get_login()), endpoint_.applicationKey),
                   [this](const WebReply &reply) { Finish(Apply(reply)); });
 }
 
@@ -60,7 +73,7 @@ LookupOutcome ServerLookup::Apply(const WebReply &reply)
         return {};
     }
     LookupOutcome outcome = ReadLookupReply(reply.text);
-    if (outcome.result == LookupResult::Answered && !outcome.server.isEmpty()) {
+    if (outcome.result == LookupResult::Answered && !outcome.server.isEmpty() && !askedLogin_) {
         StoreLookedUpServer(outcome.server, *config_, *accounts_);
     }
     return outcome;

@@ -19,6 +19,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <optional>
 
 namespace talvo {
 
@@ -33,8 +34,13 @@ public:
                           IXMLConfMultType accounts);
 
     void Start(Done done);
+    // Asks about `login` instead of the working settings' login and stores
+    // nothing: the caller puts the server it finds where it belongs (an
+    // account being added must not rewrite the active one).
+    void StartFor(const QString &login, Done done);
 
 private:
+    void Probe();
     void Post();
     // The outcome of the post's reply; a server it names is stored.
     LookupOutcome Apply(const WebReply &reply);
@@ -45,6 +51,8 @@ private:
     IXMLConfigType config_;
     IXMLConfMultType accounts_;
     Done done_;
+    // The login asked about when it is not the working settings'.
+    std::optional<QString> askedLogin_;
 };
 
 } // namespace talvo

@@ -55,7 +55,8 @@ struct TAddUserHarness {
                 answerTest = std::move(done);
             },
             [this] { return mainHasAccounts; },
-            [this] { ++quits; }};
+            [this] { ++quits; },
+            ServerNaming(QStringLiteral("exemple.fr"))};
         dialog = std::make_unique<TFAddUser>(std::move(services));
         dialog->SetAskUser(user.Asker());
         dialog->show();

@@ -169,6 +169,42 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyKind{"EmptyReply", 200, "", LookupResult::NoReply, "", "ancien", ""}),
     [](const ::testing::TestParamInfo<ReplyKind> &info) { return std::string(info.param.name); });
 
+// The lookup of a login being added asks about that login and stores the
+// server nowhere: the active account and the working settings keep theirs.
+TEST_F(ServerLookupTest, ALookupForAnotherLoginStoresNothing)
+{
+    FakeServiceWeb service(authorities_->trustedServer);
+    service.SetPostAnswer({200, "<reponse><serveur>sftp12</serveur><etat>AC</etat></reponse>"});
+    ServerLookup lookup({service.WebRoot(), kKey}, {{authorities_->trusted.Certificate()}}, config_, accounts_);
+    std::optional<LookupOutcome> outcome;
+    QEventLoop loop;
+    lookup.StartFor(u"autre@exemple.fr"_s, [&](const LookupOutcome &ended) {
+        outcome = ended;
+        loop.quit();
+    });
+    QTimer::singleShot(std::chrono::seconds(30), &loop, &QEventLoop::quit);
+    loop.exec();
+
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->result, LookupResult::Answered);
+    EXPECT_EQ(outcome->server, u"sftp12"_s);
+    ASSERT_EQ(service.Requests().size(), 2u);
+    EXPECT_EQ(service.Requests()[1].body, "&login=autre%40exemple.fr&key=SECRETKY&source=logiciel");
+    EXPECT_EQ(config_->Get_server(), u"ancien.talvo.example"_s);
+    EXPECT_EQ(accounts_->Get_Users().Get_User(0).Get_server(), u"ancien.talvo.example"_s);
+    EXPECT_EQ(accounts_->Get_Users().Get_User(1).Get_server(), u"sftp9.talvo.example"_s);
+
+    // The next lookup of the working settings' login stores again.
+    outcome.reset();
+    lookup.Start([&](const LookupOutcome &ended) {
+        outcome = ended;
+        loop.quit();
+    });
+    loop.exec();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(config_->Get_server(), u"sftp12.talvo.example"_s);
+}
+
 TEST_F(ServerLookupTest, AProbeAnsweredWith401IsReachable)
 {
     FakeServiceWeb service(authorities_->trustedServer);

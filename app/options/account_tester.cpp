@@ -1,0 +1,95 @@
+#include "options/account_tester.h"
+
+#include "catalogue/global_messages.h"
+#include "sftp/stop_signal.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+
+namespace talvo {
+
+// Shared by the tester and the test's thread, which may outlive it.
+struct TTestRun {
+    TStopSignal stop;
+};
+
+namespace {
+
+TTestResult RunTest(TSessionContext context, const TLangLookup &lang, const TTestRequest &request,
+                    const TStopSignal &stop)
+{
+    TTestResult result;
+    if (!context.settings)
+        return result;
+    context.settings->attemptsMax = 0; // one attempt: a test never waits between attempts
+    const QString host = context.settings->serverNaming.Address(request.server);
+    TSFTPTool tool(&stop, lang, std::move(context));
+    result.connected = tool.Connect(host, request.login, request.password, 0) == 0;
+    result.logLines = tool.LogLines();
+    if (!result.connected)
+        result.errorText = TestErrorText(result.logLines);
+    return result;
+}
+
+} // namespace
+
+QString TestErrorText(const QStringList &logLines)
+{
+    const QString authentication = Messages()->strsLogErreurAuthentification;
+    for (const QString &line : logLines) {
+        if (line.contains(authentication))
+            return Messages()->strsMotDePasseInvalide;
+    }
+    if (logLines.isEmpty())
+        return {};
+    const QString &last = logLines.back();
+    const auto dash = last.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return last;
+    QString text = last.mid(dash + 1);
+    if (text.startsWith(QLatin1Char(' ')))
+        text.remove(0, 1);
+    return text;
+}
+
+TAccountTester::TAccountTester(std::function<TSessionContext()> session, TLangLookup lang, QObject *parent)
+    : QObject(parent), session_(std::move(session)), lang_(std::move(lang))
+{
+}
+
+TAccountTester::~TAccountTester()
+{
+    for (const auto &run : runs_)
+        run->stop.Request();
+}
+
+void TAccountTester::Start(const TTestRequest &request, std::function<void(const TTestResult &)> done)
+{
+    auto run = std::make_shared<TTestRun>();
+    runs_.push_back(run);
+    QPointer<TAccountTester> self(this);
+    QThread *thread = QThread::create([self, run, context = session_(), lang = lang_, request, done] {
+        const TTestResult result = RunTest(context, lang, request, run->stop);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, run, result, done] {
+                if (!self)
+                    return;
+                std::erase(self->runs_, run);
+                done(result);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+TAccountTest TAccountTester::AsService()
+{
+    return [this](const TTestRequest &request, std::function<void(const TTestResult &)> done) {
+        Start(request, std::move(done));
+    };
+}
+
+} // namespace talvo

@@ -1,0 +1,214 @@
+// The add-account dialog's connection test against the real sshd and
+// proxies on loopback: the test runs on its own thread, reaches the server
+// through each kind of proxy, and says why it failed.
+#include "options/account_tester.h"
+#include "options/add_user_dialog.h"
+
+#include "answering_user.h"
+#include "shell_fixture.h"
+
+#include "catalogue/catalogue_tables.h"
+#include "catalogue/global_messages.h"
+#include "session/session_settings.h"
+#include "test_peers.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <unistd.h>
+
+using namespace talvo;
+using namespace talvo::testing_support;
+
+namespace {
+
+// Bounds only: every wait ends on the awaited answer.
+constexpr int kAnswerWaitMs = 60000;
+
+enum class TProxyPort { None, Socks4, Socks, SocksAuth, Http, HttpAuth };
+
+QString Message(const char *key)
+{
+    return MainTable().Message(QLatin1String(key), Language::Francais);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TProxyPort)
+
+class AccountTesterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        UpdateStrings(Language::Francais);
+        if (geteuid() != 0)
+            QSKIP("the test sshd needs root");
+        peers_ = std::make_unique<TTestPeers>();
+    }
+    void cleanupTestCase() { peers_.reset(); }
+
+    void error_text_comes_from_the_log_data();
+    void error_text_comes_from_the_log();
+    void a_test_goes_through_each_proxy_data();
+    void a_test_goes_through_each_proxy();
+    void closing_the_dialog_mid_test_drops_the_result();
+
+private:
+    // The dialog over the fixture's documents with the real tester; the
+    // lookup names the loopback server. `ended` counts the tests that ended.
+    struct TRealDialog {
+        TRealDialog(const TTestServers &servers, TProxyPort proxy, const std::string &proxyPassword);
+
+        TShellFixture fixture;
+        TAnsweringUser user;
+        int ended = 0;
+        std::unique_ptr<TAccountTester> tester;
+        std::unique_ptr<TFAddUser> dialog;
+    };
+
+    std::unique_ptr<TTestPeers> peers_;
+};
+
+AccountTesterTest::TRealDialog::TRealDialog(const TTestServers &servers, TProxyPort proxy,
+                                            const std::string &proxyPassword)
+{
+    TXMLConfigType &settings = *fixture.settings;
+    settings.Set_Port(servers.sftpPort);
+    const std::map<TProxyPort, std::pair<int, std::uint16_t>> proxies{
+        {TProxyPort::None, {0, 0}},
+        {TProxyPort::Socks4, {1, servers.socksPort}},
+        {TProxyPort::Socks, {2, servers.socksPort}},
+        {TProxyPort::SocksAuth, {2, servers.socksAuthPort}},
+        {TProxyPort::Http, {3, servers.httpProxyPort}},
+        {TProxyPort::HttpAuth, {3, servers.httpProxyAuthPort}}};
+    const auto [type, port] = proxies.at(proxy);
+    settings.Set_SocksType(type);
+    settings.Set_SocksServer(QStringLiteral("127.0.0.1"));
+    settings.Set_SocksPort(port);
+    const bool auth = proxy == TProxyPort::SocksAuth || proxy == TProxyPort::HttpAuth;
+    settings.Set_SocksAuth(auth);
+    settings.Set_SocksUserName(QString::fromStdString(servers.user));
+    settings.Set_SocksPassword(QString::fromStdString(proxyPassword));
+
+    const TShellEnvironment environment = fixture.Environment();
+    auto session = [this, context = environment.sessionContext] {
+        TSessionContext snapshot = context();
+        snapshot.settings = SessionSettingsFrom(*fixture.settings);
+        return snapshot;
+    };
+    tester = std::make_unique<TAccountTester>(session, [](const QString &key) {
+        return MainTable().Message(key, Language::Francais);
+    });
+    TAddUserServices services{
+        fixture.accounts,
+        [](const QString &, std::function<void(const LookupOutcome &)> done) {
+            done({LookupResult::Answered, {}, QStringLiteral("127.0.0.1"), QStringLiteral("AC")});
+        },
+        [this](const TTestRequest &request, std::function<void(const TTestResult &)> done) {
+            tester->Start(request, [this, done](const TTestResult &result) {
+                ++ended;
+                done(result);
+            });
+        },
+        [] { return true; },
+        [] {},
+        ServerNaming(QString())};
+    dialog = std::make_unique<TFAddUser>(std::move(services));
+    dialog->SetAskUser(user.Asker());
+    dialog->show();
+}
+
+void AccountTesterTest::error_text_comes_from_the_log_data()
+{
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty log") << QStringList{} << QString();
+    QTest::newRow("last line without its time")
+        << QStringList{QStringLiteral("13/12/2026 01:00:00 - Connexion"),
+                       QStringLiteral("13/12/2026 01:00:01 - Hôte injoignable - port 22")}
+        << QStringLiteral("Hôte injoignable - port 22");
+    QTest::newRow("authentication failure anywhere")
+        << QStringList{QStringLiteral("13/12/2026 01:00:00 - ") + Messages()->strsLogErreurAuthentification,
+                       QStringLiteral("13/12/2026 01:00:01 - Fin")}
+        << Messages()->strsMotDePasseInvalide;
+    QTest::newRow("line without a dash") << QStringList{QStringLiteral("brut")} << QStringLiteral("brut");
+}
+
+void AccountTesterTest::error_text_comes_from_the_log()
+{
+    QFETCH(QStringList, log);
+    QFETCH(QString, expected);
+    QCOMPARE(TestErrorText(log), expected);
+}
+
+void AccountTesterTest::a_test_goes_through_each_proxy_data()
+{
+    if (!peers_)
+        QSKIP("no peers");
+    const TTestServers &servers = peers_->Servers();
+    QTest::addColumn<TProxyPort>("proxy");
+    QTest::addColumn<std::string>("sftpPassword");
+    QTest::addColumn<std::string>("proxyPassword");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("direct") << TProxyPort::None << servers.password << std::string() << true;
+    QTest::newRow("SOCKS 4") << TProxyPort::Socks4 << servers.password << std::string() << true;
+    QTest::newRow("SOCKS 5") << TProxyPort::Socks << servers.password << std::string() << true;
+    QTest::newRow("SOCKS 5 with user") << TProxyPort::SocksAuth << servers.password << servers.password << true;
+    QTest::newRow("web proxy") << TProxyPort::Http << servers.password << std::string() << true;
+    QTest::newRow("web proxy with Basic") << TProxyPort::HttpAuth << servers.password << servers.password << true;
+    QTest::newRow("wrong SOCKS 5 password") << TProxyPort::SocksAuth << servers.password << std::string("faux")
+                                            << false;
+    QTest::newRow("wrong web proxy password") << TProxyPort::HttpAuth << servers.password << std::string("faux")
+                                              << false;
+    QTest::newRow("wrong account password") << TProxyPort::None << std::string("faux") << std::string() << false;
+}
+
+void AccountTesterTest::a_test_goes_through_each_proxy()
+{
+    QFETCH(TProxyPort, proxy);
+    QFETCH(std::string, sftpPassword);
+    QFETCH(std::string, proxyPassword);
+    QFETCH(bool, passes);
+    const TTestServers &servers = peers_->Servers();
+    TRealDialog real(servers, proxy, proxyPassword);
+    real.dialog->findChild<QLineEdit *>(QStringLiteral("loginEdit"))->setText(QString::fromStdString(servers.user));
+    real.dialog->findChild<QLineEdit *>(QStringLiteral("mdpEdit"))->setText(QString::fromStdString(sftpPassword));
+    real.dialog->findChild<QLineEdit *>(QStringLiteral("pinEdit"))->setText(QStringLiteral("1234"));
+    real.dialog->findChild<QPushButton *>(QStringLiteral("spSkinButton8"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(real.ended == 1, kAnswerWaitMs);
+
+    QCOMPARE(real.user.asked.size(), std::size_t{1});
+    const QString text = real.user.asked.front().text;
+    QCOMPARE(real.dialog->findChild<QPushButton *>(QStringLiteral("spSkinButtonAjouter"))->isEnabled(), passes);
+    if (passes) {
+        QCOMPARE(text, Message("strsTestConnectionOK"));
+        return;
+    }
+    QCOMPARE(real.user.asked.front().kind, TMessageKind::Error);
+    QVERIFY2(text.startsWith(Message("strsTestConnectionEchec") + QStringLiteral("\r\n")), qPrintable(text));
+    const QString why = text.mid(Message("strsTestConnectionEchec").size() + 2);
+    QVERIFY2(!why.isEmpty(), "the box says why");
+    // Only the server's refusal is reported as a wrong password.
+    QCOMPARE(why == Messages()->strsMotDePasseInvalide, sftpPassword != servers.password);
+    // No password shows in the box.
+    QVERIFY(!text.contains(QString::fromStdString(servers.password)));
+}
+
+void AccountTesterTest::closing_the_dialog_mid_test_drops_the_result()
+{
+    const TTestServers &servers = peers_->Servers();
+    TRealDialog real(servers, TProxyPort::None, {});
+    real.dialog->findChild<QLineEdit *>(QStringLiteral("loginEdit"))->setText(QString::fromStdString(servers.user));
+    real.dialog->findChild<QLineEdit *>(QStringLiteral("mdpEdit"))->setText(QString::fromStdString(servers.password));
+    real.dialog->findChild<QPushButton *>(QStringLiteral("spSkinButton8"))->click();
+    // The test's answer can only come through the event loop, after this.
+    real.dialog->findChild<QPushButton *>(QStringLiteral("spSkinButton2"))->click();
+    QVERIFY(!real.dialog->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(real.ended == 1, kAnswerWaitMs);
+    QVERIFY(real.user.asked.empty());
+    QVERIFY(!real.dialog->findChild<QPushButton *>(QStringLiteral("spSkinButtonAjouter"))->isEnabled());
+}
+
+QTEST_MAIN(AccountTesterTest)
+#include "account_tester_test.moc"
