@@ -59,8 +59,9 @@ void TBrowserSFTP::run()
 void TBrowserSFTP::Execute(TEnd &end)
 {
     TSFTPTool tool(&control_.TerminateSignal(), setup_.Lang, setup_.Session);
-    TJobContext context(TJobSetup{tool, setup_.Window, control_, setup_.DateFilter, setup_.Places, setup_.Lang,
-                                  setup_.Session, setup_.Password, setup_.Datas, setup_.Clock, setup_.Locale});
+    TJobContext context(TJobSetup{tool, setup_.Window, control_, setup_.DateFilter, setup_.Places,
+                                  setup_.Lang, setup_.Session, setup_.Password, setup_.Datas, setup_.Clock,
+                                  setup_.Locale});
     context.TempFile = setup_.Places.TempFolder + QLatin1String(kTempFileName);
     context.CurrentRemoteDir = setup_.CurrentRemoteDir;
     tool.OnProgress = context.TransferProgressEvent();
