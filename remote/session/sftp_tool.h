@@ -86,6 +86,10 @@ public:
     int RenameFile(const QString &OldName, const QString &NewName);
     int UploadFile(const std::filesystem::path &LocalPath, const QString &RemoteName,
                    const QString &DisplayName = {});
+    // The attributes of one remote name (relative to CurrentDir unless it begins
+    // with "/"). A missing name gives srNotFound without a log line: callers ask
+    // to learn whether the name is there.
+    int GetAttributes(const QString &Name, TElSftpFileAttributes &Attributes);
 
 private:
     struct TFailureArgs {
