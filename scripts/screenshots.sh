@@ -40,3 +40,11 @@ for language in fr_FR en_US; do
     xvfb-run -a -s "-screen 0 1024x768x24" "$scratch/shoot.sh" "$build/app/talvo-explorer" "$picture"
   echo "$picture"
 done
+
+# The settings dialog (each panel) and the add-account dialog, drawn by a
+# small program over a sample accounts document.
+cmake --build "$build" --target talvo-dialog-pictures
+for code in FRA ENG; do
+  xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/options/talvo-dialog-pictures" "$out" "$code"
+  ls "$out"/*-"${code,,}".png
+done
