@@ -1,8 +1,10 @@
 // The add-account dialog's rules, with the lookup and the connection test
 // answered by the test when it chooses.
 #include "options/add_user_dialog.h"
+#include "options/options_tables.h"
 
 #include "answering_user.h"
+#include "table_coverage.h"
 #include "shell_fixture.h"
 
 #include "catalogue/catalogue_tables.h"
@@ -108,6 +110,7 @@ private slots:
     void accepting_checks_the_fields_data();
     void accepting_checks_the_fields();
     void leaving_without_any_account_asks_to_quit();
+    void its_table_fits_it();
 };
 
 void AddUserDialogTest::showing_starts_empty_with_ajouter_disabled()
@@ -276,6 +279,14 @@ void AddUserDialogTest::leaving_without_any_account_asks_to_quit()
     harness.dialog->reject(); // Escape or the window's close
     QCOMPARE(harness.quits, 1);
     QVERIFY(!harness.dialog->isVisible());
+}
+
+void AddUserDialogTest::its_table_fits_it()
+{
+    TAddUserHarness harness;
+    const QStringList problems = testing_support::TableProblems(*harness.dialog, AddUserTable());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(harness.dialog->windowTitle(), QStringLiteral("Ajout d'un nouveau compte"));
 }
 
 QTEST_MAIN(AddUserDialogTest)

@@ -1,8 +1,10 @@
 // The settings dialog's widgets over documents in memory; message boxes are
 // answered by the test.
 #include "options/options_dialog.h"
+#include "options/options_tables.h"
 
 #include "answering_user.h"
+#include "table_coverage.h"
 #include "shell_fixture.h"
 
 #include "catalogue/catalogue_tables.h"
@@ -97,6 +99,8 @@ private slots:
     void ports_outside_the_list_leave_the_item();
     void proxy_controls_follow_the_choices();
     void saving_the_network_panel_writes_both_documents();
+    void its_table_fits_it();
+    void switching_language_retranslates_it();
 };
 
 void OptionsDialogTest::loading_shows_the_masks_and_the_short_server()
@@ -317,6 +321,24 @@ void OptionsDialogTest::saving_the_network_panel_writes_both_documents()
     harness.Click("spSkinButton5");
     QCOMPARE(harness.fixture.accounts->Get_SocksType(), 0);
     QCOMPARE(harness.fixture.settings->Get_SocksType(), 0);
+}
+
+void OptionsDialogTest::its_table_fits_it()
+{
+    TOptionsHarness harness;
+    const QStringList problems = testing_support::TableProblems(*harness.dialog, OptionsTable());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+void OptionsDialogTest::switching_language_retranslates_it()
+{
+    TOptionsHarness harness;
+    QCOMPARE(harness.dialog->windowTitle(), QStringLiteral("Paramètres"));
+    harness.dialog->Retranslate(Language::Anglais);
+    QCOMPARE(harness.dialog->windowTitle(), QStringLiteral("Settings"));
+    QCOMPARE(harness.Find<QPushButton>("spSkinButtonLabel3")->text(), QStringLiteral("Add an account"));
+    harness.dialog->Retranslate(Language::Francais);
+    QCOMPARE(harness.Find<QPushButton>("spSkinButtonLabel3")->text(), QStringLiteral("Ajouter un compte"));
 }
 
 QTEST_MAIN(OptionsDialogTest)
