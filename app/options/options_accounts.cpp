@@ -116,6 +116,7 @@ void TOptions::AddAccountClicked()
 
 void TOptions::CloseDialog()
 {
+    EndTest();
     accounts_->clear();
     services_.activateAccount();
     done(0);

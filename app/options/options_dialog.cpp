@@ -95,6 +95,7 @@ QGroupBox *TOptions::BuildAccountsPanel()
     QPushButton *remove = AddButton(*actions, "spSkinButtonLabel1", panel);
     QPushButton *add = AddButton(*actions, "spSkinButtonLabel3", panel);
     actions->addStretch();
+    testButton_ = AddButton(*actions, "spSkinButton8", panel);
     auto *closing = new QHBoxLayout;
     closing->addStretch();
     QPushButton *save = AddButton(*closing, "enregistrer", panel);
@@ -112,6 +113,7 @@ QGroupBox *TOptions::BuildAccountsPanel()
     connect(remove, &QPushButton::clicked, this, &TOptions::DeleteAccount);
     connect(add, &QPushButton::clicked, this, &TOptions::AddAccountClicked);
     connect(close, &QPushButton::clicked, this, &TOptions::CloseDialog);
+    connect(testButton_, &QPushButton::clicked, this, &TOptions::TestConnection);
     return panel;
 }
 

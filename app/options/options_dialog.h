@@ -5,6 +5,7 @@
 // with LoadSettings before each show; "Fermer" copies the active account into
 // the working settings.
 
+#include "options/account_check.h"
 #include "options/account_rules.h"
 #include "options/message_asker.h"
 
@@ -19,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
@@ -37,6 +39,10 @@ struct TOptionsServices {
     std::function<void(const QString &name)> mainAccountAdded;
     std::function<void(int index)> mainAccountRemoved;
     ServerNaming naming;
+    // The connection test: the lookup of an account's login, answering
+    // without storing, and one attempt on a thread of its own.
+    TLoginLookup lookup;
+    TAccountTest test;
 };
 
 class TOptions : public QDialog {
@@ -63,6 +69,12 @@ private:
     void CloseDialog();
     void ProxyChosen(bool viaProxy);
     void AuthChosen();
+    void TestConnection();
+    void LookUpThenTest();
+    void TestAccount(bool serverKnown);
+    void TestEnded(int testNumber, bool serverKnown, const TTestResult &result);
+    // Ends the running test: its answers are dropped.
+    void EndTest();
     QString ShortServer(const QString &address) const;
     QString Message(const char *key) const;
 
@@ -88,6 +100,9 @@ private:
     QLineEdit *proxyUser_ = nullptr;
     QLineEdit *proxyPassword_ = nullptr;
     QList<QWidget *> proxyControls_;
+    QPushButton *testButton_ = nullptr;
+    // Each test has its number; an answer for an ended one is dropped.
+    int testNumber_ = 0;
 };
 
 } // namespace talvo

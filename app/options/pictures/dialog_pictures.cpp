@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     settings->Set_motdepassecryptage(QStringLiteral("1234"));
 
     TOptions options({settings, accounts, [] {}, [] {}, [] { return std::nullopt; }, [](const QString &) {},
-                      [](int) {}, ServerNaming()});
+                      [](int) {}, ServerNaming(), {}, {}});
     options.Retranslate(*language);
     options.LoadSettings();
     bool saved = Save(options, folder + QStringLiteral("settings-accounts") + suffix);

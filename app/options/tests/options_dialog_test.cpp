@@ -54,7 +54,15 @@ struct TOptionsHarness {
                                   [this] { return newAccount; },
                                   [this](const QString &name) { mainAdded << name; },
                                   [this](int index) { mainRemoved << index; },
-                                  ServerNaming(QString())};
+                                  ServerNaming(QString()),
+                                  [this](const QString &login, std::function<void(const LookupOutcome &)> done) {
+                                      lookups << login;
+                                      answerLookup = std::move(done);
+                                  },
+                                  [this](const TTestRequest &request, std::function<void(const TTestResult &)> done) {
+                                      tests.push_back(request);
+                                      answerTest = std::move(done);
+                                  }};
         dialog = std::make_unique<TOptions>(std::move(services));
         dialog->SetAskUser(user.Asker());
         dialog->LoadSettings();
@@ -76,6 +84,10 @@ struct TOptionsHarness {
     std::optional<TNewAccount> newAccount;
     QStringList mainAdded;
     QList<int> mainRemoved;
+    QStringList lookups;
+    std::vector<TTestRequest> tests;
+    std::function<void(const LookupOutcome &)> answerLookup;
+    std::function<void(const TTestResult &)> answerTest;
     std::unique_ptr<TOptions> dialog;
 };
 
@@ -101,7 +113,27 @@ private slots:
     void saving_the_network_panel_writes_both_documents();
     void its_table_fits_it();
     void switching_language_retranslates_it();
+    void a_test_with_the_shown_server_uses_the_stored_password();
+    void a_failed_test_looks_up_once_and_tests_once_more();
+    void a_test_without_server_looks_up_first_data();
+    void a_test_without_server_looks_up_first();
+    void closing_mid_test_drops_the_result();
 };
+
+namespace {
+
+LookupOutcome Answered(const QString &server, const QString &state)
+{
+    LookupOutcome outcome;
+    outcome.result = LookupResult::Answered;
+    outcome.server = server;
+    outcome.accountState = state;
+    return outcome;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(talvo::LookupOutcome)
 
 void OptionsDialogTest::loading_shows_the_masks_and_the_short_server()
 {
@@ -339,6 +371,88 @@ void OptionsDialogTest::switching_language_retranslates_it()
     QCOMPARE(harness.Find<QPushButton>("spSkinButtonLabel3")->text(), QStringLiteral("Add an account"));
     harness.dialog->Retranslate(Language::Francais);
     QCOMPARE(harness.Find<QPushButton>("spSkinButtonLabel3")->text(), QStringLiteral("Ajouter un compte"));
+}
+
+void OptionsDialogTest::a_test_with_the_shown_server_uses_the_stored_password()
+{
+    TOptionsHarness harness;
+    harness.fixture.settings->Set_motdepasseserveur(QStringLiteral("travail"));
+    harness.Click("spSkinButton8");
+    QVERIFY(harness.lookups.isEmpty());
+    QCOMPARE(harness.tests.size(), std::size_t{1});
+    QCOMPARE(harness.tests[0].login, QStringLiteral("Compte de test"));
+    QCOMPARE(harness.tests[0].server, QStringLiteral("serveur1"));
+    QCOMPARE(harness.tests[0].password, QStringLiteral("travail")); // the mask stands for it
+    QVERIFY(!harness.Find<QPushButton>("spSkinButton8")->isEnabled());
+    harness.answerTest({true, {}, {}});
+    QCOMPARE(harness.user.Texts(), QStringList{Message("strsTestConnectionOK")});
+    QVERIFY(harness.Find<QPushButton>("spSkinButton8")->isEnabled());
+
+    harness.Find<QLineEdit>("PasswordEdit")->setText(QStringLiteral("tapé"));
+    harness.Click("spSkinButton8");
+    QCOMPARE(harness.tests.back().password, QStringLiteral("tapé"));
+}
+
+void OptionsDialogTest::a_failed_test_looks_up_once_and_tests_once_more()
+{
+    TOptionsHarness harness;
+    harness.Click("spSkinButton8");
+    harness.answerTest({false, QStringLiteral("premier échec"), {}});
+    QVERIFY(harness.user.asked.empty());
+    QCOMPARE(harness.lookups, QStringList{QStringLiteral("Compte de test")});
+    harness.answerLookup(Answered(QStringLiteral("serveur5"), QStringLiteral("AC")));
+    QCOMPARE(harness.Text("ServeurEdit"), QStringLiteral("serveur5"));
+    QCOMPARE(harness.tests.size(), std::size_t{2});
+    QCOMPARE(harness.tests[1].server, QStringLiteral("serveur5"));
+    harness.answerTest({false, QStringLiteral("second échec"), {}});
+    QCOMPARE(harness.lookups.size(), 1);
+    QCOMPARE(harness.tests.size(), std::size_t{2});
+    QCOMPARE(harness.user.Texts(),
+             QStringList{Message("strsTestConnectionEchec") + QStringLiteral("\r\nsecond échec")});
+    // The lookup's server went into the dialog only.
+    QCOMPARE(harness.fixture.settings->Get_server(), QStringLiteral("serveur1"));
+    QCOMPARE(harness.Account(0).Get_server(), QStringLiteral("serveur1"));
+}
+
+void OptionsDialogTest::a_test_without_server_looks_up_first_data()
+{
+    QTest::addColumn<LookupOutcome>("outcome");
+    QTest::addColumn<int>("tests");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("active") << Answered(QStringLiteral("serveur5"), QStringLiteral("AC")) << 1 << QStringList{};
+    QTest::newRow("inactive") << Answered(QStringLiteral("serveur5"), QStringLiteral("SU")) << 0
+                              << QStringList{Message("strsCompteInactif")};
+    QTest::newRow("no state") << Answered(QStringLiteral("serveur5"), QString()) << 0 << QStringList{};
+    LookupOutcome badKey;
+    badKey.result = LookupResult::BadKey;
+    badKey.errorText = Message("strsBadKey");
+    QTest::newRow("bad key") << badKey << 0 << QStringList{Message("strsBadKey")};
+}
+
+void OptionsDialogTest::a_test_without_server_looks_up_first()
+{
+    QFETCH(LookupOutcome, outcome);
+    QFETCH(int, tests);
+    QFETCH(QStringList, messages);
+    TOptionsHarness harness;
+    harness.Find<QLineEdit>("ServeurEdit")->clear();
+    harness.Click("spSkinButton8");
+    QCOMPARE(harness.lookups.size(), 1);
+    harness.answerLookup(outcome);
+    QCOMPARE(harness.tests.size(), std::size_t(tests));
+    QCOMPARE(harness.user.Texts(), messages);
+    QCOMPARE(harness.Find<QPushButton>("spSkinButton8")->isEnabled(), tests == 0);
+}
+
+void OptionsDialogTest::closing_mid_test_drops_the_result()
+{
+    TOptionsHarness harness;
+    harness.dialog->show();
+    harness.Click("spSkinButton8");
+    harness.Click("fermer");
+    harness.answerTest({false, QStringLiteral("échec"), {}});
+    QVERIFY(harness.user.asked.empty());
+    QVERIFY(harness.lookups.isEmpty());
 }
 
 QTEST_MAIN(OptionsDialogTest)
