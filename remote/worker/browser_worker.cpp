@@ -31,7 +31,39 @@ TBrowserSFTP::TBrowserSFTP(TWorkerSetup setup, QObject *parent)
 TBrowserSFTP::~TBrowserSFTP()
 {
     control_.Terminate();
-    wait();
+    WaitForEnd();
+}
+
+bool TBrowserSFTP::WaitForEnd(QDeadlineTimer deadline)
+{
+    if (!wait(deadline))
+        return false;
+    const std::lock_guard handOver(handOver_);
+    return true;
+}
+
+bool TBrowserSFTP::JobFailed() const
+{
+    const std::lock_guard handOver(handOver_);
+    return jobFailed_;
+}
+
+bool TBrowserSFTP::Connected() const
+{
+    const std::lock_guard handOver(handOver_);
+    return connected_;
+}
+
+QString TBrowserSFTP::CurrentRemoteDir() const
+{
+    const std::lock_guard handOver(handOver_);
+    return currentRemoteDir_;
+}
+
+QStringList TBrowserSFTP::LogLines() const
+{
+    const std::lock_guard handOver(handOver_);
+    return logLines_;
 }
 
 void TBrowserSFTP::run()
@@ -42,6 +74,7 @@ void TBrowserSFTP::run()
         // Nothing else should raise; if it does, the worker still ends quietly.
         jobFailed_ = true;
     }
+    const std::lock_guard handOver(handOver_);
 }
 
 void TBrowserSFTP::Execute()

@@ -17,9 +17,11 @@
 #include "jobs/job_context.h"
 #include "jobs/job_control.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -52,13 +54,16 @@ public:
     void RequestStop() { control_.RequestStop(); }
     // The disconnect: ends the job loop, any wait for an answer and any network wait.
     void Terminate() { control_.Terminate(); }
+    // QThread::wait, after which everything the thread wrote is visible to the
+    // caller (see handOver_); false when the deadline passes first.
+    bool WaitForEnd(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
     // Read once the thread has finished.
-    bool JobFailed() const { return jobFailed_; }
-    bool Connected() const { return connected_; }
-    const QString &CurrentRemoteDir() const { return currentRemoteDir_; }
+    bool JobFailed() const;
+    bool Connected() const;
+    QString CurrentRemoteDir() const;
     // The session's log lines (the reasons of a failed connection).
-    QStringList LogLines() const { return logLines_; }
+    QStringList LogLines() const;
 
 protected:
     void run() override;
@@ -73,6 +78,11 @@ private:
 
     TWorkerSetup setup_;
     TJobControl control_;
+    // Taken by the thread last of all, and by every read of its results and
+    // WaitForEnd: QThread orders its end only through Qt's own locks, which a
+    // thread checker cannot follow in a Qt built without it, so the hand-over
+    // is stated in our code too.
+    mutable std::mutex handOver_;
     bool jobFailed_ = false;
     bool connected_ = false;
     QStringList logLines_;
