@@ -1,8 +1,45 @@
-// Program entry. The windows are not built yet: the program says so and ends.
-#include <cstdio>
+// Program entry: the data module first, then the main window; the message
+// loop runs until the program is told to end.
+#include "shell/datas_services.h"
+#include "shell/form_sftp.h"
+#include "shell/protection_question.h"
+#include "translation/dialog_captions.h"
 
-int main()
+#include "datamodule/datas.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+bool AskImport(const QString &question)
 {
-    std::puts("talvo Explorer: the explorer window is not built yet.");
-    return 0;
+    auto box = talvo::MakeMessageBox(nullptr, talvo::TMessageKind::Confirm, question,
+                                     QMessageBox::Yes | QMessageBox::No, talvo::Language::Francais);
+    return box->exec() == QMessageBox::Yes;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QTemporaryDir privateTemp; // mode 0700, removed at exit
+    if (!privateTemp.isValid())
+        return 1;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    talvo::DataModuleEnvironment dataEnvironment = talvo::SystemDataModuleEnvironment(programFolder, AskImport);
+    const talvo::TProgramFolders folders{dataEnvironment.besideProgramFolder, dataEnvironment.userDataFolder,
+                                         privateTemp.path()};
+    talvo::TDatas datas(std::move(dataEnvironment));
+    // Without the notification icon a hidden window could be brought back
+    // from the task bar without any question: the protection password is
+    // asked before the window exists, and a wrong one ends the program.
+    const talvo::IXMLConfigType &settings = datas.XMLConfig();
+    const auto language = talvo::LanguageFromCode(settings->Get_langue()).value_or(talvo::Language::Francais);
+    if (!talvo::ProtectionPassed(*settings, [language] { return talvo::AskProtectionPassword(language); }))
+        return 0;
+    talvo::TFormSFTP window(talvo::DatasEnvironment(datas, folders), QCoreApplication::arguments());
+    window.show();
+    return QApplication::exec();
 }

@@ -18,7 +18,7 @@
 #include "scripted_window.h"
 #include "sealedfile/tests/sealed_file_writer.h"
 #include "session/sftp_result.h"
-#include "test_peers.h"
+#include "support/loopback_peers.h"
 
 #include "mixed_corpus.h"
 
@@ -38,7 +38,6 @@ namespace {
 
 using namespace talvo;
 using testing_support::TScriptedWindow;
-using testing_support::TTestPeers;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kPin[] = "Cle-Banc-d-Essai-4821";
@@ -102,26 +101,19 @@ class TWorld {
 public:
     TWorld()
     {
-        char pattern[] = "/tmp/talvo-bench-restore.XXXXXX";
-        local_ = ::mkdtemp(pattern);
-        remoteRoot_ = peers_.Servers().chroot / "votrecompte" / "restorebench";
-        std::filesystem::create_directories(remoteRoot_);
         const auto start = Clock::now();
         MakeFoldersApart();
-        for (const auto &path : std::filesystem::recursive_directory_iterator(remoteRoot_))
-            testing_support::GiveToAccount(peers_.Servers(), path.path());
-        testing_support::GiveToAccount(peers_.Servers(), remoteRoot_);
+        peers_.GiveToAccount(remoteRoot_);
         setUpSeconds_ = SecondsSince(start);
         UpdateStrings(Language::Francais);
     }
     ~TWorld()
     {
         std::error_code ignored;
-        std::filesystem::remove_all(local_, ignored);
         std::filesystem::remove_all(remoteRoot_, ignored);
     }
 
-    const std::filesystem::path &Local() const { return local_; }
+    const std::filesystem::path &Local() const { return peers_.Scratch(); }
     double SetUpSeconds() const { return setUpSeconds_; }
     std::uint64_t SealedBytes(const TFolderKind &kind) const
     {
@@ -131,25 +123,11 @@ public:
         return total;
     }
 
-    std::unique_ptr<TSFTPTool> ConnectedTool(const TStopSignal *stop) const
-    {
-        TSessionSettings settings;
-        settings.server = QStringLiteral("127.0.0.1");
-        settings.serverNaming = ServerNaming(QString());
-        settings.login = QString::fromStdString(peers_.Servers().user);
-        settings.password = QString::fromStdString(peers_.Servers().password);
-        settings.port = peers_.Servers().sftpPort;
-        settings.attemptsMax = 1;
-        TSessionContext context;
-        context.settings = settings;
-        context.knownHostsFile = local_ / "known_hosts";
-        auto tool = std::make_unique<TSFTPTool>(stop, Lang(), context);
-        return tool->Connect() == srOk ? std::move(tool) : nullptr;
-    }
+    std::unique_ptr<TSFTPTool> ConnectedTool(const TStopSignal *stop) const { return peers_.Connect(stop, Lang()); }
 
     int OpenSshGet(const TFolderKind &kind, const std::filesystem::path &into) const
     {
-        return testing_support::RunOpenSshSftp(peers_.Servers(), local_,
+        return testing_support::RunOpenSshSftp(peers_.Servers(), peers_.Scratch(),
                                                "get -r /votrecompte/restorebench/" + std::string(kind.name) +
                                                    " " + into.string() + "\n");
     }
@@ -196,9 +174,8 @@ private:
             worker.get();
     }
 
-    TTestPeers peers_;
-    std::filesystem::path local_;
-    std::filesystem::path remoteRoot_;
+    bench::TLoopbackPeers peers_{"restore"};
+    std::filesystem::path remoteRoot_ = peers_.MakeAccountFolder("restorebench");
     double setUpSeconds_ = 0;
 };
 

@@ -9,8 +9,7 @@
 
 #include "dates/date_time.h"
 #include "session/sftp_result.h"
-#include "session/sftp_tool.h"
-#include "test_peers.h"
+#include "support/loopback_peers.h"
 #include "versions/versionning.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +21,6 @@
 namespace {
 
 using namespace talvo;
-using testing_support::TTestPeers;
 
 constexpr int kEntries = 20000;
 constexpr double kFirstVersion = 46000.0;
@@ -62,54 +60,24 @@ void GroupInMemory(benchmark::State &state)
     state.counters["files"] = double(files);
 }
 
-// The peers and one folder per Arg, made once.
-class TWorld {
-public:
-    TWorld()
-    {
-        char pattern[] = "/tmp/talvo-bench-versionning.XXXXXX";
-        local_ = ::mkdtemp(pattern);
-        const auto root = peers_.Servers().chroot / "votrecompte" / "versionning";
-        for (const int versionsPerName : {1, 4}) {
-            const auto folder = root / std::to_string(versionsPerName);
-            std::filesystem::create_directories(folder);
-            for (int entry = 0; entry < kEntries; ++entry)
-                std::ofstream(folder / DatedName(entry, versionsPerName));
-        }
-        for (const auto &path : std::filesystem::recursive_directory_iterator(root))
-            testing_support::GiveToAccount(peers_.Servers(), path.path());
-        testing_support::GiveToAccount(peers_.Servers(), root);
-    }
-    ~TWorld()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(local_, ignored);
-    }
-
-    std::unique_ptr<TSFTPTool> ConnectedTool() const
-    {
-        TSessionSettings settings;
-        settings.server = QStringLiteral("127.0.0.1");
-        settings.serverNaming = ServerNaming(QString());
-        settings.login = QString::fromStdString(peers_.Servers().user);
-        settings.password = QString::fromStdString(peers_.Servers().password);
-        settings.port = peers_.Servers().sftpPort;
-        settings.attemptsMax = 1;
-        TSessionContext context;
-        context.settings = settings;
-        context.knownHostsFile = local_ / "known_hosts";
-        auto tool = std::make_unique<TSFTPTool>(nullptr, [](const QString &) { return QString(); }, context);
-        return tool->Connect() == srOk ? std::move(tool) : nullptr;
-    }
-
-private:
-    TTestPeers peers_;
-    std::filesystem::path local_;
-};
-
-const TWorld *World()
+// The peers with one folder per Arg, made once.
+std::unique_ptr<const bench::TLoopbackPeers> MakeWorld()
 {
-    static const std::unique_ptr<TWorld> world = ::geteuid() == 0 ? std::make_unique<TWorld>() : nullptr;
+    auto peers = std::make_unique<const bench::TLoopbackPeers>("versionning");
+    const auto root = peers->MakeAccountFolder("versionning");
+    for (const int versionsPerName : {1, 4}) {
+        const auto folder = root / std::to_string(versionsPerName);
+        std::filesystem::create_directories(folder);
+        for (int entry = 0; entry < kEntries; ++entry)
+            std::ofstream(folder / DatedName(entry, versionsPerName));
+    }
+    peers->GiveToAccount(root);
+    return peers;
+}
+
+const bench::TLoopbackPeers *World()
+{
+    static const std::unique_ptr<const bench::TLoopbackPeers> world = ::geteuid() == 0 ? MakeWorld() : nullptr;
     return world.get();
 }
 
@@ -119,7 +87,7 @@ void ListAndGroupFromSshd(benchmark::State &state)
         state.SkipWithError("needs root: the test peers create an account and a chroot");
         return;
     }
-    const auto tool = World()->ConnectedTool();
+    const auto tool = World()->Connect();
     if (!tool) {
         state.SkipWithError("cannot connect to the test sshd");
         return;

@@ -12,3 +12,8 @@ TEST_PACKAGES=(
   7zip zip unzip libarchive-tools libxml2-utils python3 openssl
   openssh-server openssh-client dante-server tinyproxy time
 )
+# SCREENSHOT_PACKAGES run the program under a virtual display and save pictures of it.
+SCREENSHOT_PACKAGES=(
+  "${BUILD_PACKAGES[@]}"
+  xvfb xauth x11-apps imagemagick fonts-dejavu-core
+)

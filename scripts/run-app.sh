@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds the program (Release) and starts it.
+# Builds the program (Release) and opens its main window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display here: run it under a virtual one with 'xvfb-run -a scripts/run-app.sh' (package xvfb)." >&2
+  exit 1
+fi
 source scripts/packages.sh
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}"
 

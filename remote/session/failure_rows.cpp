@@ -119,6 +119,15 @@ constexpr std::array kUploadFile{
     TFailureRow{W::Otherwise, {}, C::None, srError, "strsSFTP_UploadNonGere", {A::Error, A::Path}},
 };
 
+// Absence is an answer, not a failure.
+constexpr std::array kGetAttributes{
+    Retried,
+    TFailureRow{W::Contains, "no such file", C::None, srNotFound, nullptr, {}},
+    TFailureRow{W::Contains, " denied", C::None, srDenied, "strsSFTP_Inconnu", {A::Error}},
+    Lost,
+    TFailureRow{W::Otherwise, {}, C::None, srError, "strsSFTP_Inconnu", {A::Error}},
+};
+
 } // namespace
 
 const TFailureRows kGetCurrentDirRows{kGetCurrentDir};
@@ -131,5 +140,6 @@ const TFailureRows kMakeAbsDirRows{kMakeAbsDir};
 const TFailureRows kForceDirectoriesRows{kForceDirectories};
 const TFailureRows kRenameFileRows{kRenameFile};
 const TFailureRows kUploadFileRows{kUploadFile};
+const TFailureRows kGetAttributesRows{kGetAttributes};
 
 } // namespace talvo

@@ -51,5 +51,6 @@ extern const TFailureRows kMakeAbsDirRows;
 extern const TFailureRows kForceDirectoriesRows;
 extern const TFailureRows kRenameFileRows;
 extern const TFailureRows kUploadFileRows;
+extern const TFailureRows kGetAttributesRows;
 
 } // namespace talvo

@@ -5,13 +5,18 @@
 
 namespace talvo {
 
+QString LocalDateTimeText()
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(now.time(), QLocale::LongFormat);
+}
+
 void TSessionLog::Log(const QString &text) noexcept
 {
     try {
-        const QLocale locale = QLocale::system();
-        const QDateTime now = QDateTime::currentDateTime();
-        lines_ += locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
-                  locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" - ") + text;
+        lines_ += LocalDateTimeText() + QStringLiteral(" - ") + text;
     } catch (...) {
         // A log line is never worth a failure of the operation it describes.
     }

@@ -15,6 +15,9 @@ namespace talvo {
 // unknown key gives an empty text.
 using TLangLookup = std::function<QString(const QString &key)>;
 
+// The local date and time in the system's short date and long time formats.
+QString LocalDateTimeText();
+
 class TSessionLog {
 public:
     explicit TSessionLog(TLangLookup lang) : lang_(std::move(lang)) {}

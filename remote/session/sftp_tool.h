@@ -7,7 +7,8 @@
 // arguments of the session's first successful Connect.
 //
 // One instance belongs to one thread. Its owner's stop signal ends every
-// operation with srStopped, and interrupts a blocked network call at once.
+// operation with srStopped, and interrupts a blocked network call at once; a
+// transfer that OnProgress cancels ends with srStopped too.
 
 #include "session/failure_rows.h"
 #include "session/session_log.h"
@@ -85,6 +86,10 @@ public:
     int RenameFile(const QString &OldName, const QString &NewName);
     int UploadFile(const std::filesystem::path &LocalPath, const QString &RemoteName,
                    const QString &DisplayName = {});
+    // The attributes of one remote name (relative to CurrentDir unless it begins
+    // with "/"). A missing name gives srNotFound without a log line: callers ask
+    // to learn whether the name is there.
+    int GetAttributes(const QString &Name, TElSftpFileAttributes &Attributes);
 
 private:
     struct TFailureArgs {

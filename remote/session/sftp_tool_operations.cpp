@@ -43,6 +43,12 @@ void DropClosedShare(std::vector<TElSftpFileInfo> &listing)
         listing.erase(closed);
 }
 
+// A name relative to the current folder unless it is absolute.
+QString RemoteName(const TSFTPTool &tool, const QString &name)
+{
+    return name.startsWith(u'/') ? name : tool.GetCurrentDirSlash() + name;
+}
+
 } // namespace
 
 int TSFTPTool::GetCurrentDir(QString &Path)
@@ -137,13 +143,19 @@ int TSFTPTool::ForceDirectories(QString Path)
 
 int TSFTPTool::RenameFile(const QString &OldName, const QString &NewName)
 {
-    const auto remote = [this](const QString &name) {
-        return name.startsWith(u'/') ? name : GetCurrentDirSlash() + name;
-    };
-    const QString oldPath = remote(OldName);
-    const QString newPath = remote(NewName);
+    const QString oldPath = RemoteName(*this, OldName);
+    const QString newPath = RemoteName(*this, NewName);
     return Run("RenameFile", kRenameFileRows, {oldPath, newPath, {}},
                [&](bool) { Client.RenameFile(ToServerPath(oldPath), ToServerPath(newPath)); });
+}
+
+int TSFTPTool::GetAttributes(const QString &Name, TElSftpFileAttributes &Attributes)
+{
+    if (Name.isEmpty())
+        return srNotReady;
+    const QString path = RemoteName(*this, Name);
+    return Run("GetAttributes", kGetAttributesRows, {path, {}, {}},
+               [&](bool) { Attributes = Client.RequestAttributes(ToServerPath(path)); });
 }
 
 } // namespace talvo

@@ -115,7 +115,11 @@ TSftpHandle TSFTPClientComponent::OpenDirectory(const std::string &path)
 
 std::vector<TElSftpFileInfo> TSFTPClientComponent::ListDirectory(const std::string &path)
 {
-    const TSftpHandle folder = OpenDirectory(path);
+    return ReadDirectory(OpenDirectory(path));
+}
+
+std::vector<TElSftpFileInfo> TSFTPClientComponent::ReadDirectory(const TSftpHandle &folder)
+{
     std::vector<TElSftpFileInfo> entries;
     std::array<char, kNameBufferSize> name{};
     std::array<char, kNameBufferSize> longName{};
@@ -126,7 +130,7 @@ std::vector<TElSftpFileInfo> TSFTPClientComponent::ListDirectory(const std::stri
                 return libssh2_sftp_readdir_ex(folder.Raw(), name.data(), name.size(), longName.data(),
                                                longName.size(), &attributes);
             },
-            "listing " + path);
+            "listing " + folder.Path());
         if (length == 0)
             return entries;
         entries.push_back({std::string(name.data(), std::size_t(length)), std::string(longName.data()),
@@ -165,6 +169,14 @@ void TSFTPClientComponent::RemoveFile(const std::string &path)
     connection->Run(
         [&] { return libssh2_sftp_unlink_ex(connection->Raw(), path.c_str(), unsigned(path.size())); },
         "removing " + path);
+}
+
+void TSFTPClientComponent::RemoveDirectory(const std::string &path)
+{
+    const auto connection = Connection();
+    connection->Run(
+        [&] { return libssh2_sftp_rmdir_ex(connection->Raw(), path.c_str(), unsigned(path.size())); },
+        "removing the folder " + path);
 }
 
 void TSFTPClientComponent::RenameFile(const std::string &oldPath, const std::string &newPath)

@@ -87,9 +87,13 @@ public:
     // The handle closes the folder when it goes.
     TSftpHandle OpenDirectory(const std::string &path);
     std::vector<TElSftpFileInfo> ListDirectory(const std::string &path);
+    // Every entry of an open folder, "." and ".." included.
+    std::vector<TElSftpFileInfo> ReadDirectory(const TSftpHandle &folder);
     TElSftpFileAttributes RequestAttributes(const std::string &path);
     bool Exists(const std::string &path);
     void RemoveFile(const std::string &path);
+    // Only an empty folder.
+    void RemoveDirectory(const std::string &path);
     // Refused ("Failure") when the new name exists.
     void RenameFile(const std::string &oldPath, const std::string &newPath);
     // With an empty attribute record: the server chooses the permissions.

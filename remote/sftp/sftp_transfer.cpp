@@ -7,6 +7,7 @@
 #include "sftp/local_file.h"
 #include "sftp/sftp_error.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -93,7 +94,10 @@ void TSFTPClientComponent::Send(TLocalFile &local, const TSftpHandle &file, std:
                                 std::uint64_t current)
 {
     ReportProgress(total, current);
-    std::vector<std::uint8_t> block(UploadBlockSize ? UploadBlockSize : kDefaultUploadBlock);
+    // No bigger than the file: a small file must not pay for clearing the whole block.
+    const std::uint64_t wanted = UploadBlockSize ? UploadBlockSize : kDefaultUploadBlock;
+    std::vector<std::uint8_t> block(
+        std::size_t(std::max<std::uint64_t>(1, std::min(wanted, total - current))));
     std::size_t start = 0; // first byte not yet acknowledged
     std::size_t end = 0;   // end of the bytes read from the file
     bool fileEnded = false;

@@ -55,21 +55,29 @@ public:
     // The disconnect: ends the job loop, any wait for an answer and any network wait.
     void Terminate() { control_.Terminate(); }
     // QThread::wait, after which everything the thread wrote is visible to the
-    // caller (see handOver_); false when the deadline passes first.
+    // caller: QThread orders its end only through Qt's own locks, which a thread
+    // checker cannot follow in a Qt built without it, so the end is also ordered
+    // through endMutex_. False when the deadline passes first.
     bool WaitForEnd(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
-    // Read once the thread has finished.
-    bool JobFailed() const;
-    bool Connected() const;
-    QString CurrentRemoteDir() const;
-    // The session's log lines (the reasons of a failed connection).
-    QStringList LogLines() const;
+    // What the worker left, read once the thread has finished.
+    struct TEnd {
+        bool Connected = false;
+        bool JobFailed = false;
+        QStringList LogLines; // the session's log (the reasons of a failed connection)
+        QString CurrentRemoteDir;
+    };
+    TEnd End() const;
+    bool JobFailed() const { return End().JobFailed; }
+    bool Connected() const { return End().Connected; }
+    QString CurrentRemoteDir() const { return End().CurrentRemoteDir; }
+    QStringList LogLines() const { return End().LogLines; }
 
 protected:
     void run() override;
 
 private:
-    void Execute();
+    void Execute(TEnd &end);
     void RunJob(TJobContext &context, TJobRequest request);
     int Dispatch(TJobContext &context, const TJobRequest &request);
     int ListCurrentFolder(TJobContext &context);
@@ -78,17 +86,13 @@ private:
 
     TWorkerSetup setup_;
     TJobControl control_;
-    // Taken by the thread last of all, and by every read of its results and
-    // WaitForEnd: QThread orders its end only through Qt's own locks, which a
-    // thread checker cannot follow in a Qt built without it, so the hand-over
-    // is stated in our code too.
-    mutable std::mutex handOver_;
+    // The worker thread's own.
     bool jobFailed_ = false;
-    bool connected_ = false;
-    QStringList logLines_;
-    QString currentRemoteDir_;
     QString currentDir_;
     std::vector<TElSftpFileInfo> entries_;
+    // Published once, when the thread ends.
+    mutable std::mutex endMutex_;
+    TEnd end_;
 };
 
 } // namespace talvo

@@ -36,6 +36,9 @@ protected:
         std::filesystem::create_directory(ServerSide("locked"));
         testing_support::WriteWholeFile(ServerSide("locked") / "kept.txt", "kept");
         ::chmod(ServerSide("locked").c_str(), 0755);
+        // Root's folder that the account may not even look into.
+        std::filesystem::create_directory(ServerSide("closed"));
+        ::chmod(ServerSide("closed").c_str(), 0700);
         tool_ = ConnectedTool();
     }
 
@@ -151,6 +154,24 @@ const TOperationCase kCases[] = {
          return t.RenameFile(QStringLiteral("file.txt"), QStringLiteral("renamed.txt"));
      },
      srOk, nullptr, kNone},
+    {"GetAttributes", "missing, silently",
+     [](T &t, const O &o) {
+         TElSftpFileAttributes attributes;
+         return t.GetAttributes(o.Remote("none"), attributes);
+     },
+     srNotFound, nullptr, kNone},
+    {"GetAttributes", "permission denied",
+     [](T &t, const O &o) {
+         TElSftpFileAttributes attributes;
+         return t.GetAttributes(o.Remote("closed/any"), attributes);
+     },
+     srDenied, "strsSFTP_Inconnu", [](const O &) { return Args({"permission denied"}); }},
+    {"GetAttributes", "no name",
+     [](T &t, const O &) {
+         TElSftpFileAttributes attributes;
+         return t.GetAttributes({}, attributes);
+     },
+     srNotReady, nullptr, kNone},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, OperationTable, testing::ValuesIn(kCases), [](const auto &info) {
@@ -255,4 +276,17 @@ TEST_F(ToolOperationsTest, AnOperationOnAClosedSessionReconnectsWithTheFirstCred
 }
 
 } // namespace
+
+TEST_F(ToolOperationsTest, GetAttributesReadsARelativeOrAbsoluteName)
+{
+    ASSERT_EQ(tool_->ChangeAbsDir(Remote("")), srOk);
+    TElSftpFileAttributes relative;
+    ASSERT_EQ(tool_->GetAttributes(QStringLiteral("other.txt"), relative), srOk);
+    EXPECT_EQ(relative.Size, 5u);
+    EXPECT_FALSE(relative.Directory);
+    TElSftpFileAttributes absolute;
+    ASSERT_EQ(tool_->GetAttributes(Remote("sub"), absolute), srOk);
+    EXPECT_TRUE(absolute.Directory);
+}
+
 } // namespace talvo

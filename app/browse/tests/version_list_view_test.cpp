@@ -1,0 +1,161 @@
+// The list widget over the sorted model: its three styles on one model and
+// one selection, header clicks that sort, double-clicks that open, no label
+// editing; and the pictures behind the icon keys.
+
+#include "browse/browse_view.h"
+#include "browse/folder_tree_view.h"
+#include "browse/icon_images.h"
+#include "browse/version_list_view.h"
+#include "listing_fixture.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using namespace talvo;
+using namespace talvo::browse_tests;
+
+namespace {
+
+const TRemoteListing kListing{Folder("sous"), Version("b.doc", kDay1, 3000), Version("a.pdf", kDay1, 10)};
+
+void ShowListing(TBrowseView &view)
+{
+    const TBrowseContext context{Texts(), "marie", TVersionRowOptions{{}, 0, QLocale(QLocale::French)}};
+    const TRemoteListing root{Folder("x")};
+    view.Steps().JobStarted(stepShowListing);
+    view.BrowserJobDone(TJobDone{jobList, false, false, {}, "/votrecompte", root, "votrecompte", false},
+                        context);
+    view.Steps().OpenRow(*view.List().SmallAt(0), true);
+    view.Steps().JobStarted(stepShowListing);
+    view.BrowserJobDone(TJobDone{jobList, false, false, {}, "/votrecompte/x", kListing, "votrecompte", false},
+                        context);
+}
+
+QString FirstFileShown(TBrowseView &view)
+{
+    return view.Sorted().index(2, 0).data().toString();
+}
+
+} // namespace
+
+class VersionListViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsOneModelInThreeStyles()
+    {
+        TBrowseView view;
+        ShowListing(view);
+        TVersionListView list(view.Sorted());
+        QCOMPARE(list.objectName(), "spSkinListView1");
+        QCOMPARE(list.ViewStyle(), TViewStyle::Report);
+        QAbstractItemView *report = list.CurrentView();
+        report->selectionModel()->select(view.Sorted().index(1, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        for (TViewStyle style : {TViewStyle::LargeIcons, TViewStyle::List, TViewStyle::Report}) {
+            list.SetViewStyle(style);
+            QAbstractItemView *shown = list.CurrentView();
+            QCOMPARE(list.currentWidget(), shown);
+            QCOMPARE(shown->model(), &view.Sorted());
+            QCOMPARE(shown->selectionModel(), report->selectionModel());
+            QCOMPARE(shown->editTriggers(), QAbstractItemView::NoEditTriggers);
+        }
+        const std::vector<const TSmall *> selected = list.SelectedRows();
+        QCOMPARE(selected.size(), std::size_t(1));
+        QCOMPARE(selected[0]->Name, "sous");
+    }
+
+    void sortsByTheClickedColumn()
+    {
+        TBrowseView view;
+        ShowListing(view);
+        TVersionListView list(view.Sorted());
+        auto *report = qobject_cast<QTableView *>(list.CurrentView());
+        QVERIFY(report);
+        QCOMPARE(FirstFileShown(view), "a.pdf");
+        emit report->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(FirstFileShown(view), "a.pdf"); // 10 bytes before 3,000
+        emit report->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(view.Sorted().index(0, 0).data().toString(), "[Dossier parent]");
+        QCOMPARE(view.Sorted().index(1, 0).data().toString(), "b.doc");
+        QCOMPARE(report->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(report->horizontalHeader()->sortIndicatorSection(), 1);
+    }
+
+    void opensTheDoubleClickedRow()
+    {
+        TBrowseView view;
+        ShowListing(view);
+        TVersionListView list(view.Sorted());
+        QSignalSpy opened(&list, &TVersionListView::RowOpened);
+        emit list.CurrentView()->doubleClicked(view.Sorted().index(1, 0));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened[0][0].value<QModelIndex>().row(), 1);
+    }
+
+    void clicksTreeNodesWithoutSelectingThem()
+    {
+        TBrowseView view;
+        ShowListing(view);
+        TFolderTreeView tree(view.Tree());
+        QCOMPARE(tree.objectName(), "TreeView1");
+        QCOMPARE(tree.editTriggers(), QAbstractItemView::NoEditTriggers);
+        QSignalSpy clicked(&tree, &TFolderTreeView::NodeClicked);
+        const QModelIndex node = view.Tree().NodesWithPath("/votrecompte/x").value(0);
+        QVERIFY(node.isValid());
+        tree.Expand({}, true);
+        tree.resize(300, 200);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        const QRect place = tree.visualRect(node);
+        QVERIFY(place.isValid());
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, place.center());
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked[0][0].toString(), "/votrecompte/x");
+        QCOMPARE(clicked[0][1].toInt(), 1);
+        QVERIFY(!tree.selectionModel()->isSelected(node));
+    }
+
+    void addsOnePicturePerNewExtension()
+    {
+        TIconKeys keys;
+        TIconImages images;
+        images.Follow(keys);
+        QCOMPARE(images.Count(), 13);
+        for (int index = 0; index < 13; ++index)
+            QVERIFY2(!images.Icon(index).isNull(), qPrintable(keys.Keys()[index]));
+        const int pdf = keys.GetIconIndex(".pdf");
+        QCOMPARE(pdf, 13);
+        QCOMPARE(keys.GetIconIndex(".PDF"), pdf);
+        QCOMPARE(images.Count(), 14);
+        QCOMPARE(keys.GetIconIndex("DOSSIERUP"), int(iconDossierUp));
+        QCOMPARE(images.Count(), 14);
+        QVERIFY(images.Icon(-1).isNull());
+        QVERIFY(images.Icon(14).isNull());
+    }
+
+    void followsKeysLearntBefore()
+    {
+        TIconKeys keys;
+        keys.GetIconIndex(".txt");
+        keys.GetIconIndex(".zip");
+        TIconImages images;
+        images.Follow(keys);
+        QCOMPARE(images.Count(), 15);
+        QCOMPARE(keys.GetIconIndex(".jpg"), 15);
+        QCOMPARE(images.Count(), 16);
+    }
+
+    void refusesAKeyWhosePictureFails()
+    {
+        TIconKeys keys;
+        keys.SetNewKeyHook([](const QString &) { throw std::runtime_error("no picture"); });
+        QCOMPARE(keys.GetIconIndex(".bad"), -1);
+        QCOMPARE(keys.Keys().size(), 13);
+    }
+};
+
+QTEST_MAIN(VersionListViewTest)
+#include "version_list_view_test.moc"

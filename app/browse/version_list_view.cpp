@@ -1,0 +1,106 @@
+#include "browse/version_list_view.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+#include <array>
+
+namespace talvo {
+
+namespace {
+
+constexpr std::array kColumnWidths{250, 90, 130, 60};
+
+} // namespace
+
+TVersionListView::TVersionListView(TVersionSortProxy &model, QWidget *parent)
+    : QStackedWidget(parent), model_(model)
+{
+    setObjectName(QStringLiteral("spSkinListView1"));
+    report_.setModel(&model_);
+    icons_.setModel(&model_);
+    icons_.setSelectionModel(report_.selectionModel());
+    SetUpReport();
+    SetUpIcons();
+    addWidget(&report_);
+    addWidget(&icons_);
+    for (QAbstractItemView *view : std::array<QAbstractItemView *, 2>{&report_, &icons_}) {
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        connect(view, &QAbstractItemView::doubleClicked, this, &TVersionListView::RowOpened);
+    }
+    SetViewStyle(TViewStyle::Report);
+}
+
+void TVersionListView::SetUpReport()
+{
+    report_.setSelectionBehavior(QAbstractItemView::SelectRows);
+    report_.setShowGrid(true);
+    report_.setWordWrap(false);
+    report_.verticalHeader()->hide();
+    // The rows are of one height: 20,000 of them lay out at once.
+    report_.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (std::size_t column = 0; column < kColumnWidths.size(); ++column)
+        report_.setColumnWidth(int(column), kColumnWidths[column]);
+    QHeaderView *header = report_.horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    connect(header, &QHeaderView::sectionClicked, this, &TVersionListView::ColumnClicked);
+    ShowSortIndicator();
+}
+
+void TVersionListView::SetUpIcons()
+{
+    icons_.setUniformItemSizes(true);
+    icons_.setResizeMode(QListView::Adjust);
+    icons_.setWordWrap(false);
+}
+
+void TVersionListView::SetViewStyle(TViewStyle style)
+{
+    style_ = style;
+    if (style == TViewStyle::Report) {
+        setCurrentWidget(&report_);
+        return;
+    }
+    const bool large = style == TViewStyle::LargeIcons;
+    icons_.setViewMode(large ? QListView::IconMode : QListView::ListMode);
+    // The list style fills columns top to bottom, as a file list does.
+    icons_.setFlow(large ? QListView::LeftToRight : QListView::TopToBottom);
+    icons_.setWrapping(true);
+    icons_.setIconSize(large ? QSize(32, 32) : QSize(16, 16));
+    setCurrentWidget(&icons_);
+}
+
+QAbstractItemView *TVersionListView::CurrentView()
+{
+    if (style_ == TViewStyle::Report)
+        return &report_;
+    return &icons_;
+}
+
+std::vector<const TSmall *> TVersionListView::SelectedRows() const
+{
+    QModelIndexList rows = report_.selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    std::vector<const TSmall *> selected;
+    for (const QModelIndex &row : rows)
+        if (const TSmall *data = model_.SmallAt(row))
+            selected.push_back(data);
+    return selected;
+}
+
+void TVersionListView::ShowSortIndicator()
+{
+    report_.horizontalHeader()->setSortIndicator(
+        model_.SortColumn(), model_.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TVersionListView::ColumnClicked(int column)
+{
+    model_.ColumnClick(column);
+    ShowSortIndicator();
+}
+
+} // namespace talvo

@@ -1,0 +1,393 @@
+#include "shell/form_sftp.h"
+
+#include "shell/busy_gauge.h"
+#include "shell/connection_test.h"
+#include "shell/menu_images.h"
+#include "shell/password_form.h"
+#include "shell/shell_menus.h"
+#include "shell/window_bridge.h"
+#include "translation/captions.h"
+#include "translation/dialog_captions.h"
+#include "translation/language_menu.h"
+#include "translation/window_translator.h"
+
+#include "catalogue/catalogue_tables.h"
+#include "catalogue/global_messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace talvo {
+
+namespace {
+
+constexpr int kListColumns = 4;
+// A quit waits this long for the worker: its network waits end at once on
+// Terminate, so only a stuck file system could make it longer.
+constexpr int kQuitWaitMs = 10000;
+
+template <typename Widget>
+Widget *Named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidget *parent)
+    : QMainWindow(parent), environment_(std::move(environment)), arguments_(std::move(arguments))
+{
+    BuildControls();
+    menus_ = BuildShellMenus(*this);
+    busy_ = new TBusyGauge(*gauge_, this);
+    passwordForm_ = new TFPasswordForm(environment_.settings, this);
+    bridge_ = new TWindowBridge(*this, this);
+
+    connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
+    connect(menus_.connect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);
+    connect(menus_.notificationConnect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);
+    connect(menus_.quit, &QAction::triggered, this, &TFormSFTP::QuitCommand);
+    connect(menus_.notificationQuit, &QAction::triggered, this, &TFormSFTP::QuitCommand);
+    connect(menus_.reduce, &QAction::triggered, this, &TFormSFTP::ToggleShown);
+    connect(menus_.languages, &TLanguageMenu::LanguageChosen, this, &TFormSFTP::ChooseLanguage);
+    connect(accounts_, &QComboBox::activated, this, &TFormSFTP::AccountChosen);
+    connect(menus_.settings, &QAction::triggered, this, &TFormSFTP::SettingsCommand);
+    connect(menus_.notificationSettings, &QAction::triggered, this, &TFormSFTP::SettingsCommand);
+
+    ChooseStartLanguage();
+    FillAccounts();
+}
+
+TFormSFTP::~TFormSFTP()
+{
+    // Release the worker's waits on this window before waiting for its thread.
+    bridge_->Close();
+    test_.reset();
+    browser_.reset();
+}
+
+void TFormSFTP::BuildControls()
+{
+    auto *central = Named(new QWidget(this), "spSkinPanel1");
+    accounts_ = Named(new QComboBox(central), "comptes");
+    connectButton_ = Named(new QPushButton(central), "spSkinButton1");
+    auto *addAccount = Named(new QPushButton(central), "spSkinButtonLabel3");
+    addAccount->setFlat(true);
+    auto *quit = Named(new QPushButton(central), "spSkinButton4");
+    connect(quit, &QPushButton::clicked, this, &TFormSFTP::QuitCommand);
+    pathEdit_ = Named(new QLineEdit(central), "spSkinEdit1");
+    pathEdit_->setReadOnly(true);
+
+    tree_ = Named(new QTreeView(central), "TreeView1");
+    tree_->setHeaderHidden(true);
+    list_ = Named(new QTreeView(central), "spSkinListView1");
+    listColumns_ = new QStandardItemModel(0, kListColumns, list_);
+    list_->setModel(listColumns_);
+    list_->setRootIsDecorated(false);
+    auto *views = new QSplitter(central);
+    views->addWidget(tree_);
+    views->addWidget(list_);
+    views->setStretchFactor(1, 3);
+
+    loadingPanel_ = Named(new QWidget(central), "spSkinPanel6");
+    loadingLabel_ = Named(new QLabel(loadingPanel_), "spSkinStdLabelChargement");
+    loadingLabel_->hide();
+    (new QHBoxLayout(loadingPanel_))->addWidget(loadingLabel_);
+    auto *statusPanel = Named(new QWidget(central), "spSkinPanel5");
+    statusLabel_ = new QLabel(statusPanel);
+    (new QHBoxLayout(statusPanel))->addWidget(statusLabel_);
+    statusPanel->hide();
+    gauge_ = Named(new QProgressBar(central), "spSkinGauge1");
+    gauge_->setRange(0, 100);
+    gauge_->setValue(0);
+    gauge_->setTextVisible(false);
+    refreshLabel_ = Named(new QLabel(central), "OnmoveLabel1");
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(accounts_, 1);
+    top->addWidget(connectButton_);
+    top->addWidget(addAccount);
+    top->addStretch();
+    top->addWidget(refreshLabel_);
+    top->addWidget(quit);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(loadingPanel_, 1);
+    bottom->addWidget(statusPanel, 1);
+    bottom->addWidget(gauge_);
+    auto *layout = new QVBoxLayout(central);
+    layout->addLayout(top);
+    layout->addWidget(pathEdit_);
+    layout->addWidget(views, 1);
+    layout->addLayout(bottom);
+    setCentralWidget(central);
+}
+
+void TFormSFTP::ChooseStartLanguage()
+{
+    const std::optional<Language> chosen = LanguageFromCode(environment_.settings->Get_langue());
+    language_ = chosen.value_or(Language::Francais);
+    menus_.languages->Tick(chosen);
+    UpdateStrings(language_);
+    Retranslate();
+}
+
+void TFormSFTP::FillAccounts()
+{
+    accounts_->clear();
+    accounts_->addItems(AccountNames(*environment_.accounts));
+    accounts_->setCurrentIndex(environment_.accounts->Get_Active());
+}
+
+void TFormSFTP::ChooseLanguage(Language language)
+{
+    language_ = language;
+    environment_.settings->Set_langue(LanguageCode(language));
+    menus_.languages->Tick(language);
+    UpdateStrings(language);
+    Retranslate();
+    UpdateCaptions(*this);
+}
+
+void TFormSFTP::Retranslate()
+{
+    // The pop-up menus are children of the window, so they follow too.
+    RetranslateWindow(*this, MainWindowTables(), language_);
+    passwordForm_->Retranslate(language_);
+}
+
+TLangLookup TFormSFTP::Lang() const
+{
+    return [language = language_](const QString &key) { return MainTable().Message(key, language); };
+}
+
+void TFormSFTP::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormSFTP::FormShow()
+{
+    UpdateCaptions(*this);
+    setWindowTitle(MainWindowCaption());
+    connectButton_->setText(Messages()->strsSeConnecter);
+    setFixedSize(746, 474);
+    const bool rowSelected = list_->selectionModel() && list_->selectionModel()->hasSelection();
+    for (QAction *item : menus_.restoreItems)
+        item->setEnabled(rowSelected);
+    if (logicalDpiX() == 120) {
+        QFont font = refreshLabel_->font();
+        font.setPointSize(7);
+        refreshLabel_->setFont(font);
+    }
+    if (!firstPaintDone_)
+        QMetaObject::invokeMethod(this, &TFormSFTP::StartupHide, Qt::QueuedConnection);
+}
+
+void TFormSFTP::StartupHide()
+{
+    if (firstPaintDone_)
+        return;
+    firstPaintDone_ = true;
+    if (arguments_.value(1) == QStringLiteral("-min"))
+        SetShown(false);
+}
+
+void TFormSFTP::closeEvent(QCloseEvent *event)
+{
+    // Closing never ends the program: it hides the window.
+    event->ignore();
+    ToggleShown();
+}
+
+void TFormSFTP::ToggleShown()
+{
+    SetShown(!shown_);
+}
+
+void TFormSFTP::SetShown(bool shown)
+{
+    // Without the notification icon, hiding is minimising: the window can
+    // always be brought back from the task bar.
+    shown_ = shown;
+    menus_.reduce->setText(shown ? Messages()->strsReduir : Messages()->strsRestaurer);
+    menus_.reduce->setIcon(MenuImage(shown ? TMenuImage::Reduce : TMenuImage::Restore));
+    if (shown)
+        showNormal();
+    else
+        showMinimized();
+}
+
+void TFormSFTP::AccountChosen(int index)
+{
+    environment_.accounts->Set_Active(index);
+    environment_.saveAccounts();
+    // Connected stays true until the old worker has ended, so a switch made
+    // while connected ends there, disconnected, with the new account active.
+    if (connected_)
+        ConnectCommand();
+    environment_.activateAccount();
+    if (!connected_)
+        ConnectCommand();
+}
+
+void TFormSFTP::SettingsCommand()
+{
+    if (connected_)
+        ConnectCommand();
+}
+
+void TFormSFTP::QuitCommand()
+{
+    environment_.saveAccounts();
+    bridge_->Close();
+    test_.reset();
+    if (browser_) {
+        browser_->Terminate();
+        browser_->wait(QDeadlineTimer(kQuitWaitMs));
+    }
+    QApplication::quit();
+}
+
+void TFormSFTP::ConnectCommand()
+{
+    if (test_)
+        return; // a test is running: its end decides
+    if (connected_) {
+        Disconnect();
+        return;
+    }
+    if (accounts_->currentIndex() < 0) {
+        ShowBox(TMessageKind::Error, Messages()->strsAcountNotSelected);
+        return;
+    }
+    if (environment_.settings->Get_PWDSaved()) {
+        TestPassword(environment_.settings->Get_motdepasseserveur());
+        return;
+    }
+    connect(passwordForm_, &QDialog::finished, this, [this](int result) {
+        disconnect(passwordForm_, &QDialog::finished, this, nullptr);
+        if (result == 1)
+            TestPassword(passwordForm_->Password());
+    });
+    passwordForm_->open();
+}
+
+void TFormSFTP::Disconnect()
+{
+    browser_->Terminate();
+    if (view_.clear)
+        view_.clear();
+    pathEdit_->setText(QStringLiteral("/"));
+    menus_.notificationConnect->setText(Messages()->strsConnecter);
+    menus_.notificationConnect->setIcon(MenuImage(TMenuImage::Connect));
+    busy_->SetEnabled(false);
+    loadingLabel_->hide();
+}
+
+void TFormSFTP::TestPassword(const QString &password)
+{
+    loadingLabel_->show();
+    if (password.isEmpty()) {
+        TestEnded(false, password);
+        return;
+    }
+    auto session = [this] {
+        TSessionContext context = environment_.sessionContext();
+        context.settings = SessionSettingsFrom(*environment_.settings);
+        return context;
+    };
+    test_ = std::make_unique<TConnectionTest>(session, environment_.lookupServer, Lang(), password);
+    connect(test_.get(), &TConnectionTest::LookupEnded, this, [this](const LookupOutcome &outcome) {
+        if (outcome.ShowsError())
+            ShowBox(TMessageKind::Error, outcome.errorText);
+    });
+    connect(test_.get(), &TConnectionTest::Finished, this, [this, password](bool connected) {
+        test_.release()->deleteLater();
+        TestEnded(connected, password);
+    });
+    test_->Start();
+}
+
+void TFormSFTP::TestEnded(bool connected, const QString &password)
+{
+    emit ConnectionTestEnded(connected);
+    if (!connected) {
+        ShowBox(TMessageKind::Warning, Messages()->strsMotDePasseInvalide);
+        return;
+    }
+    if (passwordForm_->PasswordSaved()) {
+        environment_.settings->Set_motdepasseserveur(password);
+        environment_.settings->Set_PWDSaved(true);
+        StoreSavedPassword(environment_);
+    }
+    busy_->SetEnabled(true);
+    if (view_.clear)
+        view_.clear();
+    pathEdit_->clear();
+    currentRemoteDir_ = QStringLiteral("votrecompte");
+    StartWorker(password);
+    connectButton_->setText(Messages()->strsSeDeconnecter);
+    connected_ = true;
+    menus_.notificationConnect->setText(Messages()->strsDeconnecter);
+    menus_.notificationConnect->setIcon(MenuImage(TMenuImage::Disconnect));
+}
+
+void TFormSFTP::StartWorker(const QString &password)
+{
+    TSessionContext session = environment_.sessionContext();
+    session.settings = SessionSettingsFrom(*environment_.settings);
+    TWorkerSetup setup{*bridge_, dateFilter_, environment_.jobPlaces(), Lang(), std::move(session), password,
+                       environment_.jobs, environment_.datas};
+    setup.CurrentRemoteDir = currentRemoteDir_;
+    browser_ = std::make_unique<TBrowserSFTP>(std::move(setup));
+    connect(browser_.get(), &QThread::finished, this, &TFormSFTP::BrowserTerminate, Qt::QueuedConnection);
+    pendingStep_ = 1;
+    browser_->StartJob(TJobRequest{jobGetCurrentDir, {}, {}, {}});
+    browser_->start();
+}
+
+void TFormSFTP::BrowserTerminate()
+{
+    if (!browser_ || browser_->isRunning())
+        return;
+    if (browser_->JobFailed()) {
+        busy_->SetEnabled(false);
+        gauge_->setValue(0);
+    }
+    connectButton_->setText(Messages()->strsSeConnecter);
+    connected_ = false;
+    if (view_.clear)
+        view_.clear();
+    pathEdit_->clear();
+    setAcceptDrops(false);
+    menus_.deleteItem->setEnabled(false);
+    list_->unsetCursor();
+    jobRunning_ = false;
+    pendingStep_ = 0;
+    browser_.reset();
+    emit WorkerEnded();
+}
+
+void TFormSFTP::ShowBox(TMessageKind kind, const QString &text)
+{
+    auto box = MakeMessageBox(this, kind, text, QMessageBox::Ok, language_);
+    QMessageBox *shown = box.release();
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->open();
+}
+
+} // namespace talvo

@@ -1,0 +1,176 @@
+#pragma once
+// The main window: the account choice, the connect command with its
+// connection test, the worker of the connection, the menus, the busy gauge
+// and the language switch. The browsing view fills the tree and the list
+// through the completion step (SetCompletionStep); the worker reaches the
+// window through IBrowserWindow, carried to this thread by TWindowBridge.
+
+#include "shell/shell_environment.h"
+
+#include "catalogue/language.h"
+#include "jobs/browser_window.h"
+#include "jobs/date_filter.h"
+#include "worker/browser_worker.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAbstractItemView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStandardItemModel;
+class QTreeView;
+
+namespace talvo {
+
+class TBusyGauge;
+class TConnectionTest;
+class TFPasswordForm;
+class TLanguageMenu;
+class TWindowBridge;
+enum class TMessageKind;
+
+// The main window's menus and items that it drives by name.
+struct TShellMenus {
+    QAction *connect = nullptr;          // Connexion1
+    QAction *quit = nullptr;             // Quitter1
+    QAction *settings = nullptr;         // Paramtres1
+    QAction *about = nullptr;            // Apropos1
+    QList<QAction *> restoreItems;       // Rcuprer1 ... Restaurer1
+    QAction *deleteItem = nullptr;       // Supprimer1
+    QMenu *notification = nullptr;       // spSkinPopupMenu3
+    QAction *notificationConnect = nullptr; // N1
+    QAction *notificationSettings = nullptr; // Options2
+    QAction *reduce = nullptr;           // reduir
+    QAction *notificationQuit = nullptr; // Quitter3
+    QMenu *list = nullptr;               // spSkinPopupMenu2
+    TLanguageMenu *languages = nullptr;
+};
+
+class TFormSFTP : public QMainWindow, private IBrowserWindow {
+    Q_OBJECT
+public:
+    // `arguments`: the program's command-line arguments, the program first.
+    TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidget *parent = nullptr);
+    ~TFormSFTP() override;
+
+    // The connect command (button, "Connexion" item, notification item).
+    void ConnectCommand();
+    // "Quitter" (button, menus): saves the accounts, stops the worker with a
+    // bounded wait and ends the program.
+    void QuitCommand();
+    // The language items: switches every window and keeps the code in the
+    // working settings (not saved).
+    void ChooseLanguage(Language language);
+    // Hides (here: minimises) or shows the window, as the notification item does.
+    void ToggleShown();
+    // The account list's choice: made active and saved; a connection of the
+    // previous account ends, and a window that was disconnected connects.
+    void AccountChosen(int index);
+    // "Paramètres": a connection ends first (the settings dialog is a window of its own).
+    void SettingsCommand();
+
+    bool Connected() const { return connected_; }
+    Language ActiveLanguage() const { return language_; }
+    TBrowserSFTP *Browser() const { return browser_.get(); }
+    int PendingStep() const { return pendingStep_; }
+    void SetPendingStep(int step) { pendingStep_ = step; }
+    const TShellMenus &Menus() const { return menus_; }
+    TBusyGauge &BusyGauge() const { return *busy_; }
+    TFPasswordForm &PasswordForm() const { return *passwordForm_; }
+    QTreeView &Tree() const { return *tree_; }
+    QTreeView &List() const { return *list_; }
+
+    // The browsing view's part of the worker's calls; each runs while the
+    // worker waits. A hook not set does nothing.
+    struct TViewHooks {
+        std::function<void(const TJobDone &)> jobDone; // the completion step
+        std::function<void()> clear;                   // empties the tree and the list
+        std::function<void()> beginUpdate;
+        std::function<void()> endUpdate;
+        std::function<void(const QStringList &)> removeDeletedNodes;
+        std::function<void(const QString &name, const QString &parent)> addUploadedNode;
+    };
+    void SetViewHooks(TViewHooks hooks) { view_ = std::move(hooks); }
+
+signals:
+    void ConnectionTestEnded(bool connected);
+    // BrowserTerminate has run: the window is disconnected.
+    void WorkerEnded();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildControls();
+    void ChooseStartLanguage();
+    void FillAccounts();
+    void FormShow();
+    void StartupHide();
+    void Disconnect();
+    void TestPassword(const QString &password);
+    void TestEnded(bool connected, const QString &password);
+    void StartWorker(const QString &password);
+    void BrowserTerminate();
+    void Retranslate();
+    void ShowBox(TMessageKind kind, const QString &text);
+    void SetShown(bool shown);
+    TLangLookup Lang() const;
+
+    // IBrowserWindow, on this thread.
+    void EnableDeleteCommand() override;
+    void BeginViewUpdate() override;
+    void EndViewUpdate() override;
+    void ShowMessageBox(const QString &Message) override;
+    void ShowLogLine(const QString &Line) override;
+    void ShowProgressCaption(const QString &Caption) override;
+    void ShowFileCount(int FilesDone, int FilesTotal) override;
+    void RemoveDeletedTreeNodes(const QStringList &DeletedFolders) override;
+    void AddUploadedFolderNode(const QString &Name, const QString &Parent) override;
+    void BrowserJobDone(const TJobDone &Done) override;
+    void ShowProgress(const TProgressView &View) override;
+    void ConfirmOverwrite(const QString &Target, std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply) override;
+    void ShowPinError(std::shared_ptr<TAnswerSlot<int>> Reply) override;
+    void AskNewPin(const QString &Prompt, std::shared_ptr<TAnswerSlot<QString>> Reply) override;
+
+    TShellEnvironment environment_;
+    QStringList arguments_;
+    Language language_ = Language::Francais;
+
+    QComboBox *accounts_ = nullptr;          // comptes
+    QPushButton *connectButton_ = nullptr;   // spSkinButton1
+    QLabel *loadingLabel_ = nullptr;         // spSkinStdLabelChargement
+    QWidget *loadingPanel_ = nullptr;        // spSkinPanel6
+    QLabel *statusLabel_ = nullptr;          // in spSkinPanel5
+    QProgressBar *gauge_ = nullptr;          // spSkinGauge1
+    QLineEdit *pathEdit_ = nullptr;          // spSkinEdit1
+    QTreeView *tree_ = nullptr;              // TreeView1
+    QTreeView *list_ = nullptr;              // spSkinListView1
+    QStandardItemModel *listColumns_ = nullptr;
+    QLabel *refreshLabel_ = nullptr;         // OnmoveLabel1
+    TShellMenus menus_;
+    TBusyGauge *busy_ = nullptr;
+    TFPasswordForm *passwordForm_ = nullptr;
+    TWindowBridge *bridge_ = nullptr;
+
+    std::unique_ptr<TConnectionTest> test_;
+    std::unique_ptr<TBrowserSFTP> browser_;
+    TDateFilterBoard dateFilter_;
+    TViewHooks view_;
+    bool connected_ = false;
+    bool firstPaintDone_ = false;
+    bool shown_ = true;
+    bool jobRunning_ = false;
+    int pendingStep_ = 0;
+    QString currentRemoteDir_ = QStringLiteral("votrecompte");
+};
+
+} // namespace talvo

@@ -1,0 +1,213 @@
+// The connect command against the real sshd test peer: the connection test,
+// the server lookup after a failed first test, the worker started with the
+// window's bridge listing the home folder, and the way back to the
+// disconnected state.
+#include "shell_fixture.h"
+
+#include "shell/busy_gauge.h"
+#include "shell/form_sftp.h"
+#include "shell/password_form.h"
+
+#include "catalogue/global_messages.h"
+#include "test_peers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <unistd.h>
+
+using namespace talvo;
+using namespace talvo::testing_support;
+
+namespace {
+
+// Bounds only: every wait ends on the awaited signal.
+constexpr int kSignalWaitMs = 60000;
+
+QStringList OpenBoxes(const QWidget &window)
+{
+    QStringList texts;
+    for (const QMessageBox *box : window.findChildren<QMessageBox *>())
+        if (box->isVisible())
+            texts << box->text();
+    return texts;
+}
+
+// The completion step of the browsing view reduced to what this test needs:
+// after the home folder is known, list it, and keep the listing.
+struct TListingRecorder {
+    TFormSFTP &window;
+    QString folder;
+    QStringList names;
+    int listings = 0;
+
+    void JobDone(const TJobDone &done)
+    {
+        if (done.LastJob == jobGetCurrentDir) {
+            window.Browser()->StartJob(TJobRequest{jobList, {}, {}, {}});
+            return;
+        }
+        if (done.LastJob != jobList)
+            return;
+        folder = done.CurrentDir;
+        names.clear();
+        for (const TElSftpFileInfo &entry : done.Entries)
+            names << QString::fromStdString(entry.Name);
+        ++listings;
+    }
+};
+
+} // namespace
+
+class ConnectTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (geteuid() != 0)
+            QSKIP("the test sshd needs root");
+        peers_ = std::make_unique<TTestPeers>();
+    }
+
+    void cleanupTestCase() { peers_.reset(); }
+
+    void init()
+    {
+        fixture_ = std::make_unique<TShellFixture>();
+        const TTestServers &servers = peers_->Servers();
+        fixture_->settings->Set_login(QString::fromStdString(servers.user));
+        fixture_->accounts->Get_Users().Get_User(0).Set_login(QString::fromStdString(servers.user));
+        fixture_->settings->Set_Port(servers.sftpPort);
+        fixture_->settings->Set_PWDSaved(true);
+        fixture_->settings->Set_motdepasseserveur(QString::fromStdString(servers.password));
+    }
+
+    void savedPassword_connectsListsAndDisconnects()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        TListingRecorder recorder{window, {}, {}, 0};
+        window.SetViewHooks({[&recorder](const TJobDone &done) { recorder.JobDone(done); }, {}, {}, {}, {}, {}});
+        window.show();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QCOMPARE(tested.at(0).at(0).toBool(), true);
+        QCOMPARE(fixture_->lookups, 0);
+        QVERIFY(window.Connected());
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("spSkinButton1"))->text(),
+                 QStringLiteral("Déconnexion"));
+        QVERIFY(window.BusyGauge().Enabled());
+
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.listings == 1, kSignalWaitMs);
+        QCOMPARE(recorder.folder, QStringLiteral("/"));
+        QVERIFY2(recorder.names.contains(QStringLiteral("votrecompte")), qPrintable(recorder.names.join(u',')));
+        QVERIFY(window.Menus().deleteItem->isEnabled());
+
+        QSignalSpy ended(&window, &TFormSFTP::WorkerEnded);
+        window.ConnectCommand(); // the disconnect branch
+        QVERIFY(ended.wait(kSignalWaitMs));
+        QVERIFY(!window.Connected());
+        QVERIFY(!window.Browser());
+        QVERIFY(!window.BusyGauge().Enabled());
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("spSkinButton1"))->text(),
+                 QStringLiteral("Connexion"));
+        QVERIFY(!window.Menus().deleteItem->isEnabled());
+        QVERIFY(OpenBoxes(window).isEmpty());
+    }
+
+    // Connected stays until the old worker ended: the switch leaves the
+    // window disconnected with the new account active.
+    void accountSwitch_whileConnectedDisconnects()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QVERIFY(window.Connected());
+        QSignalSpy ended(&window, &TFormSFTP::WorkerEnded);
+        auto *accounts = window.findChild<QComboBox *>(QStringLiteral("comptes"));
+        accounts->setCurrentIndex(1);
+        emit accounts->activated(1);
+        QVERIFY(ended.wait(kSignalWaitMs));
+        QVERIFY(!window.Connected());
+        QCOMPARE(fixture_->accounts->Get_Active(), 1);
+        QCOMPARE(fixture_->activations, 1);
+        QCOMPARE(tested.size(), 1); // no second connection
+    }
+
+    // A first test that fails asks the service once, then tries once more
+    // with the server the lookup stored.
+    void wrongServer_oneLookupThenConnected()
+    {
+        fixture_->settings->Set_server(QStringLiteral("127.0.0.2"));
+        fixture_->lookupFinds = QStringLiteral("127.0.0.1");
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QCOMPARE(tested.at(0).at(0).toBool(), true);
+        QCOMPARE(fixture_->lookups, 1);
+        QCOMPARE(fixture_->settings->Get_AttemptsMax(), 3);
+        QVERIFY(window.Connected());
+    }
+
+    void wrongPassword_twoTestsThenInvalid()
+    {
+        fixture_->settings->Set_motdepasseserveur(QStringLiteral("not the password"));
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QCOMPARE(tested.at(0).at(0).toBool(), false);
+        QCOMPARE(fixture_->lookups, 1);
+        QCOMPARE(fixture_->sessions, 2);
+        QCOMPARE(fixture_->settings->Get_AttemptsMax(), 3);
+        QVERIFY(!window.Connected());
+        QVERIFY(!window.Browser());
+        QCOMPARE(OpenBoxes(window), QStringList{QStringLiteral("Mot de passe invalide!")});
+    }
+
+    // Typed password with "remember" ticked: stored in the settings and in
+    // the accounts of that login once the test succeeded; another login's
+    // account keeps its own.
+    void typedPassword_rememberedAfterSuccess()
+    {
+        fixture_->settings->Set_PWDSaved(false);
+        fixture_->settings->Set_motdepasseserveur(QString());
+        TXMLUserType other = fixture_->accounts->Get_Users().Add();
+        other.Set_login(QStringLiteral("other@talvo.example"));
+        other.Set_motdepasseserveur(QStringLiteral("other's"));
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QWidget &form = window.PasswordForm();
+        QVERIFY(form.isVisible());
+        form.findChild<QLineEdit *>(QStringLiteral("password"))
+            ->setText(QString::fromStdString(peers_->Servers().password));
+        form.findChild<QCheckBox *>(QStringLiteral("pwdsaved"))->setChecked(true);
+        form.findChild<QPushButton *>(QStringLiteral("spSkinButton1"))->click();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QCOMPARE(tested.at(0).at(0).toBool(), true);
+        const TXMLUserType account = fixture_->accounts->Get_Users().Get_User(0);
+        QCOMPARE(account.Get_motdepasseserveur(), QString::fromStdString(peers_->Servers().password));
+        QVERIFY(account.Get_PWDSaved());
+        QCOMPARE(other.Get_motdepasseserveur(), QStringLiteral("other's"));
+        QVERIFY(!other.Get_PWDSaved());
+        QCOMPARE(fixture_->saves, 1);
+    }
+
+private:
+    std::unique_ptr<TTestPeers> peers_;
+    std::unique_ptr<TShellFixture> fixture_;
+};
+
+QTEST_MAIN(ConnectTest)
+#include "connect_test.moc"

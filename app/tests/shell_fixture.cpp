@@ -1,0 +1,72 @@
+#include "shell_fixture.h"
+
+#include "registry/secret_settings.h"
+
+#include <QTimer>
+
+namespace talvo::testing_support {
+
+namespace {
+
+std::shared_ptr<const SettingsContext> Context()
+{
+    const SecretSettings secrets = SecretSettings::BuiltIn();
+    // The empty service domain: the server's name is used whole.
+    return std::make_shared<const SettingsContext>(SettingsContext{
+        secrets.Key(), secrets.defaultSocksPassword, TextLocale{}, nullptr, ServerNaming(QString())});
+}
+
+} // namespace
+
+TShellFixture::TShellFixture() : settings(NewConfig(Context())), accounts(NewConfMult(Context()))
+{
+    settings->Set_server(QStringLiteral("127.0.0.1"));
+    settings->Set_login(QStringLiteral("someone@talvo.example"));
+    settings->Set_AttemptsMax(3);
+    settings->Set_AttemptsDeleay(0);
+    settings->Set_TempDir(folder.path());
+    TXMLUserType account = accounts->Get_Users().Add();
+    account.Set_nom(QStringLiteral("Compte de test"));
+    account.Set_login(settings->Get_login());
+    TXMLUserType second = accounts->Get_Users().Add();
+    second.Set_nom(QStringLiteral("Second compte"));
+    second.Set_login(QStringLiteral("second@talvo.example"));
+    accounts->Set_Active(0);
+}
+
+TShellEnvironment TShellFixture::Environment()
+{
+    TShellEnvironment environment;
+    environment.settings = settings;
+    environment.accounts = accounts;
+    environment.saveAccounts = [this] { ++saves; };
+    environment.activateAccount = [this] { ++activations; };
+    environment.sessionContext = [this] {
+        ++sessions;
+        TSessionContext context;
+        context.knownHostsFile = (folder.path() + QStringLiteral("/known_hosts")).toStdString();
+        context.retryTick = [](const TStopSignal *) {};
+        return context;
+    };
+    environment.jobPlaces = [this] {
+        TJobPlaces places;
+        places.TempFolder = folder.path() + u'/';
+        return places;
+    };
+    environment.lookupServer = [this](std::function<void(const LookupOutcome &)> done) {
+        ++lookups;
+        // Like the real lookup, the answer comes later on this thread.
+        QTimer::singleShot(0, [this, done] {
+            LookupOutcome outcome;
+            if (!lookupFinds.isEmpty()) {
+                settings->Set_server(lookupFinds);
+                outcome.result = LookupResult::Answered;
+                outcome.server = lookupFinds;
+            }
+            done(outcome);
+        });
+    };
+    return environment;
+}
+
+} // namespace talvo::testing_support

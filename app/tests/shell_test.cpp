@@ -1,0 +1,336 @@
+// The main window without a server: languages, captions, the connect
+// command's early ends, the password form, hiding and quitting.
+#include "shell_fixture.h"
+
+#include "shell/form_sftp.h"
+#include "shell/menu_images.h"
+#include "shell/password_form.h"
+#include "shell/protection_question.h"
+#include "translation/language_menu.h"
+#include "translation/window_tables.h"
+
+#include "catalogue/global_messages.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+using namespace talvo;
+using namespace talvo::testing_support;
+
+namespace {
+
+QString ButtonText(const QWidget &window, const char *name)
+{
+    return window.findChild<QPushButton *>(QLatin1String(name))->text();
+}
+
+QString ActionText(const QWidget &window, const char *name)
+{
+    return window.findChild<QAction *>(QLatin1String(name))->text();
+}
+
+// The texts of the message boxes the window has open.
+QStringList OpenBoxes(const QWidget &window)
+{
+    QStringList texts;
+    for (const QMessageBox *box : window.findChildren<QMessageBox *>())
+        if (box->isVisible())
+            texts << box->text();
+    return texts;
+}
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("ticked"); // dispatcher index, 0: none
+        QTest::addColumn<QString>("connectCaption");
+        QTest::newRow("ENG") << "ENG" << 2 << "Connection";
+        QTest::newRow("FRA") << "FRA" << 1 << "Connexion";
+        QTest::newRow("DEU") << "DEU" << 5 << "Verbindung";
+        QTest::newRow("lower case") << "eng" << 0 << "Connexion";
+        QTest::newRow("two letters") << "EN" << 0 << "Connexion";
+        QTest::newRow("empty") << "" << 0 << "Connexion";
+    }
+
+    void startLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, ticked);
+        QFETCH(QString, connectCaption);
+        TShellFixture fixture;
+        fixture.settings->Set_langue(code);
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        for (Language language : kAllLanguages)
+            QCOMPARE(window.Menus().languages->Item(language).isChecked(), DispatcherIndex(language) == ticked);
+        QCOMPARE(ButtonText(window, "spSkinButton1"), connectCaption);
+    }
+
+    void show_setsCaptionAndSize()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QCOMPARE(window.windowTitle(), QStringLiteral("talvo Explorer 4.9.9.7 "));
+        QCOMPARE(window.size(), QSize(746, 474));
+        QCOMPARE(ActionText(window, "versUSB"), QStringLiteral("Transférer talvo Explorer sur une clé USB"));
+        for (QAction *item : window.Menus().restoreItems)
+            QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+        QVERIFY(!window.Menus().deleteItem->isEnabled());
+    }
+
+    // A key of the window's table that names no control is a typo: its text would never show.
+    void tableKeys_nameControls()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        for (EntryKind kind : {EntryKind::Captions, EntryKind::Hints, EntryKind::Fonts}) {
+            for (const QString &key : MainWindowTable().Keys(kind))
+                QVERIFY2(key == u"TFormSFTP" || window.findChild<QObject *>(key), qPrintable(key));
+        }
+    }
+
+    void chooseLanguage_retranslatesEverything()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        window.Menus().languages->Item(Language::Anglais).trigger();
+        QCOMPARE(window.ActiveLanguage(), Language::Anglais);
+        QCOMPARE(fixture.settings->Get_langue(), QStringLiteral("ENG"));
+        QCOMPARE(fixture.saves, 0); // the choice is not saved
+        QCOMPARE(ActionText(window, "versUSB"), QStringLiteral("Transfer talvo Explorer onto a USB key"));
+        QCOMPARE(ActionText(window, "Quitter1"), QStringLiteral("Quit"));
+        QCOMPARE(window.List().model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+        QCOMPARE(Messages()->strsMotDePasseInvalide, QStringLiteral("Invalid Password!"));
+        for (Language language : kAllLanguages)
+            QCOMPARE(window.Menus().languages->Item(language).isChecked(), language == Language::Anglais);
+        QCOMPARE(window.PasswordForm().windowTitle(), QStringLiteral("Security"));
+    }
+
+    // The catalogue has no Dutch texts: messages and captions stay French.
+    void chooseLanguage_dutchShowsFrench()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.ChooseLanguage(Language::Anglais);
+        window.ChooseLanguage(Language::Hollandais);
+        QCOMPARE(fixture.settings->Get_langue(), QStringLiteral("NLD"));
+        QCOMPARE(Messages()->strsSeConnecter, QStringLiteral("Connexion"));
+        QCOMPARE(ActionText(window, "Quitter1"), QStringLiteral("Quitter"));
+    }
+
+    void connect_withoutAccountSaysSo()
+    {
+        TShellFixture fixture;
+        fixture.accounts->Set_Active(-1);
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        window.ConnectCommand();
+        QCOMPARE(OpenBoxes(window), QStringList{QStringLiteral("Veuillez selectionner le compte")});
+        QCOMPARE(fixture.sessions, 0);
+        QVERIFY(!window.Connected());
+    }
+
+    void connect_emptySavedPasswordFailsAtOnce()
+    {
+        TShellFixture fixture;
+        fixture.settings->Set_PWDSaved(true);
+        fixture.settings->Set_motdepasseserveur(QString());
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        window.ConnectCommand();
+        QCOMPARE(OpenBoxes(window), QStringList{QStringLiteral("Mot de passe invalide!")});
+        QCOMPARE(fixture.sessions, 0);
+        QCOMPARE(fixture.lookups, 0);
+        QVERIFY(window.findChild<QWidget *>(QStringLiteral("spSkinStdLabelChargement"))->isVisibleTo(&window));
+    }
+
+    void connect_cancelledPasswordFormDoesNothing()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        window.ConnectCommand();
+        TFPasswordForm &form = window.PasswordForm();
+        QVERIFY(form.isVisible());
+        form.findChild<QPushButton *>(QStringLiteral("spSkinButton2"))->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(fixture.sessions, 0);
+        QVERIFY(OpenBoxes(window).isEmpty());
+    }
+
+    void passwordForm_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("remembered") << true;
+        QTest::newRow("not remembered") << false;
+    }
+
+    void passwordForm()
+    {
+        QFETCH(bool, remember);
+        TShellFixture fixture;
+        fixture.settings->Set_motdepasseserveur(QStringLiteral("old"));
+        TFPasswordForm form(fixture.settings);
+        form.open();
+        auto *password = form.findChild<QLineEdit *>(QStringLiteral("password"));
+        auto *pwdsaved = form.findChild<QCheckBox *>(QStringLiteral("pwdsaved"));
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        password->setText(QStringLiteral("typed"));
+        pwdsaved->setChecked(remember);
+        form.findChild<QPushButton *>(QStringLiteral("spSkinButton1"))->click();
+        QCOMPARE(form.result(), 1);
+        QCOMPARE(form.Password(), QStringLiteral("typed"));
+        QCOMPARE(fixture.settings->Get_motdepasseserveur(), QLatin1String(remember ? "typed" : "old"));
+        QCOMPARE(fixture.settings->Get_PWDSaved(), remember);
+        // Showing it again starts empty and unticked.
+        form.open();
+        QVERIFY(password->text().isEmpty());
+        QVERIFY(!pwdsaved->isChecked());
+    }
+
+    void startMinimised_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("-min") << QStringList{"explorer", "-min"} << true;
+        QTest::newRow("no argument") << QStringList{"explorer"} << false;
+        QTest::newRow("other argument") << QStringList{"explorer", "-MIN"} << false;
+        QTest::newRow("-min second") << QStringList{"explorer", "x", "-min"} << false;
+    }
+
+    void startMinimised()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, minimised);
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), arguments);
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(window.isMinimized(), minimised);
+        QCOMPARE(ActionText(window, "reduir"), minimised ? QStringLiteral("Agrandir") : QStringLiteral("Réduire"));
+    }
+
+    void close_hidesAndNeverEnds()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QCoreApplication::processEvents();
+        QVERIFY(!window.close());
+        QVERIFY(window.isMinimized());
+        QCOMPARE(ActionText(window, "reduir"), QStringLiteral("Agrandir"));
+        window.Menus().reduce->trigger();
+        QVERIFY(!window.isMinimized());
+        QCOMPARE(ActionText(window, "reduir"), QStringLiteral("Réduire"));
+        QCOMPARE(fixture.saves, 0);
+    }
+
+    // A switch while disconnected activates the chosen account and connects to it.
+    void accountSwitch_whileDisconnectedConnects()
+    {
+        TShellFixture fixture;
+        fixture.settings->Set_PWDSaved(true); // empty saved password: the test fails at once
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        auto *accounts = window.findChild<QComboBox *>(QStringLiteral("comptes"));
+        QCOMPARE(accounts->count(), 2);
+        QCOMPARE(accounts->currentIndex(), 0);
+        accounts->setCurrentIndex(1);
+        emit accounts->activated(1);
+        QCOMPARE(fixture.accounts->Get_Active(), 1);
+        QCOMPARE(fixture.saves, 1);
+        QCOMPARE(fixture.activations, 1);
+        QCOMPARE(OpenBoxes(window), QStringList{QStringLiteral("Mot de passe invalide!")});
+    }
+
+    void settingsCommand_whileDisconnectedLeavesTheWindowAlone()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        window.Menus().settings->trigger();
+        QVERIFY(!window.PasswordForm().isVisible());
+        QCOMPARE(fixture.sessions, 0);
+        QVERIFY(!window.Connected());
+    }
+
+    void protection_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("typed"); // invalid: cancelled
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("none stored") << "" << QVariant() << false << true;
+        QTest::newRow("right") << "secret" << QVariant(QStringLiteral("secret")) << true << true;
+        QTest::newRow("wrong") << "secret" << QVariant(QStringLiteral("Secret")) << true << false;
+        QTest::newRow("empty answer") << "secret" << QVariant(QString()) << true << false;
+        QTest::newRow("cancelled") << "secret" << QVariant() << true << false;
+    }
+
+    void protection()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, typed);
+        QFETCH(bool, asked);
+        QFETCH(bool, passed);
+        TShellFixture fixture;
+        fixture.settings->Set_motdepasseglobal(stored);
+        bool wasAsked = false;
+        const bool result = ProtectionPassed(*fixture.settings, [&]() -> std::optional<QString> {
+            wasAsked = true;
+            if (!typed.isValid())
+                return std::nullopt;
+            return typed.toString();
+        });
+        QCOMPARE(wasAsked, asked);
+        QCOMPARE(result, passed);
+    }
+
+    // Every image is drawn (no theme needed), shows something, and no two look alike.
+    void menuImages_areDrawnAndDistinct()
+    {
+        const std::vector<TMenuImage> images = {TMenuImage::Restore,  TMenuImage::Reduce,       TMenuImage::About,
+                                                TMenuImage::Connect,  TMenuImage::Quit,         TMenuImage::Disconnect,
+                                                TMenuImage::Settings, TMenuImage::RestoreFiles, TMenuImage::Usb};
+        std::vector<QImage> pictures;
+        for (TMenuImage image : images) {
+            const QImage picture = MenuImage(image).pixmap(16, 16).toImage();
+            QCOMPARE(picture.size(), QSize(16, 16));
+            bool anyOpaque = false;
+            for (int y = 0; y < picture.height() && !anyOpaque; ++y)
+                for (int x = 0; x < picture.width() && !anyOpaque; ++x)
+                    anyOpaque = qAlpha(picture.pixel(x, y)) > 128;
+            QVERIFY2(anyOpaque, qPrintable(QString::number(static_cast<int>(image))));
+            for (const QImage &earlier : pictures)
+                QVERIFY(earlier != picture);
+            pictures.push_back(picture);
+        }
+    }
+
+    void quit_savesTheAccounts()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.Menus().notificationQuit->trigger();
+        QCOMPARE(fixture.saves, 1);
+        window.Menus().quit->trigger();
+        QCOMPARE(fixture.saves, 2);
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"

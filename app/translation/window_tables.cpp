@@ -1,0 +1,38 @@
+#include "translation/window_tables.h"
+
+#include "catalogue/catalogue_tables.h"
+
+#include <QFile>
+
+namespace talvo {
+
+namespace {
+
+TranslationTable LoadTable(const QString &resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return TranslationTable::FromTsv({});
+    return TranslationTable::FromTsv(file.readAll());
+}
+
+} // namespace
+
+const TranslationTable &MainWindowTable()
+{
+    static const TranslationTable table = LoadTable(QStringLiteral(":/windows/main_window.tsv"));
+    return table;
+}
+
+const TranslationTable &PasswordFormTable()
+{
+    static const TranslationTable table = LoadTable(QStringLiteral(":/windows/password_form.tsv"));
+    return table;
+}
+
+TableList MainWindowTables()
+{
+    return {&MainWindowTable(), &MainTable()};
+}
+
+} // namespace talvo

@@ -1,0 +1,21 @@
+#pragma once
+// Each window's own translation table, compiled into the program. The main
+// window reads its controls' texts from its own table and then from the
+// message catalogue's table (which holds the list's column captions, the
+// USB item and the dialog captions).
+
+#include "catalogue/translation_table.h"
+
+#include <vector>
+
+namespace talvo {
+
+using TableList = std::vector<const TranslationTable *>;
+
+const TranslationTable &MainWindowTable();
+const TranslationTable &PasswordFormTable();
+
+// The tables of the main window, in the order they are searched.
+TableList MainWindowTables();
+
+} // namespace talvo

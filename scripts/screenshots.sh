@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs the program under a virtual X display with a throwaway configuration
+# and saves pictures of its main window, in French and in English (the
+# system's language chooses it), in docs/screenshots/.
+#   TALVO_BUILD_DIR   the build to take the program from (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+scripts/ensure-packages.sh "${SCREENSHOT_PACKAGES[@]}"
+
+build=${TALVO_BUILD_DIR:-build}
+cmake --build "$build" --target talvo-explorer
+out=docs/screenshots
+mkdir -p "$out"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Inside the virtual display: start the program, wait for its window, save the screen.
+cat > "$scratch/shoot.sh" <<'INNER'
+#!/usr/bin/env bash
+set -euo pipefail
+program=$1 picture=$2
+"$program" &
+pid=$!
+for _ in $(seq 1 100); do
+  xwininfo -root -tree | grep -q 'talvo Explorer' && break
+  sleep 0.1
+done
+sleep 1 # let the first paint finish
+xwd -root -silent | convert xwd:- -trim +repage "$picture"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+INNER
+chmod +x "$scratch/shoot.sh"
+
+for language in fr_FR en_US; do
+  picture=$out/main-window-${language%_*}.png
+  rm -rf "$scratch/config" "$scratch/data"
+  LC_ALL=$language.UTF-8 LANG=$language.UTF-8 XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
+    xvfb-run -a -s "-screen 0 1024x768x24" "$scratch/shoot.sh" "$build/app/talvo-explorer" "$picture"
+  echo "$picture"
+done
