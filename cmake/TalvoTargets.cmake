@@ -24,4 +24,10 @@ function(talvo_add_test_executable target label)
     NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES LABELS ${label}
     DISCOVERY_TIMEOUT 60)
+  # tests-<label> builds every test executable of the label, so that a run of
+  # one label (the sanitizer runs of CI) cannot miss a newly added executable.
+  if(NOT TARGET tests-${label})
+    add_custom_target(tests-${label})
+  endif()
+  add_dependencies(tests-${label} ${target})
 endfunction()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test: the full build,
 # then the formats tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the settings tests under ThreadSanitizer. The Release configuration (the
-# one the README's benchmark and run commands use) is compiled too, tests and
-# benchmarks included, so that its -O3 warnings cannot break those commands unseen.
+# and the settings and remote tests (sessions, lookup, worker, jobs, restore)
+# under ThreadSanitizer, with the suppressions of the libraries built without it.
+# The Release configuration (the one the README's benchmark and run commands use)
+# is compiled too, tests and benchmarks included, so that its -O3 warnings cannot
+# break those commands unseen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -24,5 +26,6 @@ cmake --build build-asan -j "$jobs" --target formats_tests
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L formats
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_BENCH=OFF -DTALVO_SANITIZE=thread
-cmake --build build-tsan -j "$jobs" --target settings_tests
-ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L settings
+cmake --build build-tsan -j "$jobs" --target tests-settings tests-remote tests-restore
+TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt" \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'settings|remote|restore'

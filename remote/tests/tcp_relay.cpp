@@ -1,7 +1,7 @@
 #include "tcp_relay.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
-#include <array>
 #include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
@@ -108,13 +108,50 @@ void TTcpRelay::Accept(std::vector<TRelayPair> &pairs, bool &faultUsed)
     faultUsed = true;
 }
 
+void TTcpRelay::FaultNow()
+{
+    faultRequest_.Request();
+    faulted_.wait();
+}
+
+void TTcpRelay::Fault(TRelayPair &pair)
+{
+    if (fault_ == TFault::Stall)
+        pair.stalled = true;
+    else
+        ClosePair(pair, fault_ == TFault::Reset);
+    faultedPromise_.set_value();
+    pair.faulty = false;
+}
+
+// Forwards what one side has to the other; the faulty pair stops at the byte count.
+void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer)
+{
+    std::size_t want = buffer.size();
+    if (pair.faulty)
+        want = std::min<std::uint64_t>(want, afterBytes_ - pair.relayed);
+    const ssize_t got = want ? ::recv(from, buffer.data(), want, 0) : 0;
+    if (got > 0) {
+        ::send(to, buffer.data(), std::size_t(got), MSG_NOSIGNAL);
+        pair.relayed += std::uint64_t(got);
+    }
+    if (pair.faulty && pair.relayed >= afterBytes_)
+        Fault(pair);
+    else if (got <= 0)
+        ClosePair(pair, false);
+}
+
 void TTcpRelay::Run()
 {
     std::vector<TRelayPair> pairs;
     bool faultUsed = false;
-    std::array<char, 64 * 1024> buffer{};
+    std::vector<char> buffer(64 * 1024);
     for (;;) {
-        std::vector<pollfd> fds{{stop_.Descriptor(), POLLIN, 0}, {listener_, POLLIN, 0}};
+        const auto faulty = std::find_if(pairs.begin(), pairs.end(),
+                                         [](const TRelayPair &pair) { return pair.faulty && pair.client >= 0; });
+        // The request is heard only while there is a connection to break.
+        const int request = faulty == pairs.end() ? -1 : faultRequest_.Descriptor();
+        std::vector<pollfd> fds{{stop_.Descriptor(), POLLIN, 0}, {listener_, POLLIN, 0}, {request, POLLIN, 0}};
         for (const TRelayPair &pair : pairs) {
             const short events = pair.stalled || pair.client < 0 ? 0 : POLLIN;
             fds.push_back({pair.client, events, 0});
@@ -124,34 +161,19 @@ void TTcpRelay::Run()
             break;
         if (fds[0].revents)
             break;
+        if (fds[2].revents & POLLIN) {
+            Fault(*faulty);
+            continue;
+        }
         const std::size_t polled = pairs.size();
         if (fds[1].revents & POLLIN)
             Accept(pairs, faultUsed);
         for (std::size_t i = 0; i < polled; ++i) {
             TRelayPair &pair = pairs[i];
             for (int side = 0; side < 2 && pair.client >= 0 && !pair.stalled; ++side) {
-                if (!(fds[2 + 2 * i + std::size_t(side)].revents & (POLLIN | POLLHUP | POLLERR)))
-                    continue;
-                const int from = side == 0 ? pair.client : pair.server;
-                const int to = side == 0 ? pair.server : pair.client;
-                std::size_t want = buffer.size();
-                if (pair.faulty)
-                    want = std::min<std::uint64_t>(want, afterBytes_ - pair.relayed);
-                const ssize_t got = want ? ::recv(from, buffer.data(), want, 0) : 0;
-                if (got > 0) {
-                    ::send(to, buffer.data(), std::size_t(got), MSG_NOSIGNAL);
-                    pair.relayed += std::uint64_t(got);
-                }
-                if (pair.faulty && pair.relayed >= afterBytes_) {
-                    if (fault_ == TFault::Stall)
-                        pair.stalled = true;
-                    else
-                        ClosePair(pair, fault_ == TFault::Reset);
-                    faultedPromise_.set_value();
-                    pair.faulty = false;
-                } else if (got <= 0) {
-                    ClosePair(pair, false);
-                }
+                if (fds[3 + 2 * i + std::size_t(side)].revents & (POLLIN | POLLHUP | POLLERR))
+                    Relay(pair, side == 0 ? pair.client : pair.server, side == 0 ? pair.server : pair.client,
+                          buffer);
             }
         }
     }

@@ -1,8 +1,9 @@
 #pragma once
 // A TCP relay on a free loopback port that forwards to a target port and, on its
 // first connection, may break after a number of relayed bytes (both directions
-// counted): it cuts (closes), resets (RST) or stalls (stops forwarding and holds
-// the connection open). Later connections pass through untouched.
+// counted) or when the test asks for it: it cuts (closes), resets (RST) or stalls
+// (stops forwarding and holds the connection open). Later connections pass
+// through untouched.
 //
 // With a handshake, each new client first talks to it; it answers the client and
 // names the loopback port to relay to (none: the client is dropped). That makes
@@ -12,8 +13,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <future>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -25,6 +28,8 @@ class TTcpRelay {
 public:
     enum class TFault { None, Cut, Reset, Stall };
     using THandshake = std::function<std::optional<std::uint16_t>(int client)>;
+    // As the byte count: the fault comes only through FaultNow.
+    static constexpr std::uint64_t kOnRequestOnly = std::numeric_limits<std::uint64_t>::max();
 
     TTcpRelay(std::uint16_t targetPort, TFault fault, std::uint64_t afterBytes);
     explicit TTcpRelay(THandshake handshake);
@@ -33,6 +38,11 @@ public:
     TTcpRelay &operator=(const TTcpRelay &) = delete;
 
     std::uint16_t Port() const { return port_; }
+    // Brings the fault on the first connection now, whatever it has relayed (at
+    // once when it is open, else as soon as it opens); returns once it happened.
+    // Lets a test break a transfer at a point the client has reached, not at a
+    // byte count whose meaning depends on how the client's reads interleave.
+    void FaultNow();
     // Ready once the fault has happened.
     std::shared_future<void> Faulted() const { return faulted_; }
 
@@ -40,6 +50,8 @@ private:
     void Run();
     void Listen();
     void Accept(std::vector<TRelayPair> &pairs, bool &faultUsed);
+    void Relay(TRelayPair &pair, int from, int to, std::span<char> buffer);
+    void Fault(TRelayPair &pair);
 
     std::uint16_t targetPort_;
     TFault fault_;
@@ -48,6 +60,7 @@ private:
     int listener_ = -1;
     std::uint16_t port_ = 0;
     TStopSignal stop_;
+    TStopSignal faultRequest_;
     std::promise<void> faultedPromise_;
     std::shared_future<void> faulted_;
     std::thread thread_;

@@ -31,9 +31,16 @@ TBrowserSFTP::TBrowserSFTP(TWorkerSetup setup, QObject *parent) : QThread(parent
 TBrowserSFTP::~TBrowserSFTP()
 {
     control_.Terminate();
-    wait();
-    // Orders the thread's last writes before its members go.
-    std::lock_guard lock(endMutex_);
+    WaitForEnd();
+}
+
+bool TBrowserSFTP::WaitForEnd(QDeadlineTimer deadline)
+{
+    if (!wait(deadline))
+        return false;
+    // Orders the thread's last writes before what the caller does next.
+    const std::lock_guard lock(endMutex_);
+    return true;
 }
 
 TBrowserSFTP::TEnd TBrowserSFTP::End() const

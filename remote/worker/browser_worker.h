@@ -17,6 +17,7 @@
 #include "jobs/job_context.h"
 #include "jobs/job_control.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <memory>
@@ -53,6 +54,11 @@ public:
     void RequestStop() { control_.RequestStop(); }
     // The disconnect: ends the job loop, any wait for an answer and any network wait.
     void Terminate() { control_.Terminate(); }
+    // QThread::wait, after which everything the thread wrote is visible to the
+    // caller: QThread orders its end only through Qt's own locks, which a thread
+    // checker cannot follow in a Qt built without it, so the end is also ordered
+    // through endMutex_. False when the deadline passes first.
+    bool WaitForEnd(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
     // What the worker left, read once the thread has finished.
     struct TEnd {

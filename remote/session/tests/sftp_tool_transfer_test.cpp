@@ -95,13 +95,16 @@ TEST_F(ToolTransferTest, SizesFromNothingToLargeMatchOpenSsh)
 }
 
 constexpr std::size_t kCutFileSize = 8 * 1024 * 1024;
-constexpr std::uint64_t kCutAfter = 2 * 1024 * 1024;
+constexpr std::uint64_t kStallAfter = 2 * 1024 * 1024;
 
 // The offsets a transfer reported, each with the length of the log at the time:
 // a reconnect adds log lines, so the first offset after them is where the
 // resumed run began.
 struct TProgressTrace {
     std::vector<std::pair<qsizetype, std::uint64_t>> reports;
+    // The offset reported when the connection was cut: bytes written locally on a
+    // download, acknowledged by the server on an upload.
+    std::uint64_t cutAt = 0;
 
     std::optional<std::uint64_t> ResumedAt() const
     {
@@ -114,17 +117,32 @@ struct TProgressTrace {
 
 class ToolResumeTest : public ToolTransferTest {
 protected:
-    // A session through a relay that cuts its first connection after kCutAfter bytes.
-    std::unique_ptr<TSFTPTool> ThroughCuttingRelay(const TTcpRelay &relay, TProgressTrace &trace)
+    // A session through a relay that cuts its first connection as soon as the
+    // transfer has reported its first bytes done: a partial copy then exists
+    // whatever the timing of the reads, so the resumed run must start after it.
+    std::unique_ptr<TSFTPTool> ThroughCuttingRelay(TTcpRelay &relay, TProgressTrace &trace)
     {
         auto settings = DirectSettings();
         settings.port = relay.Port();
         auto tool = MakeTool(settings);
-        tool->OnProgress = [&trace, session = tool.get()](std::uint64_t, std::uint64_t current, bool &) {
+        tool->OnProgress = [&trace, &relay, session = tool.get()](std::uint64_t, std::uint64_t current, bool &) {
             trace.reports.emplace_back(session->LogLines().size(), current);
+            if (current > 0 && trace.cutAt == 0) {
+                trace.cutAt = current;
+                relay.FaultNow();
+            }
         };
         EXPECT_EQ(tool->Connect(), srOk);
         return tool;
+    }
+
+    void ExpectResumedAfterTheCut(const TProgressTrace &trace)
+    {
+        const auto resumedAt = trace.ResumedAt();
+        ASSERT_TRUE(resumedAt.has_value()) << "no reconnect";
+        EXPECT_GT(trace.cutAt, 0u);
+        EXPECT_GE(*resumedAt, trace.cutAt);
+        EXPECT_LT(*resumedAt, kCutFileSize);
     }
 };
 
@@ -132,17 +150,14 @@ TEST_F(ToolResumeTest, ADownloadCutMidwayResumesAtThePartialLocalSize)
 {
     const std::string content = PatternBytes(kCutFileSize);
     PutServerFile("file.bin", content);
-    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kCutAfter);
+    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, TTcpRelay::kOnRequestOnly);
     TProgressTrace trace;
     auto tool = ThroughCuttingRelay(relay, trace);
     const TElSftpFileInfo item = Listed(*tool, "file.bin");
     const auto target = local_->Path() / "got.bin";
     ASSERT_EQ(tool->DownloadFile(target, item), srOk) << LogDump(*tool).toStdString();
     EXPECT_EQ(ReadWholeFile(target), content);
-    const auto resumedAt = trace.ResumedAt();
-    ASSERT_TRUE(resumedAt.has_value());
-    EXPECT_GT(*resumedAt, 0u);
-    EXPECT_LT(*resumedAt, kCutFileSize);
+    ExpectResumedAfterTheCut(trace);
     EXPECT_TRUE(LogDump(*tool).contains(CatalogueLine("strsSFTP_PbConnexion", {""}).chopped(1)));
 }
 
@@ -151,15 +166,12 @@ TEST_F(ToolResumeTest, AnUploadCutMidwayResumesAtThePartialRemoteSize)
     const std::string content = PatternBytes(kCutFileSize);
     const auto source = local_->Path() / "up.bin";
     WriteWholeFile(source, content);
-    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kCutAfter);
+    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, TTcpRelay::kOnRequestOnly);
     TProgressTrace trace;
     auto tool = ThroughCuttingRelay(relay, trace);
     ASSERT_EQ(tool->UploadFile(source, Remote("up.bin")), srOk) << LogDump(*tool).toStdString();
     EXPECT_EQ(ReadWholeFile(ServerSide("up.bin")), content);
-    const auto resumedAt = trace.ResumedAt();
-    ASSERT_TRUE(resumedAt.has_value());
-    EXPECT_GT(*resumedAt, 0u);
-    EXPECT_LT(*resumedAt, kCutFileSize);
+    ExpectResumedAfterTheCut(trace);
 }
 
 TEST_F(ToolTransferTest, AnUploadWhoseSizeDiffersGivesSixteen)
@@ -243,7 +255,7 @@ TEST_F(ToolTransferTest, TransferFailuresGiveTheirRowsResultAndLogLine)
 TEST_F(ToolTransferTest, AStopRequestEndsABlockedTransferAtOnce)
 {
     PutServerFile("file.bin", PatternBytes(kCutFileSize));
-    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kCutAfter);
+    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kStallAfter);
     auto settings = DirectSettings();
     settings.port = relay.Port();
     TStopSignal stop;

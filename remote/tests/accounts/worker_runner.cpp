@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace talvo::testing_support {
@@ -77,8 +78,10 @@ private:
     {
         TJobTable jobs;
         jobs.Restore = [this](TJobContext &context, const QString &arg) {
-            jobResult_ = restore_(context, arg);
-            return *jobResult_;
+            const int result = restore_(context, arg);
+            const std::lock_guard lock(jobResultLock_);
+            jobResult_ = result;
+            return result;
         };
         dateFilter_.Publish({scenario_.filter.kind, scenario_.filter.from, scenario_.filter.to});
         const IXMLConfigType config = WorkingSettings(servers_, scenario_.pin, places_);
@@ -114,7 +117,7 @@ private:
         stopArmed_ = hooks_.StopAtFirstProgress;
         Post({jobRestore, QString::fromStdString(places_.Destination().string()), selection, {}});
         NextCompletion(); // none when the job fails without a reported error
-        if (!jobResult_)
+        if (!JobResult())
             return QStringLiteral("the restore job did not run");
         return {};
     }
@@ -128,6 +131,14 @@ private:
     }
 
     void Post(TJobRequest request) { worker_->StartJob(std::move(request)); }
+
+    // The job sets it on the worker thread; this thread may look before the job
+    // has run, or after the worker ended without a completion step.
+    std::optional<int> JobResult() const
+    {
+        const std::lock_guard lock(jobResultLock_);
+        return jobResult_;
+    }
 
     // Waits for the next completion step; false when the worker ends first.
     bool NextCompletion()
@@ -146,8 +157,8 @@ private:
     void Finish(TScenarioOutcome &outcome)
     {
         worker_->Terminate();
-        worker_->wait(QDeadlineTimer(std::chrono::duration_cast<std::chrono::milliseconds>(kStepLimit)));
-        outcome.jobResult = jobResult_.value_or(-1);
+        worker_->WaitForEnd(QDeadlineTimer(std::chrono::duration_cast<std::chrono::milliseconds>(kStepLimit)));
+        outcome.jobResult = JobResult().value_or(-1);
         for (const QString &box : window_.CallsOf(QStringLiteral("ShowMessageBox"))) {
             if (box == Messages()->strsErreurExecution)
                 outcome.errorBoxShown = true;
@@ -169,7 +180,8 @@ private:
     TDateFilterBoard dateFilter_;
     std::unique_ptr<TBrowserSFTP> worker_;
     std::vector<TElSftpFileInfo> listing_;
-    std::optional<int> jobResult_;
+    mutable std::mutex jobResultLock_;
+    std::optional<int> jobResult_; // guarded by jobResultLock_
     int completions_ = 0;
     std::atomic<bool> stopArmed_{false}; // the restore's first progress report stops it
 };

@@ -38,7 +38,7 @@ void TWorkerTest::Post(int code, const QString &arg)
 
 bool TWorkerTest::WorkerEnds()
 {
-    return worker_->wait(QDeadlineTimer(60000));
+    return worker_->WaitForEnd(QDeadlineTimer(60000));
 }
 
 bool TWorkerTest::StopWorker()
