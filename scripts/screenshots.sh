@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the program under a virtual X display with a throwaway configuration
 # and saves pictures of its main window, in French and in English (the
-# system's language chooses it), in docs/screenshots/.
+# system's language chooses it), and of the job dialogs in docs/screenshots/.
 #   TALVO_BUILD_DIR   the build to take the program from (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ source scripts/packages.sh
 scripts/ensure-packages.sh "${SCREENSHOT_PACKAGES[@]}"
 
 build=${TALVO_BUILD_DIR:-build}
-cmake --build "$build" --target talvo-explorer
+cmake --build "$build" --target talvo-explorer dialog_pictures
 out=docs/screenshots
 mkdir -p "$out"
 scratch=$(mktemp -d)
@@ -48,3 +48,7 @@ for code in FRA ENG; do
   xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/options/talvo-dialog-pictures" "$out" "$code"
   ls "$out"/*-"${code,,}".png
 done
+
+# The job dialogs, each drawn on its own (a virtual display has no window
+# manager, so their captions are not in the pictures).
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/dialogs/dialog_pictures" "$out"

@@ -1,5 +1,6 @@
 #include "shell/form_sftp.h"
 
+#include "dialogs/job_dialogs.h"
 #include "shell/busy_gauge.h"
 #include "shell/connection_test.h"
 #include "shell/menu_images.h"
@@ -53,6 +54,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     menus_ = BuildShellMenus(*this);
     busy_ = new TBusyGauge(*gauge_, this);
     passwordForm_ = new TFPasswordForm(environment_.settings, this);
+    jobDialogs_ = new TJobDialogs(*this);
     bridge_ = new TWindowBridge(*this, this);
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
@@ -165,6 +167,7 @@ void TFormSFTP::Retranslate()
     // The pop-up menus are children of the window, so they follow too.
     RetranslateWindow(*this, MainWindowTables(), language_);
     passwordForm_->Retranslate(language_);
+    jobDialogs_->Retranslate(language_);
 }
 
 TLangLookup TFormSFTP::Lang() const
@@ -378,6 +381,7 @@ void TFormSFTP::BrowserTerminate()
     list_->unsetCursor();
     jobRunning_ = false;
     pendingStep_ = 0;
+    jobDialogs_->CloseProgress();
     browser_.reset();
     emit WorkerEnded();
 }

@@ -33,6 +33,7 @@ namespace talvo {
 class TBusyGauge;
 class TConnectionTest;
 class TFPasswordForm;
+class TJobDialogs;
 class TLanguageMenu;
 class TWindowBridge;
 enum class TMessageKind;
@@ -77,7 +78,14 @@ public:
     // "Paramètres": a connection ends first (the settings dialog is a window of its own).
     void SettingsCommand();
 
+    // The common start of the restore, delete and upload jobs: the window
+    // waits for the job's completion step and the progress window follows
+    // the job (its caption becomes `caption` when one is given).
+    void StartProgressJob(TJobRequest request, const std::optional<QString> &caption);
+
     bool Connected() const { return connected_; }
+    bool JobRunning() const { return jobRunning_; }
+    TJobDialogs &JobDialogs() const { return *jobDialogs_; }
     Language ActiveLanguage() const { return language_; }
     TBrowserSFTP *Browser() const { return browser_.get(); }
     int PendingStep() const { return pendingStep_; }
@@ -159,6 +167,7 @@ private:
     TShellMenus menus_;
     TBusyGauge *busy_ = nullptr;
     TFPasswordForm *passwordForm_ = nullptr;
+    TJobDialogs *jobDialogs_ = nullptr;
     TWindowBridge *bridge_ = nullptr;
 
     std::unique_ptr<TConnectionTest> test_;

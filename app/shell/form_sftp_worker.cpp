@@ -1,15 +1,15 @@
 // The main window's side of the worker's calls, on the user-interface thread.
 #include "shell/form_sftp.h"
 
+#include "dialogs/job_dialogs.h"
+#include "dialogs/progress_form.h"
 #include "shell/busy_gauge.h"
 #include "translation/dialog_captions.h"
-
-#include "catalogue/catalogue_format.h"
-#include "catalogue/global_messages.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTreeView>
 
 namespace talvo {
 
@@ -20,17 +20,6 @@ void CallHook(const Hook &hook, Args &&...args)
 {
     if (hook)
         hook(std::forward<Args>(args)...);
-}
-
-TOverwriteAnswer OverwriteAnswerOf(QMessageBox::StandardButton button)
-{
-    switch (button) {
-    case QMessageBox::Yes: return TOverwriteAnswer::Oui;
-    case QMessageBox::YesToAll: return TOverwriteAnswer::OuiPourTous;
-    case QMessageBox::No: return TOverwriteAnswer::Non;
-    case QMessageBox::NoToAll: return TOverwriteAnswer::NonPourTous;
-    default: return TOverwriteAnswer::Annuler;
-    }
 }
 
 } // namespace
@@ -57,17 +46,17 @@ void TFormSFTP::ShowMessageBox(const QString &Message)
 
 void TFormSFTP::ShowLogLine(const QString &Line)
 {
-    statusLabel_->setText(Line);
+    jobDialogs_->Progress().AddLine(Line);
 }
 
 void TFormSFTP::ShowProgressCaption(const QString &Caption)
 {
-    statusLabel_->setText(Caption);
+    jobDialogs_->Progress().setWindowTitle(Caption);
 }
 
 void TFormSFTP::ShowFileCount(int FilesDone, int FilesTotal)
 {
-    statusLabel_->setText(QStringLiteral("%1 / %2").arg(FilesDone).arg(FilesTotal));
+    jobDialogs_->ShowFileCount(FilesDone, FilesTotal);
 }
 
 void TFormSFTP::RemoveDeletedTreeNodes(const QStringList &DeletedFolders)
@@ -83,6 +72,8 @@ void TFormSFTP::AddUploadedFolderNode(const QString &Name, const QString &Parent
 void TFormSFTP::BrowserJobDone(const TJobDone &Done)
 {
     currentRemoteDir_ = Done.CurrentRemoteDir;
+    jobDialogs_->CloseProgress();
+    jobRunning_ = false;
     CallHook(view_.jobDone, Done);
 }
 
@@ -95,32 +86,34 @@ void TFormSFTP::ShowProgress(const TProgressView &View)
 
 void TFormSFTP::ConfirmOverwrite(const QString &Target, std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply)
 {
-    const QString text = FormatCatalogueText(Messages()->strsExistDeja, {Target});
-    auto box = MakeMessageBox(this, TMessageKind::Confirm, text,
-                              QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll |
-                                  QMessageBox::Cancel,
-                              language_);
-    box->setObjectName(QStringLiteral("OverwriteQuestion"));
-    QMessageBox *shown = box.release();
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    connect(shown, &QMessageBox::finished, shown, [shown, Reply] {
-        Reply->Give(OverwriteAnswerOf(shown->standardButton(shown->clickedButton())));
-    });
-    shown->open();
+    jobDialogs_->ConfirmOverwrite(Target, std::move(Reply));
 }
 
 void TFormSFTP::ShowPinError(std::shared_ptr<TAnswerSlot<int>> Reply)
 {
-    // The wrong-PIN dialog comes with the job dialogs; until then the file's
-    // restore is given up, as "Annuler" does.
-    Reply->Give(pinCancel);
+    jobDialogs_->ShowPinError(std::move(Reply));
 }
 
 void TFormSFTP::AskNewPin(const QString &Prompt, std::shared_ptr<TAnswerSlot<QString>> Reply)
 {
-    Q_UNUSED(Prompt);
-    // See ShowPinError: no new PIN gives the file up.
-    Reply->Give(QString());
+    jobDialogs_->AskNewPin(Prompt, std::move(Reply));
+}
+
+void TFormSFTP::StartProgressJob(TJobRequest request, const std::optional<QString> &caption)
+{
+    if (!browser_)
+        return;
+    pendingStep_ = request.Code;
+    list_->setCursor(Qt::WaitCursor);
+    jobRunning_ = true;
+    // The window has one worker at a time: the request reaches the current one.
+    jobDialogs_->OpenProgress(
+        [this] {
+            if (browser_)
+                browser_->RequestStop();
+        },
+        caption);
+    browser_->StartJob(std::move(request));
 }
 
 } // namespace talvo

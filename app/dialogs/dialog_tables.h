@@ -1,0 +1,14 @@
+#pragma once
+// The job dialogs' own translation tables, compiled into the program.
+
+#include "catalogue/translation_table.h"
+
+namespace talvo {
+
+const TranslationTable &ProgressFormTable();
+const TranslationTable &ConfSupprFormTable();
+// Stays in French: the wrong-PIN dialog does not follow the language switch.
+const TranslationTable &ErreurPinDlgTable();
+const TranslationTable &NewPinFormTable();
+
+} // namespace talvo

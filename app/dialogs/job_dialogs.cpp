@@ -1,0 +1,88 @@
+#include "dialogs/job_dialogs.h"
+
+#include "dialogs/conf_suppr_form.h"
+#include "dialogs/erreur_pin_dlg.h"
+#include "dialogs/new_pin_form.h"
+#include "dialogs/progress_form.h"
+
+#include "catalogue/catalogue_format.h"
+#include "catalogue/global_messages.h"
+
+#include <utility>
+
+namespace talvo {
+
+namespace {
+
+// Hands the dialog's answer to the pending slot, once.
+template <typename T>
+void Answer(std::shared_ptr<TAnswerSlot<T>> &reply, T answer)
+{
+    if (auto pending = std::exchange(reply, nullptr))
+        pending->Give(std::move(answer));
+}
+
+} // namespace
+
+TJobDialogs::TJobDialogs(QWidget &owner)
+    : QObject(&owner),
+      progress_(new TFormProgressSFTP(&owner)),
+      overwrite_(new TFormConfSupprSFTP(&owner)),
+      pinError_(new TErreurPINDlg(&owner)),
+      newPin_(new TNewPinForm(&owner))
+{
+    connect(overwrite_, &QDialog::finished, this, [this] { Answer(overwriteReply_, overwrite_->Answer()); });
+    connect(pinError_, &QDialog::finished, this, [this](int result) { Answer(pinErrorReply_, result); });
+    connect(newPin_, &QDialog::finished, this, [this] { Answer(newPinReply_, newPin_->Pin()); });
+}
+
+void TJobDialogs::OpenProgress(std::function<void()> stopRequest, const std::optional<QString> &caption)
+{
+    progress_->ClearLines();
+    if (caption)
+        progress_->setWindowTitle(*caption);
+    progress_->SetStopRequest(std::move(stopRequest));
+    progress_->show();
+}
+
+void TJobDialogs::CloseProgress()
+{
+    progress_->SetStopRequest({});
+    progress_->hide();
+}
+
+void TJobDialogs::ShowFileCount(int FilesDone, int FilesTotal)
+{
+    progress_->ShowFileCount(FormatCatalogueText(Messages()->strsNbFileUpdated,
+                                                 {QString::number(FilesDone), QString::number(FilesTotal)}));
+}
+
+void TJobDialogs::ConfirmOverwrite(const QString &Target, std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply)
+{
+    overwriteReply_ = std::move(Reply);
+    overwrite_->SetTarget(Target);
+    overwrite_->open();
+}
+
+void TJobDialogs::ShowPinError(std::shared_ptr<TAnswerSlot<int>> Reply)
+{
+    pinErrorReply_ = std::move(Reply);
+    pinError_->open();
+}
+
+void TJobDialogs::AskNewPin(const QString &Prompt, std::shared_ptr<TAnswerSlot<QString>> Reply)
+{
+    newPinReply_ = std::move(Reply);
+    newPin_->Ask(Prompt);
+    newPin_->open();
+}
+
+void TJobDialogs::Retranslate(Language language)
+{
+    progress_->Retranslate(language);
+    overwrite_->Retranslate(language);
+    newPin_->Retranslate(language);
+    pinError_->SetMessageLanguage(language);
+}
+
+} // namespace talvo
