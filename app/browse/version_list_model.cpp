@@ -80,6 +80,16 @@ QVariant TVersionListModel::headerData(int section, Qt::Orientation orientation,
     return captions_[section];
 }
 
+bool TVersionListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0 ||
+        section >= kColumns)
+        return false;
+    captions_[section] = value.toString();
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
+}
+
 Qt::ItemFlags TVersionListModel::flags(const QModelIndex &index) const
 {
     // Selectable, never editable: the list's labels cannot be renamed.
