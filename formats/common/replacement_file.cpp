@@ -2,6 +2,7 @@
 
 #include "common/file_system.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <random>
@@ -25,6 +26,19 @@ std::string TemporarySuffix()
     return ".tmp-" + token + "-" + std::to_string(counter.fetch_add(1));
 }
 
+// The longest name of one file on the usual local file systems, in bytes.
+constexpr std::size_t kNameMaxBytes = 255;
+
+// The target's name with the suffix, cut where needed so that a target whose
+// own name is as long as a name may be still gets a temporary beside it.
+std::filesystem::path TemporaryBeside(const std::filesystem::path &target)
+{
+    const std::string suffix = TemporarySuffix();
+    std::string name = target.filename().string();
+    name.resize(std::min(name.size(), kNameMaxBytes - suffix.size()));
+    return target.parent_path() / (name + suffix);
+}
+
 std::filesystem::path FolderOf(const std::filesystem::path &path)
 {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -41,8 +55,7 @@ TReplacementFile::TReplacementFile(const std::filesystem::path &target, std::uin
     : target_(target)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        temporary_ = target;
-        temporary_ += TemporarySuffix();
+        temporary_ = TemporaryBeside(target);
         file_ = TFileHandle(temporary_, TFileHandle::TOpen::CreateNew, permissions);
         if (file_.IsOpen() || file_.Error() != EEXIST)
             break;

@@ -184,6 +184,10 @@ int UploadDropped(TJobContext &job, const QString &Target)
     CountDropped(job, dropped);
     QStringList log;
     result = UploadEachDropped(job, dropped, Target, log);
+    // The user's stop ends the job as stopped, not failed: the connection stays
+    // and the completion step sees the request.
+    if (result == srStopped && job.StopRequested())
+        result = srOk;
     job.FilesTotal = 0;
     job.FilesDone = 0;
     job.TreeAlreadyUpdated = true;

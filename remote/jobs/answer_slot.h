@@ -17,8 +17,7 @@ struct TWakeup {
     std::condition_variable Changed;
 };
 
-template <typename T>
-class TAnswerSlot {
+template <typename T> class TAnswerSlot {
 public:
     explicit TAnswerSlot(std::shared_ptr<TWakeup> wakeup) : wakeup_(std::move(wakeup)) {}
 

@@ -9,8 +9,8 @@
 //   waits on the slot, and a stop request or Terminate ends that wait (the
 //   slot then reports itself abandoned, so a late answer is simply dropped).
 
-#include "jobs/job_codes.h"
 #include "jobs/answer_slot.h"
+#include "jobs/job_codes.h"
 
 #include <QString>
 #include <QStringList>
@@ -89,7 +89,8 @@ public:
 
     // Questions: ask, then fill the slot when the user has answered.
     // The overwrite question for an existing local file.
-    virtual void ConfirmOverwrite(const QString &Target, std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply) = 0;
+    virtual void ConfirmOverwrite(const QString &Target,
+                                  std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply) = 0;
     // The wrong-PIN dialog; the answer is its modal result (TPinDialogResult).
     virtual void ShowPinError(std::shared_ptr<TAnswerSlot<int>> Reply) = 0;
     // The new-PIN prompt; an empty text gives the file up.

@@ -18,7 +18,7 @@ TJobContext::TJobContext(TJobSetup setup)
     : Tool(setup.Tool), Window(setup.Window), Places(std::move(setup.Places)), Datas(setup.Datas),
       Password(std::move(setup.Password)), control_(setup.Control), dateFilter_(setup.DateFilter),
       lang_(std::move(setup.Lang)), session_(std::move(setup.Session)), clock_(std::move(setup.Clock)),
-      locale_(std::move(setup.Locale))
+      locale_(setup.Locale)
 {
 }
 

@@ -15,8 +15,8 @@
 #include "session/sftp_tool.h"
 
 #include "catalogue/global_messages.h"
-#include "zip/zip_archiver.h"
 #include "sealedfile/sealed_file_reader.h"
+#include "zip/zip_archiver.h"
 
 #include <QLocale>
 #include <QString>
@@ -62,10 +62,10 @@ struct TJobSetup {
     TJobControl &Control;
     const TDateFilterBoard &DateFilter;
     TJobPlaces Places;
-    TLangLookup Lang;            // the main table's text of a key in the active language
-    TSessionContext Session;     // for second sessions (NewSession)
-    QString Password;            // the connection password the worker was given
-    TDatas *Datas = nullptr;     // the journal of the delete job; may be null in tests
+    TLangLookup Lang;        // the main table's text of a key in the active language
+    TSessionContext Session; // for second sessions (NewSession)
+    QString Password;        // the connection password the worker was given
+    TDatas *Datas = nullptr; // the journal of the delete job; may be null in tests
     TTickClock Clock = SteadyTickClock();
     QLocale Locale = QLocale::system();
 };

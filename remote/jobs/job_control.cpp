@@ -40,7 +40,8 @@ void TJobControl::ForgetStop()
 std::optional<TJobRequest> TJobControl::WaitForJob()
 {
     std::unique_lock lock(wakeup_->Mutex);
-    wakeup_->Changed.wait(lock, [&] { return Terminated() || (code_.load() != jobNone && pending_.Code != jobNone); });
+    wakeup_->Changed.wait(
+        lock, [&] { return Terminated() || (code_.load() != jobNone && pending_.Code != jobNone); });
     if (Terminated())
         return std::nullopt;
     // The code stays set until JobTaken: the window cannot post meanwhile.
@@ -56,7 +57,9 @@ void TJobControl::JobTaken()
 void TJobControl::Wake()
 {
     // Taking the mutex orders the flag's change before a waiter's next check.
-    { std::lock_guard lock(wakeup_->Mutex); }
+    {
+        std::lock_guard lock(wakeup_->Mutex);
+    }
     wakeup_->Changed.notify_all();
 }
 

@@ -8,8 +8,8 @@
 // the running job at its next step; Terminate ends the job loop, every wait of
 // the worker and the network waits of its session (TerminateSignal).
 
-#include "jobs/job_codes.h"
 #include "jobs/answer_slot.h"
+#include "jobs/job_codes.h"
 #include "sftp/stop_signal.h"
 
 #include <atomic>
@@ -51,16 +51,14 @@ public:
     const TStopSignal &TerminateSignal() const { return terminate_; }
 
     // A slot for the window to answer a question into.
-    template <typename T>
-    std::shared_ptr<TAnswerSlot<T>> NewSlot() const
+    template <typename T> std::shared_ptr<TAnswerSlot<T>> NewSlot() const
     {
         return std::make_shared<TAnswerSlot<T>>(wakeup_);
     }
 
     // Waits until the slot is answered, a stop is requested or the worker is
     // terminated; none in the last two cases (the slot is then abandoned).
-    template <typename T>
-    std::optional<T> Await(TAnswerSlot<T> &slot)
+    template <typename T> std::optional<T> Await(TAnswerSlot<T> &slot)
     {
         std::unique_lock lock(wakeup_->Mutex);
         wakeup_->Changed.wait(lock, [&] { return slot.answer_ || Interrupted(); });

@@ -45,8 +45,8 @@ double TransferPercent(std::uint64_t total, std::uint64_t current)
     return total == 0 ? 0.0 : 100.0 * double(current) / double(total);
 }
 
-TProgressView ProgressViewOf(const TProgressState &state, std::int64_t transferSize, const MessageTexts &texts,
-                             const QLocale &locale)
+TProgressView ProgressViewOf(const TProgressState &state, std::int64_t transferSize,
+                             const MessageTexts &texts, const QLocale &locale)
 {
     TProgressView view{state.PercentRounded, std::nullopt};
     if (!(state.Percent > state.PrevPercent) || state.TickNow == state.TickPrev)

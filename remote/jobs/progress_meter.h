@@ -30,8 +30,8 @@ double TransferPercent(std::uint64_t total, std::uint64_t current);
 
 // The gauge, and the text "done/size (speed/s) - remaining" when the last two
 // reports show progress over a non-zero time.
-TProgressView ProgressViewOf(const TProgressState &state, std::int64_t transferSize, const MessageTexts &texts,
-                             const QLocale &locale);
+TProgressView ProgressViewOf(const TProgressState &state, std::int64_t transferSize,
+                             const MessageTexts &texts, const QLocale &locale);
 
 // Whether a display is worth posting: at most one every 100 ms, but always on
 // a change of the whole percent.

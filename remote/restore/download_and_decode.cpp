@@ -8,6 +8,7 @@
 #include "restore/restore_job.h"
 #include "restore/restore_report.h"
 #include "restore/restore_stages.h"
+#include "session/sftp_result.h"
 
 namespace talvo {
 namespace {
@@ -55,6 +56,11 @@ int Conclude(TJobContext &context, const TFilePlan &plan, TFetched &fetched,
 {
     const int result = Settle(context, plan, fetched, decoded, Log);
     Discard(fetched);
+    // A stopped download is no failure of the file: the log says why it is missing.
+    if (result == srStopped) {
+        context.AddLog(context.Text("strsSFTP_Arret"), Log);
+        return result;
+    }
     if (result != rrOk) {
         LogFileError(context, plan.RemoteFolder + plan.Clean, Log);
         return result;

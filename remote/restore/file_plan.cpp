@@ -15,7 +15,9 @@ TFilePlan PlanFile(const TJobContext &context, const TElSftpFileInfo &Item, cons
     plan.Clean = CleanBackupName(plan.Name);
     plan.RemoteFolder = context.Tool.GetCurrentDirSlash();
     plan.LocalDir = LocalDir.endsWith(u'/') && LocalDir.size() > 1 ? LocalDir.chopped(1) : LocalDir;
-    plan.Target = JoinBelow(plan.LocalDir, plan.Clean);
+    // A remote name longer than a server holds comes from no real listing.
+    if (Item.Name.size() <= kNameMaxBytes)
+        plan.Target = JoinBelow(plan.LocalDir, plan.Clean);
     plan.Kind = DecodeKindOf(plan.RemoteFolder, plan.Name);
     plan.DirCase = IsDirCaseName(plan.Name);
     plan.UploadInProgress = plan.Name.compare(QLatin1String("upload.tmp"), Qt::CaseInsensitive) == 0;

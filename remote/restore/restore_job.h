@@ -12,10 +12,13 @@
 //   888  decoding failed and the failure is in the job log
 //   900  "upload.tmp" skipped
 //   -1   no local folder, the referent's base file was not found, an exception
-//   -1..-4 from ApplyDelta; SFTP result codes from the download
+//   -1..-4 from ApplyDelta; SFTP result codes from the download (srStopped:
+//        a download the user's stop request cancelled, logged as a stop,
+//        not as the file's error)
 // A non-zero result of RestoreSelection fails the job, which ends the
-// connection. Questions go through the window and a stop request ends the
-// walks at their next step.
+// connection; a user's stop ends it with 0, the completion step learning of
+// the stop. Questions go through the window and a stop request ends the walks
+// at their next step.
 
 #include "restore/local_folder.h"
 #include "restore/newest_versions.h"

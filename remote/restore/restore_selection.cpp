@@ -1,13 +1,15 @@
 // RestoreSelection: the restore job. Each selected row in order, while all
 // goes well and no stop is asked: a folder is walked, a version restored (a
-// refused overwrite, a skipped file and "upload.tmp" let the job go on). The
-// session goes back to the selection's folder, the log is saved as
-// "LastRestore.log", and the job's answers and stop request end with it.
+// refused overwrite, a skipped file and "upload.tmp" let the job go on; the
+// user's stop ends it as stopped, not failed). The session goes back to the
+// selection's folder, the log is saved as "LastRestore.log", and the job's
+// answers and stop request end with it.
 
 #include "restore/restore_job.h"
 #include "restore/restore_log_file.h"
 #include "restore/restore_report.h"
 #include "restore/restore_texts.h"
+#include "session/sftp_result.h"
 
 namespace talvo {
 namespace {
@@ -28,7 +30,9 @@ int RestoreEntry(TJobContext &context, const TElSftpFileInfo &entry, const QStri
     }
     const int result = RestoreVersion(context, entry, Dest, listing, nullptr, Log);
     const bool goesOn = result == rrTmpSkipped || result == rrOverwriteRefused || result == rrFileSkipped;
-    return goesOn ? rrOk : result;
+    // The user's stop ends the job as stopped, not failed; the loop sees the request.
+    const bool userStop = result == srStopped && context.StopRequested();
+    return goesOn || userStop ? rrOk : result;
 }
 
 int RestoreEntries(TJobContext &context, const QString &Dest, QStringList &Log)

@@ -11,6 +11,7 @@
 #include "restore/restore_texts.h"
 #include "restore/safe_join.h"
 #include "session/backup_names.h"
+#include "session/sftp_result.h"
 #include "versions/version_date.h"
 
 #include "files/file_layer.h"
@@ -46,10 +47,11 @@ int FetchReferent(TJobContext &context, const QString &referent, const QString &
     const QString folder = QFileInfo(referent).path();
     LongForceDirectories(QFile::encodeName(folder).toStdString());
     const int result = DownloadAndDecode(context, *base, folder, Log);
-    if (result != rrOk) {
+    if (result != rrOk)
         RemoveQuietly(referent);
+    // A stopped download is already in the log as a stop, not as a failure.
+    if (result != rrOk && result != srStopped)
         context.AddLog(FormatLine(kTextReferentFailed, {referent, QString::number(result)}), Log);
-    }
     return result;
 }
 

@@ -17,7 +17,8 @@ bool IsExistingLink(const QString &path)
 
 bool IsSafeNameComponent(const QString &name)
 {
-    if (name.isEmpty() || name == u"." || name == u"..")
+    if (name.isEmpty() || name == u"." || name == u".." ||
+        std::size_t(QFile::encodeName(name).size()) > kNameMaxBytes)
         return false;
     return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(u'\0'));
 }

@@ -78,8 +78,9 @@ int TSFTPTool::Run(const char *name, TFailureRows rows, const TFailureArgs &args
         } catch (const std::exception &error) {
             text = QString::fromUtf8(error.what()).toLower();
         }
-        // A stop request interrupts the call; that is a stop, not a failure.
-        if (text == kCancelledText && Stopping())
+        // A cancel comes from the owner's stop signal or from the progress
+        // handler (the user's stop request): either way a stop, not a failure.
+        if (text == kCancelledText)
             return Stopped();
         const bool mayReconnect = budget.Allows(runStart_ && runReached_ > *runStart_);
         const std::optional<int> result = Classify(name, rows, args, text, repeated, mayReconnect);

@@ -7,7 +7,8 @@
 // arguments of the session's first successful Connect.
 //
 // One instance belongs to one thread. Its owner's stop signal ends every
-// operation with srStopped, and interrupts a blocked network call at once.
+// operation with srStopped, and interrupts a blocked network call at once; a
+// transfer that OnProgress cancels ends with srStopped too.
 
 #include "session/failure_rows.h"
 #include "session/session_log.h"

@@ -23,40 +23,53 @@ void RemoveQuietly(const QString &path)
 
 } // namespace
 
-TBrowserSFTP::TBrowserSFTP(TWorkerSetup setup, QObject *parent)
-    : QThread(parent), setup_(std::move(setup)), currentRemoteDir_(setup_.CurrentRemoteDir)
+TBrowserSFTP::TBrowserSFTP(TWorkerSetup setup, QObject *parent) : QThread(parent), setup_(std::move(setup))
 {
+    end_.CurrentRemoteDir = setup_.CurrentRemoteDir;
 }
 
 TBrowserSFTP::~TBrowserSFTP()
 {
     control_.Terminate();
     wait();
+    // Orders the thread's last writes before its members go.
+    std::lock_guard lock(endMutex_);
+}
+
+TBrowserSFTP::TEnd TBrowserSFTP::End() const
+{
+    std::lock_guard lock(endMutex_);
+    return end_;
 }
 
 void TBrowserSFTP::run()
 {
+    TEnd end;
+    end.CurrentRemoteDir = setup_.CurrentRemoteDir;
     try {
-        Execute();
+        Execute(end);
     } catch (...) {
         // Nothing else should raise; if it does, the worker still ends quietly.
-        jobFailed_ = true;
+        end.JobFailed = true;
     }
+    std::lock_guard lock(endMutex_);
+    end_ = std::move(end);
 }
 
-void TBrowserSFTP::Execute()
+void TBrowserSFTP::Execute(TEnd &end)
 {
     TSFTPTool tool(&control_.TerminateSignal(), setup_.Lang, setup_.Session);
-    TJobContext context(TJobSetup{tool, setup_.Window, control_, setup_.DateFilter, setup_.Places, setup_.Lang,
-                                  setup_.Session, setup_.Password, setup_.Datas, setup_.Clock, setup_.Locale});
+    TJobContext context(TJobSetup{tool, setup_.Window, control_, setup_.DateFilter, setup_.Places,
+                                  setup_.Lang, setup_.Session, setup_.Password, setup_.Datas, setup_.Clock,
+                                  setup_.Locale});
     context.TempFile = setup_.Places.TempFolder + QLatin1String(kTempFileName);
     context.CurrentRemoteDir = setup_.CurrentRemoteDir;
     tool.OnProgress = context.TransferProgressEvent();
 
-    connected_ = tool.Connect({}, {}, setup_.Password, 0) == srOk;
-    if (!connected_) {
-        jobFailed_ = true;
-        logLines_ = tool.LogLines();
+    end.Connected = tool.Connect({}, {}, setup_.Password, 0) == srOk;
+    if (!end.Connected) {
+        end.JobFailed = true;
+        end.LogLines = tool.LogLines();
         return;
     }
     setup_.Window.EnableDeleteCommand();
@@ -67,8 +80,9 @@ void TBrowserSFTP::Execute()
         RunJob(context, std::move(*request));
     }
     RemoveQuietly(context.TempFile);
-    logLines_ = tool.LogLines();
-    currentRemoteDir_ = context.CurrentRemoteDir;
+    end.JobFailed = jobFailed_;
+    end.LogLines = tool.LogLines();
+    end.CurrentRemoteDir = context.CurrentRemoteDir;
 }
 
 void TBrowserSFTP::RunJob(TJobContext &context, TJobRequest request)

@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -53,18 +54,24 @@ public:
     // The disconnect: ends the job loop, any wait for an answer and any network wait.
     void Terminate() { control_.Terminate(); }
 
-    // Read once the thread has finished.
-    bool JobFailed() const { return jobFailed_; }
-    bool Connected() const { return connected_; }
-    const QString &CurrentRemoteDir() const { return currentRemoteDir_; }
-    // The session's log lines (the reasons of a failed connection).
-    QStringList LogLines() const { return logLines_; }
+    // What the worker left, read once the thread has finished.
+    struct TEnd {
+        bool Connected = false;
+        bool JobFailed = false;
+        QStringList LogLines; // the session's log (the reasons of a failed connection)
+        QString CurrentRemoteDir;
+    };
+    TEnd End() const;
+    bool JobFailed() const { return End().JobFailed; }
+    bool Connected() const { return End().Connected; }
+    QString CurrentRemoteDir() const { return End().CurrentRemoteDir; }
+    QStringList LogLines() const { return End().LogLines; }
 
 protected:
     void run() override;
 
 private:
-    void Execute();
+    void Execute(TEnd &end);
     void RunJob(TJobContext &context, TJobRequest request);
     int Dispatch(TJobContext &context, const TJobRequest &request);
     int ListCurrentFolder(TJobContext &context);
@@ -73,12 +80,13 @@ private:
 
     TWorkerSetup setup_;
     TJobControl control_;
+    // The worker thread's own.
     bool jobFailed_ = false;
-    bool connected_ = false;
-    QStringList logLines_;
-    QString currentRemoteDir_;
     QString currentDir_;
     std::vector<TElSftpFileInfo> entries_;
+    // Published once, when the thread ends.
+    mutable std::mutex endMutex_;
+    TEnd end_;
 };
 
 } // namespace talvo

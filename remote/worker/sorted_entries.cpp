@@ -21,7 +21,8 @@ std::vector<TElSftpFileInfo> SortedByName(std::vector<TElSftpFileInfo> entries, 
         keys.push_back(collator.sortKey(QString::fromStdString(entry.Name).toCaseFolded()));
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
     std::vector<TElSftpFileInfo> sorted;
     sorted.reserve(entries.size());
     for (std::size_t index : order)

@@ -35,6 +35,24 @@ TEST_F(ReplacementFileTest, CommitReplacesTheTargetAndLeavesNothingElse)
     EXPECT_EQ(EntryCount(), 1u);
 }
 
+// The temporary's own name must fit too, however long the target's is.
+TEST_F(ReplacementFileTest, TargetsWithTheLongestNamesAreReplaced)
+{
+    for (const std::size_t length : {std::size_t(1), std::size_t(230), std::size_t(255)}) {
+        const std::string name(length, 'n');
+        const auto target = WriteFile(name.c_str(), "old");
+        {
+            TReplacementFile replacement(target, 0600);
+            EXPECT_EQ(replacement.Path().parent_path(), folder_) << length;
+            ASSERT_TRUE(replacement.File().Write(AsBytes("new"))) << length;
+            replacement.Commit();
+        }
+        EXPECT_EQ(ReadFile(target), "new") << length;
+        std::filesystem::remove(target);
+        EXPECT_EQ(EntryCount(), 0u) << length;
+    }
+}
+
 TEST_F(ReplacementFileTest, WithoutCommitTheTargetSurvivesAndTheTemporaryGoes)
 {
     const auto target = WriteFile("restored.doc", "old");

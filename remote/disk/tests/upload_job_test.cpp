@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +181,30 @@ TEST_F(UploadJob, ATransferCutMidwayResumesAndIsRenamed)
     EXPECT_EQ(NamesIn(ShareSide()), std::vector<std::string>{DatedName(file)});
     EXPECT_EQ(ReadWholeFile(ShareSide(DatedName(file))), content);
     EXPECT_EQ(LogLines(), QStringList{Line("strsSauvegardeDe") + Shown(file)});
+}
+
+TEST_F(UploadJob, AStopMidFileEndsTheJobAsStoppedAndKeepsTheConnection)
+{
+    constexpr std::size_t kSize = 8 * 1024 * 1024;
+    const auto first = PutLocalFile("first.bin", PatternBytes(kSize));
+    const auto second = PutLocalFile("second.bin", "never sent");
+    window_.OnProgress = [this](const TProgressView &view) {
+        if (view.PercentRounded > 0)
+            worker_->RequestStop();
+    };
+    StartDiskWorker();
+
+    ASSERT_TRUE(Drop(Share(), {first, second})) << "a stopped upload still reaches its completion step";
+
+    EXPECT_FALSE(worker_->JobFailed());
+    EXPECT_TRUE(window_.JobsDone().back().Stopped);
+    const auto names = NamesIn(ShareSide());
+    EXPECT_EQ(std::count(names.begin(), names.end(), DatedName(first)), 0)
+        << "an unfinished file keeps no dated name";
+    EXPECT_EQ(std::count(names.begin(), names.end(), DatedName(second)), 0)
+        << "nothing is sent after the stop";
+    window_.OnProgress = nullptr;
+    EXPECT_TRUE(GoTo(Share())) << "the connection is still open";
 }
 
 } // namespace

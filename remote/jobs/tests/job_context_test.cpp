@@ -23,8 +23,17 @@ protected:
     TJobContext &Context()
     {
         if (!context_)
-            context_ = std::make_unique<TJobContext>(TJobSetup{tool_, window_, control_, filter_, {}, {}, {}, {}, nullptr,
-                                                               [this] { return now_; }, QLocale::c()});
+            context_ = std::make_unique<TJobContext>(TJobSetup{tool_,
+                                                               window_,
+                                                               control_,
+                                                               filter_,
+                                                               {},
+                                                               {},
+                                                               {},
+                                                               {},
+                                                               nullptr,
+                                                               [this] { return now_; },
+                                                               QLocale::c()});
         return *context_;
     }
 
@@ -69,8 +78,8 @@ TEST_P(ProgressCancel, FollowsTheHandlersRule)
         break;
     }
     case THandler::Zip:
-        Context().ZipProgressEvent()("a.txt", 50, zip::TZipProcessOperation::poExtract, zip::TZipProgressPhase::ppProcess,
-                                     cancel);
+        Context().ZipProgressEvent()("a.txt", 50, zip::TZipProcessOperation::poExtract,
+                                     zip::TZipProgressPhase::ppProcess, cancel);
         break;
     }
     EXPECT_EQ(cancel, c.cancel);
@@ -80,10 +89,10 @@ TEST_P(ProgressCancel, FollowsTheHandlersRule)
 // A transfer stops on either request; a decode never; an extraction only when
 // the worker ends: a stop request alone waits for the restore walk's next step.
 const TCancelCase kCancelCases[] = {
-    {THandler::Transfer, TRequest::None, false}, {THandler::Transfer, TRequest::Stop, true},
+    {THandler::Transfer, TRequest::None, false},     {THandler::Transfer, TRequest::Stop, true},
     {THandler::Transfer, TRequest::Terminate, true}, {THandler::Decode, TRequest::None, false},
-    {THandler::Decode, TRequest::Stop, false},     {THandler::Decode, TRequest::Terminate, false},
-    {THandler::Zip, TRequest::None, false},        {THandler::Zip, TRequest::Stop, false},
+    {THandler::Decode, TRequest::Stop, false},       {THandler::Decode, TRequest::Terminate, false},
+    {THandler::Zip, TRequest::None, false},          {THandler::Zip, TRequest::Stop, false},
     {THandler::Zip, TRequest::Terminate, true},
 };
 
@@ -143,9 +152,11 @@ TEST_P(AddLog, StoresAndShowsTheDisplayForm)
 const TLogCase kLogCases[] = {
     {"the account root goes", QStringLiteral("Parcours de (/votrecompte/_share/Docs/)"),
      QStringLiteral("Parcours de (/Disque dur en ligne/Docs/)")},
-    {"only the first root goes", QStringLiteral("/votrecompte/a/votrecompte/b"), QStringLiteral("/a/votrecompte/b")},
+    {"only the first root goes", QStringLiteral("/votrecompte/a/votrecompte/b"),
+     QStringLiteral("/a/votrecompte/b")},
     {"the root's case must match", QStringLiteral("/VotreCompte/a"), QStringLiteral("/VotreCompte/a")},
-    {"no root", QStringLiteral("Fichier tmp ignoré [/home/x]"), QStringLiteral("Fichier tmp ignoré [/home/x]")},
+    {"no root", QStringLiteral("Fichier tmp ignoré [/home/x]"),
+     QStringLiteral("Fichier tmp ignoré [/home/x]")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, AddLog, testing::ValuesIn(kLogCases));
@@ -168,7 +179,8 @@ TEST_P(OverwriteAnswer, SetsItsFlagOrStopsTheJob)
     const TOverwriteCase &c = GetParam();
     window_.QueueOverwrite(c.answer);
     EXPECT_EQ(Context().ConfirmOverwrite(QStringLiteral("/dest/a.txt")), c.answer);
-    EXPECT_EQ(window_.CallsOf(QStringLiteral("ConfirmOverwrite")), QStringList{QStringLiteral("/dest/a.txt")});
+    EXPECT_EQ(window_.CallsOf(QStringLiteral("ConfirmOverwrite")),
+              QStringList{QStringLiteral("/dest/a.txt")});
     const TOverwriteFlags &flags = Context().Answers;
     EXPECT_EQ(flags.Yes, c.flags.Yes);
     EXPECT_EQ(flags.YesToAll, c.flags.YesToAll);
@@ -192,7 +204,8 @@ TEST_F(JobContextTest, AnsweredQuestionsPassTheAnswerOn)
     window_.QueuePinError(pinSkipFile);
     window_.QueueNewPin(QStringLiteral("1234"));
     EXPECT_EQ(Context().ShowPinError(), pinSkipFile);
-    EXPECT_EQ(Context().AskNewPin(QStringLiteral("Mot de passe de cryptage est incorrect")), QStringLiteral("1234"));
+    EXPECT_EQ(Context().AskNewPin(QStringLiteral("Mot de passe de cryptage est incorrect")),
+              QStringLiteral("1234"));
     EXPECT_EQ(Context().NewPinText, QStringLiteral("1234"));
     EXPECT_EQ(window_.CallsOf(QStringLiteral("AskNewPin")),
               QStringList{QStringLiteral("Mot de passe de cryptage est incorrect")});

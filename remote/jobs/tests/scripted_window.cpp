@@ -138,8 +138,9 @@ void TScriptedWindow::AddUploadedFolderNode(const QString &Name, const QString &
 
 void TScriptedWindow::BrowserJobDone(const TJobDone &Done)
 {
-    TJobDoneRecord record{Done.LastJob,    Done.ErrorReported,    Done.Stopped,           Done.StopMessage,
-                          Done.CurrentDir, {},                    Done.CurrentRemoteDir, Done.TreeAlreadyUpdated};
+    TJobDoneRecord record{Done.LastJob,          Done.ErrorReported,     Done.Stopped,
+                          Done.StopMessage,      Done.CurrentDir,        {},
+                          Done.CurrentRemoteDir, Done.TreeAlreadyUpdated};
     for (const TElSftpFileInfo &entry : Done.Entries)
         record.EntryNames.push_back(entry.Name);
     {
@@ -179,7 +180,8 @@ void TScriptedWindow::Answer(std::deque<T> &queue, const std::shared_ptr<TAnswer
     reply->Give(std::move(answer));
 }
 
-void TScriptedWindow::ConfirmOverwrite(const QString &Target, std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply)
+void TScriptedWindow::ConfirmOverwrite(const QString &Target,
+                                       std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply)
 {
     Answer(overwrites_, Reply, pendingOverwrite_);
     Record(QStringLiteral("ConfirmOverwrite"), Target);

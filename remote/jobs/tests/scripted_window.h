@@ -78,7 +78,8 @@ public:
     void AddUploadedFolderNode(const QString &Name, const QString &Parent) override;
     void BrowserJobDone(const TJobDone &Done) override;
     void ShowProgress(const TProgressView &View) override;
-    void ConfirmOverwrite(const QString &Target, std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply) override;
+    void ConfirmOverwrite(const QString &Target,
+                          std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply) override;
     void ShowPinError(std::shared_ptr<TAnswerSlot<int>> Reply) override;
     void AskNewPin(const QString &Prompt, std::shared_ptr<TAnswerSlot<QString>> Reply) override;
 

@@ -1,6 +1,8 @@
 // A restore that does not complete never replaces or truncates the user's
-// existing copy: a connection cut for good mid-file, a stop mid-file. A cut
-// that the session can resume restores the whole file.
+// existing copy: a connection cut for good mid-file, a stop mid-file (which
+// ends the job as stopped, not failed). A cut that the session can resume
+// restores the whole file. Names: those no server holds are refused, the
+// longest it holds are restored.
 
 #include "restore_fixture.h"
 
@@ -12,6 +14,7 @@
 #include <QDir>
 
 #include <atomic>
+#include <iterator>
 #include <gtest/gtest.h>
 
 namespace talvo::testing_support {
@@ -70,9 +73,15 @@ TEST_F(TInterruptedTest, AStopMidFileLeavesTheExistingFilesUntouched)
             control_.RequestStop();
     };
     Connect();
-    EXPECT_NE(Restore(folder_, selection_), srOk) << "a stopped download is no success";
+    EXPECT_EQ(Restore(folder_, selection_), srOk) << "a stop ends the job as stopped, not failed";
     ExpectUntouched();
     EXPECT_TRUE(control_.StopSeen());
+    EXPECT_FALSE(context_->RestoreHadErrors) << "a stopped file is no error of that file";
+    const QString log = SavedLog();
+    EXPECT_TRUE(log.contains(CatalogueLine("strsSFTP_Arret"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Erreur de restauration"))) << log.toStdString();
+    EXPECT_EQ(tool_->GetCurrentDirSlash(), QStringLiteral("/votrecompte/") + QString::fromStdString(folder_) + u'/')
+        << "the session is back in the selection's folder";
 }
 
 TEST_F(TInterruptedTest, ACutThatTheSessionResumesRestoresTheWholeFile)
@@ -85,8 +94,9 @@ TEST_F(TInterruptedTest, ACutThatTheSessionResumesRestoresTheWholeFile)
     EXPECT_EQ(ReadLocal("sealed.bin"), PatternBytes(kFileSize, 2));
 }
 
-// Names no SFTP server on Linux can list ("/", NUL) reach the restore only
-// through a scripted listing; they are refused before anything is fetched.
+// Names no SFTP server on Linux can list ("/", NUL, over 255 bytes) reach the
+// restore only through a scripted listing; they are refused before anything is
+// fetched, as are clean names that could not be one local name.
 TEST_F(TRestoreJobTest, NamesNoServerCanHoldAreRefusedBeforeAnyDownload)
 {
     Connect();
@@ -95,6 +105,8 @@ TEST_F(TRestoreJobTest, NamesNoServerCanHoldAreRefusedBeforeAnyDownload)
         std::string("DATET40E65AE983BEC475-nul") + '\0' + "x.txt.fic",
         "DATET40E65AE983BEC475-.fic",
         "DATET40E65AE983BEC475-..fic",
+        "DATET40E65AE983BEC475-" + std::string(300, 'e') + ".txt.fic", // neither name fits
+        "DATET40E65AE983BEC475-" + std::string(230, 'e') + ".txt.fic", // 260 bytes, the clean name would fit
     };
     QStringList Log;
     for (const std::string &name : names) {
@@ -103,10 +115,35 @@ TEST_F(TRestoreJobTest, NamesNoServerCanHoldAreRefusedBeforeAnyDownload)
         item.Attributes.Size = 3;
         EXPECT_EQ(DownloadAndDecode(*context_, item, Dest(), Log), rrDecodeFailed) << name;
     }
-    EXPECT_EQ(Log.filter(QStringLiteral("Erreur de restauration: ")).size(), 4)
+    EXPECT_EQ(Log.filter(QStringLiteral("Erreur de restauration: ")).size(), qsizetype(std::size(names)))
         << Log.join(u'\n').toStdString();
     EXPECT_TRUE(std::filesystem::is_empty(local_->Path() / "dest"));
     EXPECT_TRUE(context_->RestoreHadErrors);
+}
+
+// The longest names a server holds are restored, their temporaries included:
+// a plain copy and a sealed file under a dated name of 255 bytes, and a plain
+// copy of 251 bytes without a date, whose clean name is 247 bytes.
+TEST_F(TRestoreJobTest, TheLongestNamesAServerHoldsAreRestored)
+{
+    const std::string dated = "DATET40E65AE983BEC475-";
+    const struct {
+        std::string remote;
+        std::string clean;
+        bool sealed;
+    } cases[] = {
+        {dated + std::string(229, 'f') + ".fic", std::string(229, 'f'), false},
+        {dated + std::string(229, 's') + ".bkp", std::string(229, 's'), true},
+        {std::string(247, 'p') + ".fic", std::string(247, 'p'), false},
+    };
+    Connect();
+    for (const auto &c : cases) {
+        const std::string content = "contents of " + c.clean.substr(0, 1);
+        c.sealed ? PutSealed(folder_ + "/" + c.remote, content) : PutFile(folder_ + "/" + c.remote, content);
+        EXPECT_EQ(Restore(folder_, {QString::fromStdString(c.remote)}), srOk) << SavedLog().toStdString();
+        EXPECT_EQ(ReadLocal(c.clean), content) << c.clean.substr(0, 1);
+    }
+    EXPECT_FALSE(context_->RestoreHadErrors) << SavedLog().toStdString();
 }
 
 } // namespace

@@ -192,6 +192,22 @@ TEST_F(TBlockModeTest, TheOverwriteQuestionIsAboutTheRebuiltFile)
     }
 }
 
+TEST_F(TBlockModeTest, AStopWhileTheReferentArrivesEndsTheJobAsStopped)
+{
+    PutTask(true);
+    Connect();
+    window_.OnProgress = [this](const TProgressView &) { control_.RequestStop(); };
+    EXPECT_EQ(Restore(TaskFolder() + "/d", {Selected(Dated("2025-04-12T02:00:03.900Z", "clients.db.delta"))}),
+              0);
+    EXPECT_TRUE(control_.StopSeen());
+    EXPECT_FALSE(std::filesystem::exists(local_->Path() / "referents" / TaskFolder() / "d" / "clients.db"));
+    EXPECT_TRUE(std::filesystem::is_empty(local_->Path() / "dest"));
+    const QString log = SavedLog();
+    EXPECT_TRUE(log.contains(CatalogueLine("strsSFTP_Arret"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("restauration du référent"))) << log.toStdString();
+    EXPECT_FALSE(context_->RestoreHadErrors);
+}
+
 TEST_F(TBlockModeTest, WithoutABaseFileTheJobFailsWithTheReferentMessage)
 {
     PutTask(false);

@@ -31,6 +31,10 @@ TEST(SafeJoinTest, RefusesEveryNameThatIsNotOneComponent)
         {QStringLiteral("sous/../x"), false, "a slash"},
         {QStringLiteral("/etc"), false, "an absolute path"},
         {QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), false, "NUL inside"},
+        {QString(255, u'n'), true, "255 bytes, the longest name"},
+        {QString(256, u'n'), false, "256 bytes"},
+        {QString(127, u'\u00e9'), true, "127 accented letters, 254 bytes"},
+        {QString(128, u'\u00e9'), false, "128 accented letters, 256 bytes"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(IsSafeNameComponent(c.name), c.safe) << c.why;

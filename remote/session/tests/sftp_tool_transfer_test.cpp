@@ -1,6 +1,7 @@
 // Downloads and uploads through the session: sizes from 0 bytes up, cross-checked
 // with OpenSSH's sftp; resumes after a cut connection; the size checks; local
-// failures; and a stop request that ends a blocked transfer at once.
+// failures; a stop request that ends a blocked transfer at once, and a transfer
+// that the progress handler cancels, which ends as stopped too.
 
 #include "sftp_tool_test_support.h"
 
@@ -10,7 +11,9 @@
 #include "tcp_relay.h"
 
 #include <cstdlib>
+#include <functional>
 #include <future>
+#include <span>
 
 namespace talvo {
 namespace {
@@ -34,6 +37,28 @@ std::size_t LargeSize()
 
 class ToolTransferTest : public TToolTest {
 protected:
+    // One transfer: its result, and the one log line it adds.
+    struct TCase {
+        const char *name;
+        std::function<int()> run;
+        int result;
+        QString line;
+    };
+
+    static void ExpectResultsAndLines(const TSFTPTool &tool, std::span<const TCase> cases)
+    {
+        for (const TCase &c : cases) {
+            const int before = int(tool.LogLines().size());
+            EXPECT_EQ(c.run(), c.result) << c.name << "\n" << LogDump(tool).toStdString();
+            const QStringList added = tool.LogLines().mid(before);
+            ASSERT_EQ(added.size(), 1) << c.name << "\n" << added.join(u'\n').toStdString();
+            EXPECT_TRUE(added[0].endsWith(QStringLiteral(" - ") + c.line))
+                << c.name << "\n"
+                << added[0].toStdString() << "\nexpected\n"
+                << c.line.toStdString();
+        }
+    }
+
     QString Remote(const std::string &name) const { return QString::fromStdString(RemotePath(name)); }
 
     // The listed entry of a name in this test's remote folder.
@@ -192,12 +217,6 @@ TEST_F(ToolTransferTest, TransferFailuresGiveTheirRowsResultAndLogLine)
     missing.Name = "none.bin";
     const QString missingLocal = QString::fromStdString((local_->Path() / "none").string());
 
-    struct TCase {
-        const char *name;
-        std::function<int()> run;
-        int result;
-        QString line;
-    };
     const TCase cases[] = {
         {"download of a folder", [&] { return tool->DownloadFile(local_->Path() / "x", folder); }, srError,
          CatalogueLine("strsSFTP_DownloadFicRep", {Remote("folder")})},
@@ -217,16 +236,7 @@ TEST_F(ToolTransferTest, TransferFailuresGiveTheirRowsResultAndLogLine)
          [&] { return tool->UploadFile(local_->Path() / "none.bin", Remote("up.bin")); }, srError,
          CatalogueLine("strsSFTP_UploadNonGere", {"local file or folder missing", Remote("up.bin")})},
     };
-    for (const TCase &c : cases) {
-        const int before = int(tool->LogLines().size());
-        EXPECT_EQ(c.run(), c.result) << c.name << "\n" << LogDump(*tool).toStdString();
-        const QStringList added = tool->LogLines().mid(before);
-        ASSERT_EQ(added.size(), 1) << c.name << "\n" << added.join(u'\n').toStdString();
-        EXPECT_TRUE(added[0].endsWith(QStringLiteral(" - ") + c.line))
-            << c.name << "\n"
-            << added[0].toStdString() << "\nexpected\n"
-            << c.line.toStdString();
-    }
+    ExpectResultsAndLines(*tool, cases);
 }
 
 // The time-out is a minute: only the stop request can end the transfer before it.
@@ -246,6 +256,32 @@ TEST_F(ToolTransferTest, AStopRequestEndsABlockedTransferAtOnce)
     stop.Request();
     EXPECT_EQ(download.get(), srStopped);
     EXPECT_TRUE(Logged(*tool, CatalogueLine("strsSFTP_Arret"))) << LogDump(*tool).toStdString();
+}
+
+// The worker's handler cancels on the user's stop request, which the
+// session's own stop signal does not know of: still a stop, not an error. The
+// cancel closes the connection, so each transfer has a session of its own.
+TEST_F(ToolTransferTest, ATransferCancelledByTheProgressHandlerEndsAsStopped)
+{
+    PutServerFile("file.bin", PatternBytes(kCutFileSize));
+    const auto source = local_->Path() / "up.bin";
+    WriteWholeFile(source, PatternBytes(kCutFileSize, 3));
+    const struct {
+        const char *name;
+        std::function<int(TSFTPTool &)> run;
+    } transfers[] = {
+        {"download",
+         [&](TSFTPTool &tool) { return tool.DownloadFile(local_->Path() / "got.bin", Listed(tool, "file.bin")); }},
+        {"upload", [&](TSFTPTool &tool) { return tool.UploadFile(source, Remote("up.bin")); }},
+    };
+    for (const auto &transfer : transfers) {
+        auto tool = MakeTool(DirectSettings());
+        tool->OnProgress = [](std::uint64_t, std::uint64_t current, bool &cancel) { cancel = current > 0; };
+        ASSERT_EQ(tool->Connect(), srOk);
+        const TCase stopped{transfer.name, [&] { return transfer.run(*tool); }, srStopped,
+                            CatalogueLine("strsSFTP_Arret")};
+        ExpectResultsAndLines(*tool, {&stopped, 1});
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "restore/restore_job.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -37,11 +38,15 @@ protected:
         return scenario;
     }
 
+    // Whether the restore's completion step learnt of the stop.
     static TRunHooks NotingTheEnd(bool &stopped)
     {
         TRunHooks hooks;
         hooks.Inspect = [&stopped](const TScriptedWindow &window) {
-            stopped = !window.JobsDone().empty() && window.JobsDone().back().Stopped;
+            const auto done = window.JobsDone();
+            const auto restore = std::find_if(done.rbegin(), done.rend(),
+                                              [](const TJobDoneRecord &job) { return job.LastJob == jobRestore; });
+            stopped = restore != done.rend() && restore->Stopped;
         };
         return hooks;
     }
@@ -85,11 +90,19 @@ TEST_F(InterruptedRestore, StopInTheMiddleOfAFileKeepsTheUsersCopy)
         window.QueueOverwrite(TOverwriteAnswer::Oui);
     };
     hooks.StopAtFirstProgress = true;
+    hooks.ListAfterRestore = true;
     const TScenarioOutcome outcome = Run(scenario, hooks);
 
-    // The cancelled download is never reported as a success: either the job ends
-    // saying it was stopped, or it fails.
-    EXPECT_TRUE(stopped || outcome.jobResult != 0) << outcome.log.join(u'\n').toStdString();
+    // The cancelled download ends the job as stopped: no failure, no error box,
+    // and the connection goes on serving the window.
+    const std::string log = outcome.log.join(u'\n').toStdString();
+    ASSERT_EQ(outcome.runError, QString());
+    EXPECT_TRUE(stopped) << log;
+    EXPECT_EQ(outcome.jobResult, 0) << log;
+    EXPECT_FALSE(outcome.errorBoxShown) << log;
+    EXPECT_TRUE(outcome.listedAfterwards) << log;
+    EXPECT_TRUE(outcome.log.contains(QStringLiteral("Arrêt demandé par l'utilisateur !"))) << log;
+    EXPECT_TRUE(outcome.log.filter(QStringLiteral("non gérée")).isEmpty()) << log;
     const QStringList differences = CheckScenario(scenario, places_, outcome);
     EXPECT_TRUE(differences.filter(QStringLiteral("relevé")).isEmpty()) << differences.join(u'\n').toStdString();
     EXPECT_TRUE(differences.filter(QStringLiteral("unexpected")).isEmpty()) << differences.join(u'\n').toStdString();

@@ -12,6 +12,7 @@ struct TScenarioOutcome {
     int jobResult = 0;        // the restore job's result
     bool errorBoxShown = false; // the end-of-job error box
     int pinDialogsShown = 0;  // the wrong-PIN dialog
+    bool listedAfterwards = false; // the worker listed its folder after the job (when asked)
     QStringList log;          // the job's log lines, shown when the scenario fails
 };
 

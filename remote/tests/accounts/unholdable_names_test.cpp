@@ -51,31 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         TNameCase{"slash_inside", kDated + "sous/evasion6.txt.fic",
                   {QStringLiteral("sous"), QStringLiteral("evasion6.txt")}},
         TNameCase{"nul_inside", kDated + std::string("evasion7\0.txt.fic", 17),
-                  {QStringLiteral("evasion7"), QStringLiteral("evasion7.txt")}}),
+                  {QStringLiteral("evasion7"), QStringLiteral("evasion7.txt")}},
+        // Too long to be a name anywhere: nothing could be written under it, the
+        // point is that the job goes on.
+        TNameCase{"over_255_bytes", kDated + std::string(300, 'e') + ".txt.fic", {}},
+        TNameCase{"remote_over_255_bytes_clean_name_fits", kDated + std::string(230, 'e') + ".txt.fic", {}}),
     [](const auto &info) { return std::string(info.param.label); });
-
-// A clean name longer than a local name may be is no outside name: the local file
-// cannot be made. Today the selected file's failure fails the whole job (the
-// download gives an SFTP code); what must hold either way is that the failure is
-// reported and nothing is written.
-TEST_F(UnholdableNames, NameOverTheLocalLimitIsReportedAndWritesNothing)
-{
-    TScenario scenario = Scenario("hostile_versions");
-    scenario.select = {{false, QStringLiteral("DATET40E65AE983BEC475-sain.txt.fic")}};
-    TRunHooks hooks;
-    hooks.EditSelection = [&](std::vector<TElSftpFileInfo> &selection) {
-        TElSftpFileInfo tooLong = selection.front();
-        tooLong.Name = kDated + std::string(300, 'e') + ".txt.fic";
-        selection.insert(selection.begin(), tooLong);
-    };
-    const TScenarioOutcome outcome = Run(scenario, hooks);
-
-    ASSERT_EQ(outcome.runError, QString());
-    EXPECT_TRUE(outcome.jobResult != 0 || outcome.errorBoxShown) << outcome.log.join(u'\n').toStdString();
-    for (const QString &line : CheckScenario(scenario, places_, outcome))
-        EXPECT_FALSE(line.contains(QStringLiteral("unexpected")) || line.startsWith(QStringLiteral("outside")))
-            << line.toStdString();
-}
 
 } // namespace
 } // namespace talvo::testing_support

@@ -64,6 +64,10 @@ public:
         Start();
         TScenarioOutcome outcome;
         outcome.runError = GoAndRestore();
+        if (outcome.runError.isEmpty() && hooks_.ListAfterRestore) {
+            Post({jobList, {}, {}, {}});
+            outcome.listedAfterwards = NextCompletion();
+        }
         Finish(outcome);
         return outcome;
     }

@@ -24,6 +24,9 @@ struct TRunHooks {
     std::function<void(std::vector<TElSftpFileInfo> &selection)> EditSelection;
     // The user asks to stop at the restore's first progress report.
     bool StopAtFirstProgress = false;
+    // After the restore, the worker is asked to list its folder (a connection
+    // that was ended lists nothing).
+    bool ListAfterRestore = false;
     // After the job: look at what the window saw.
     std::function<void(const TScriptedWindow &window)> Inspect;
 };

@@ -31,7 +31,8 @@ TEST_F(BrowserWorker, TheFirstJobLearnsTheHomeFolderAndTerminateEndsTheLoop)
 {
     StartWorker();
     ASSERT_TRUE(NextCompletion());
-    EXPECT_EQ(window_.Calls(), QStringList({QStringLiteral("EnableDeleteCommand"), QStringLiteral("BrowserJobDone: 1")}));
+    EXPECT_EQ(window_.Calls(),
+              QStringList({QStringLiteral("EnableDeleteCommand"), QStringLiteral("BrowserJobDone: 1")}));
     ASSERT_TRUE(StopWorker());
     EXPECT_FALSE(worker_->JobFailed());
 }
@@ -60,8 +61,9 @@ TEST_P(ListingSize, BracketsTheCompletionStepAbove50Entries)
     const qsizetype done = calls.indexOf(QStringLiteral("BrowserJobDone: 2"));
     ASSERT_GE(done, 0);
     if (entries > 50) {
-        EXPECT_EQ(calls.mid(done - 1, 3), QStringList({QStringLiteral("BeginViewUpdate"), QStringLiteral("BrowserJobDone: 2"),
-                                                       QStringLiteral("EndViewUpdate")}));
+        EXPECT_EQ(calls.mid(done - 1, 3),
+                  QStringList({QStringLiteral("BeginViewUpdate"), QStringLiteral("BrowserJobDone: 2"),
+                               QStringLiteral("EndViewUpdate")}));
     } else {
         EXPECT_FALSE(calls.contains(QStringLiteral("BeginViewUpdate")));
         EXPECT_FALSE(calls.contains(QStringLiteral("EndViewUpdate")));
@@ -71,7 +73,8 @@ TEST_P(ListingSize, BracketsTheCompletionStepAbove50Entries)
     EXPECT_EQ(listing.CurrentDir, TestFolder());
     // By name, letter case ignored.
     const auto at = [&](const char *name) {
-        return std::find(listing.EntryNames.begin(), listing.EntryNames.end(), name) - listing.EntryNames.begin();
+        return std::find(listing.EntryNames.begin(), listing.EntryNames.end(), name) -
+               listing.EntryNames.begin();
     };
     EXPECT_LT(at("A.txt"), at("b.txt"));
     EXPECT_LT(at("b.txt"), at("C.txt"));
@@ -91,7 +94,8 @@ TEST_F(BrowserWorker, AFailingListingWithoutAReportedErrorEndsTheConnectionWitho
     Post(jobList);
     ASSERT_TRUE(WorkerEnds());
     EXPECT_TRUE(worker_->JobFailed());
-    EXPECT_EQ(window_.CallsOf(QStringLiteral("BrowserJobDone")), QStringList({QStringLiteral("1"), QStringLiteral("6")}));
+    EXPECT_EQ(window_.CallsOf(QStringLiteral("BrowserJobDone")),
+              QStringList({QStringLiteral("1"), QStringLiteral("6")}));
 }
 
 // A table job that reports its own error still gets its completion step, and

@@ -27,9 +27,9 @@ TEST(JobPlaces, ComeFromTheWorkingSettingsAsFolders)
 
     const QString settingsFolder = scratch.filePath(QStringLiteral("settings"));
     ASSERT_TRUE(QDir().mkpath(settingsFolder));
-    const TJobPlaces places =
-        JobPlacesFrom(*config, TPlaceSources{scratch.path() + u'/', settingsFolder + QStringLiteral("/config.cfg"),
-                                             scratch.path(), scratch.filePath(QStringLiteral("beside"))});
+    const TJobPlaces places = JobPlacesFrom(
+        *config, TPlaceSources{scratch.path() + u'/', settingsFolder + QStringLiteral("/config.cfg"),
+                               scratch.path(), scratch.filePath(QStringLiteral("beside"))});
 
     EXPECT_EQ(places.Pin, QStringLiteral("pin 1234"));
     EXPECT_EQ(places.TempDir, QStringLiteral("/var/tmp/talvo"));

@@ -34,7 +34,8 @@ TEST_F(RealJobs, ARestoreJobBringsAPlainCopyBack)
         if (entry.Name.starts_with("DATET"))
             selection.push_back(entry);
     ASSERT_EQ(selection.size(), 1u);
-    ASSERT_TRUE(worker_->StartJob(TJobRequest{jobRestore, QString::fromStdString(dest.string()), selection, {}}));
+    ASSERT_TRUE(
+        worker_->StartJob(TJobRequest{jobRestore, QString::fromStdString(dest.string()), selection, {}}));
     ASSERT_TRUE(NextCompletion());
     ASSERT_TRUE(StopWorker());
     EXPECT_FALSE(worker_->JobFailed());
@@ -47,8 +48,11 @@ TEST_F(RealJobs, AnUploadOutsideTheOnlineDiskIsRefusedByTheUploadJob)
     testing_support::WriteWholeFile(local_->Path() / "drop" / "a.txt", "a");
     StartWorker(RealJobTable());
     ASSERT_TRUE(NextCompletion());
-    ASSERT_TRUE(worker_->StartJob(TJobRequest{jobUpload, TestFolder(), {},
-                                              {QString::fromStdString((local_->Path() / "drop" / "a.txt").string())}}));
+    ASSERT_TRUE(worker_->StartJob(
+        TJobRequest{jobUpload,
+                    TestFolder(),
+                    {},
+                    {QString::fromStdString((local_->Path() / "drop" / "a.txt").string())}}));
     ASSERT_TRUE(NextCompletion());
     ASSERT_TRUE(StopWorker());
     EXPECT_EQ(window_.CallsOf(QStringLiteral("ShowMessageBox")).size(), 1);

@@ -27,7 +27,8 @@ TEST_P(ListingOrder, SortsByNameIgnoringCase)
     for (const std::string &name : GetParam().names)
         entries.push_back(TElSftpFileInfo{name, "line of " + name, {}});
     std::vector<std::string> sorted;
-    for (const TElSftpFileInfo &entry : SortedByName(entries, QLocale(QString::fromLatin1(GetParam().locale)))) {
+    for (const TElSftpFileInfo &entry :
+         SortedByName(entries, QLocale(QString::fromLatin1(GetParam().locale)))) {
         EXPECT_EQ(entry.LongName, "line of " + entry.Name) << "an entry stays whole";
         sorted.push_back(entry.Name);
     }
@@ -37,7 +38,10 @@ TEST_P(ListingOrder, SortsByNameIgnoringCase)
 const TOrderCase kOrderCases[] = {
     {"letter case ignored", "C", {"b.txt", "C.txt", "a0", "A.txt"}, {"A.txt", "a0", "b.txt", "C.txt"}},
     {"dots first", "C", {"x", "..", "."}, {".", "..", "x"}},
-    {"accents in the language's place", "fr_FR", {"fichier", "École", "eau", "Zèbre"}, {"eau", "École", "fichier", "Zèbre"}},
+    {"accents in the language's place",
+     "fr_FR",
+     {"fichier", "École", "eau", "Zèbre"},
+     {"eau", "École", "fichier", "Zèbre"}},
     {"nothing to sort", "fr_FR", {}, {}},
 };
 

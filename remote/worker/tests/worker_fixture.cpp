@@ -16,13 +16,11 @@ void TWorkerTest::StartWorker(TJobTable jobs, const QString &password)
     session.retryTick = [](const TStopSignal *) {};
     TJobPlaces places;
     places.TempFolder = QString::fromStdString(local_->Path().string()) + u'/';
-    TWorkerSetup setup{window_,
-                       dateFilter_,
-                       places,
-                       FrenchLang(),
-                       session,
-                       password.isEmpty() ? QString::fromStdString(servers_->password) : password,
-                       std::move(jobs)};
+    TWorkerSetup setup{
+        window_,        dateFilter_,
+        places,         FrenchLang(),
+        session,        password.isEmpty() ? QString::fromStdString(servers_->password) : password,
+        std::move(jobs)};
     worker_ = std::make_unique<TBrowserSFTP>(std::move(setup));
     ASSERT_TRUE(worker_->StartJob(TJobRequest{jobGetCurrentDir, {}, {}, {}}));
     worker_->start();

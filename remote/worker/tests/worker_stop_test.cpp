@@ -40,8 +40,9 @@ TEST_P(DuringExtraction, OnlyTerminateCancelsIt)
     };
     StartWorker(TJobTable{{},
                           [&](TJobContext &context, const QString &) {
-                              unzipped = TDatas::UnzipOneFile(QStringLiteral(TALVO_TESTDATA_DIR "/zip/7zz_deflate.zip"),
-                                                              Local("out/alpha.txt"), context.ZipProgressEvent(), {});
+                              unzipped = TDatas::UnzipOneFile(
+                                  QStringLiteral(TALVO_TESTDATA_DIR "/zip/7zz_deflate.zip"),
+                                  Local("out/alpha.txt"), context.ZipProgressEvent(), {});
                               stopSeenAfter = context.StopRequested();
                               return 0;
                           },
@@ -101,8 +102,9 @@ struct TQuestionCase {
 const TQuestionCase kQuestions[] = {
     {"Overwrite", "ConfirmOverwrite",
      [](TJobContext &c) {
-         return c.ConfirmOverwrite(QStringLiteral("/dest/a.txt")) == TOverwriteAnswer::Annuler ? QStringLiteral("Annuler")
-                                                                                              : QStringLiteral("other");
+         return c.ConfirmOverwrite(QStringLiteral("/dest/a.txt")) == TOverwriteAnswer::Annuler
+                    ? QStringLiteral("Annuler")
+                    : QStringLiteral("other");
      },
      QStringLiteral("Annuler")},
     {"PinError", "ShowPinError", [](TJobContext &c) { return QString::number(c.ShowPinError()); },
@@ -115,7 +117,8 @@ void PrintTo(const TQuestionCase &question, std::ostream *os)
     *os << question.name;
 }
 
-class UnansweredQuestion : public WorkerStop, public testing::WithParamInterface<std::tuple<TQuestionCase, TEnd>> {};
+class UnansweredQuestion : public WorkerStop,
+                           public testing::WithParamInterface<std::tuple<TQuestionCase, TEnd>> {};
 
 TEST_P(UnansweredQuestion, EndsOnAStopOrTerminate)
 {
@@ -143,7 +146,8 @@ TEST_P(UnansweredQuestion, EndsOnAStopOrTerminate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Questions, UnansweredQuestion,
-                         testing::Combine(testing::ValuesIn(kQuestions), testing::Values(TEnd::Stop, TEnd::Terminate)),
+                         testing::Combine(testing::ValuesIn(kQuestions),
+                                          testing::Values(TEnd::Stop, TEnd::Terminate)),
                          [](const testing::TestParamInfo<std::tuple<TQuestionCase, TEnd>> &info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == TEnd::Stop ? "Stop" : "Terminate");
