@@ -8,14 +8,6 @@ TVersionListModel::TVersionListModel(QObject *parent)
 {
 }
 
-void TVersionListModel::SetColumnCaptions(const QStringList &captions)
-{
-    if (captions.size() != kColumns)
-        return;
-    captions_ = captions;
-    emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
-}
-
 void TVersionListModel::SetRows(std::vector<TListRow> rows)
 {
     beginResetModel();

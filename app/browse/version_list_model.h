@@ -26,8 +26,6 @@ public:
     explicit TVersionListModel(QObject *parent = nullptr);
 
     void SetIconSource(TIconSource source) { iconSource_ = std::move(source); }
-    // The header captions, translated by the window.
-    void SetColumnCaptions(const QStringList &captions);
 
     // FreeListData and the refill in one model reset.
     void SetRows(std::vector<TListRow> rows);
