@@ -8,14 +8,6 @@ TVersionListModel::TVersionListModel(QObject *parent)
 {
 }
 
-void TVersionListModel::SetColumnCaptions(const QStringList &captions)
-{
-    if (captions.size() != kColumns)
-        return;
-    captions_ = captions;
-    emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
-}
-
 void TVersionListModel::SetRows(std::vector<TListRow> rows)
 {
     beginResetModel();
@@ -78,6 +70,16 @@ QVariant TVersionListModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
         return {};
     return captions_[section];
+}
+
+bool TVersionListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0 ||
+        section >= kColumns)
+        return false;
+    captions_[section] = value.toString();
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
 }
 
 Qt::ItemFlags TVersionListModel::flags(const QModelIndex &index) const

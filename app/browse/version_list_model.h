@@ -26,8 +26,6 @@ public:
     explicit TVersionListModel(QObject *parent = nullptr);
 
     void SetIconSource(TIconSource source) { iconSource_ = std::move(source); }
-    // The header captions, translated by the window.
-    void SetColumnCaptions(const QStringList &captions);
 
     // FreeListData and the refill in one model reset.
     void SetRows(std::vector<TListRow> rows);
@@ -39,6 +37,9 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // One column's caption, as the window's translation sets it.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:

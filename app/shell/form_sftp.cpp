@@ -1,5 +1,9 @@
 #include "shell/form_sftp.h"
 
+#include "browse/browse_view.h"
+#include "browse/folder_tree_view.h"
+#include "browse/icon_images.h"
+#include "browse/version_list_view.h"
 #include "dialogs/job_dialogs.h"
 #include "shell/busy_gauge.h"
 #include "shell/connection_test.h"
@@ -25,15 +29,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStandardItemModel>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace talvo {
 
 namespace {
 
-constexpr int kListColumns = 4;
 // A quit waits this long for the worker: its network waits end at once on
 // Terminate, so only a stuck file system could make it longer.
 constexpr int kQuitWaitMs = 10000;
@@ -56,6 +57,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     passwordForm_ = new TFPasswordForm(environment_.settings, this);
     jobDialogs_ = new TJobDialogs(*this);
     bridge_ = new TWindowBridge(*this, this);
+    SetViewHooks(BrowseHooks());
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
     connect(menus_.connect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);
@@ -92,25 +94,17 @@ void TFormSFTP::BuildControls()
     pathEdit_ = Named(new QLineEdit(central), "spSkinEdit1");
     pathEdit_->setReadOnly(true);
 
-    tree_ = Named(new QTreeView(central), "TreeView1");
-    tree_->setHeaderHidden(true);
-    list_ = Named(new QTreeView(central), "spSkinListView1");
-    listColumns_ = new QStandardItemModel(0, kListColumns, list_);
-    list_->setModel(listColumns_);
-    list_->setRootIsDecorated(false);
     auto *views = new QSplitter(central);
-    views->addWidget(tree_);
-    views->addWidget(list_);
-    views->setStretchFactor(1, 3);
+    BuildBrowseView(*views);
 
     loadingPanel_ = Named(new QWidget(central), "spSkinPanel6");
     loadingLabel_ = Named(new QLabel(loadingPanel_), "spSkinStdLabelChargement");
     loadingLabel_->hide();
     (new QHBoxLayout(loadingPanel_))->addWidget(loadingLabel_);
-    auto *statusPanel = Named(new QWidget(central), "spSkinPanel5");
-    statusLabel_ = new QLabel(statusPanel);
-    (new QHBoxLayout(statusPanel))->addWidget(statusLabel_);
-    statusPanel->hide();
+    statusPanel_ = Named(new QWidget(central), "spSkinPanel5");
+    statusLabel_ = new QLabel(statusPanel_);
+    (new QHBoxLayout(statusPanel_))->addWidget(statusLabel_);
+    statusPanel_->hide();
     gauge_ = Named(new QProgressBar(central), "spSkinGauge1");
     gauge_->setRange(0, 100);
     gauge_->setValue(0);
@@ -126,7 +120,7 @@ void TFormSFTP::BuildControls()
     top->addWidget(quit);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(loadingPanel_, 1);
-    bottom->addWidget(statusPanel, 1);
+    bottom->addWidget(statusPanel_, 1);
     bottom->addWidget(gauge_);
     auto *layout = new QVBoxLayout(central);
     layout->addLayout(top);
@@ -188,7 +182,7 @@ void TFormSFTP::FormShow()
     setWindowTitle(MainWindowCaption());
     connectButton_->setText(Messages()->strsSeConnecter);
     setFixedSize(746, 474);
-    const bool rowSelected = list_->selectionModel() && list_->selectionModel()->hasSelection();
+    const bool rowSelected = !list_->SelectedRows().empty();
     for (QAction *item : menus_.restoreItems)
         item->setEnabled(rowSelected);
     if (logicalDpiX() == 120) {
@@ -358,7 +352,7 @@ void TFormSFTP::StartWorker(const QString &password)
     setup.CurrentRemoteDir = currentRemoteDir_;
     browser_ = std::make_unique<TBrowserSFTP>(std::move(setup));
     connect(browser_.get(), &QThread::finished, this, &TFormSFTP::BrowserTerminate, Qt::QueuedConnection);
-    pendingStep_ = 1;
+    browse_->Steps().JobStarted(stepConnected);
     browser_->StartJob(TJobRequest{jobGetCurrentDir, {}, {}, {}});
     browser_->start();
 }
@@ -380,7 +374,6 @@ void TFormSFTP::BrowserTerminate()
     menus_.deleteItem->setEnabled(false);
     list_->unsetCursor();
     jobRunning_ = false;
-    pendingStep_ = 0;
     jobDialogs_->CloseProgress();
     browser_.reset();
     emit WorkerEnded();

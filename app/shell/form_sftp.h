@@ -1,9 +1,10 @@
 #pragma once
 // The main window: the account choice, the connect command with its
 // connection test, the worker of the connection, the menus, the busy gauge
-// and the language switch. The browsing view fills the tree and the list
-// through the completion step (SetCompletionStep); the worker reaches the
-// window through IBrowserWindow, carried to this thread by TWindowBridge.
+// and the language switch. The browsing view (TBrowseView) fills the tree
+// and the list in the completion step, reached through the view hooks; the
+// worker reaches the window through IBrowserWindow, carried to this thread
+// by TWindowBridge.
 
 #include "shell/shell_environment.h"
 
@@ -13,6 +14,7 @@
 #include "worker/browser_worker.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -25,12 +27,17 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QStandardItemModel;
-class QTreeView;
+class QSplitter;
 
 namespace talvo {
 
+class TBrowseView;
 class TBusyGauge;
+class TFolderTreeView;
+class TIconImages;
+class TVersionListView;
+struct TBrowseContext;
+struct TJobDoneOutcome;
 class TConnectionTest;
 class TFPasswordForm;
 class TJobDialogs;
@@ -88,16 +95,16 @@ public:
     TJobDialogs &JobDialogs() const { return *jobDialogs_; }
     Language ActiveLanguage() const { return language_; }
     TBrowserSFTP *Browser() const { return browser_.get(); }
-    int PendingStep() const { return pendingStep_; }
-    void SetPendingStep(int step) { pendingStep_ = step; }
+    int PendingStep() const;
     const TShellMenus &Menus() const { return menus_; }
     TBusyGauge &BusyGauge() const { return *busy_; }
     TFPasswordForm &PasswordForm() const { return *passwordForm_; }
-    QTreeView &Tree() const { return *tree_; }
-    QTreeView &List() const { return *list_; }
+    TFolderTreeView &Tree() const { return *tree_; }
+    TVersionListView &List() const { return *list_; }
 
     // The browsing view's part of the worker's calls; each runs while the
-    // worker waits. A hook not set does nothing.
+    // worker waits. The window sets them to its own browsing view; a test
+    // may put its own in their place. A hook not set does nothing.
     struct TViewHooks {
         std::function<void(const TJobDone &)> jobDone; // the completion step
         std::function<void()> clear;                   // empties the tree and the list
@@ -110,6 +117,8 @@ public:
 
 signals:
     void ConnectionTestEnded(bool connected);
+    // The completion step showed a listing.
+    void ListingShown();
     // BrowserTerminate has run: the window is disconnected.
     void WorkerEnded();
 
@@ -132,6 +141,17 @@ private:
     void ShowBox(TMessageKind kind, const QString &text);
     void SetShown(bool shown);
     TLangLookup Lang() const;
+
+    // The browsing view (form_sftp_browse.cpp).
+    void BuildBrowseView(QSplitter &views);
+    TViewHooks BrowseHooks();
+    TBrowseContext BrowseContext() const;
+    void BrowseJobDone(const TJobDone &Done);
+    void ShowListing(const TJobDoneOutcome &outcome);
+    void EndJobDisplay();
+    void ClearBrowseView();
+    void StartNavigation(std::optional<TJobRequest> request);
+    void ShowEndOfTask();
 
     // IBrowserWindow, on this thread.
     void EnableDeleteCommand() override;
@@ -157,12 +177,10 @@ private:
     QPushButton *connectButton_ = nullptr;   // spSkinButton1
     QLabel *loadingLabel_ = nullptr;         // spSkinStdLabelChargement
     QWidget *loadingPanel_ = nullptr;        // spSkinPanel6
-    QLabel *statusLabel_ = nullptr;          // in spSkinPanel5
+    QWidget *statusPanel_ = nullptr;         // spSkinPanel5
+    QLabel *statusLabel_ = nullptr;
     QProgressBar *gauge_ = nullptr;          // spSkinGauge1
     QLineEdit *pathEdit_ = nullptr;          // spSkinEdit1
-    QTreeView *tree_ = nullptr;              // TreeView1
-    QTreeView *list_ = nullptr;              // spSkinListView1
-    QStandardItemModel *listColumns_ = nullptr;
     QLabel *refreshLabel_ = nullptr;         // OnmoveLabel1
     TShellMenus menus_;
     TBusyGauge *busy_ = nullptr;
@@ -174,11 +192,17 @@ private:
     std::unique_ptr<TBrowserSFTP> browser_;
     TDateFilterBoard dateFilter_;
     TViewHooks view_;
+    QTimer endOfTask_; // Timer2
+    // The models outlive the widgets that show them: the widgets are
+    // declared after them, so they go first.
+    std::unique_ptr<TBrowseView> browse_;
+    std::unique_ptr<TIconImages> icons_;
+    std::unique_ptr<TFolderTreeView> tree_;  // TreeView1
+    std::unique_ptr<TVersionListView> list_; // spSkinListView1
     bool connected_ = false;
     bool firstPaintDone_ = false;
     bool shown_ = true;
     bool jobRunning_ = false;
-    int pendingStep_ = 0;
     QString currentRemoteDir_ = QStringLiteral("votrecompte");
 };
 

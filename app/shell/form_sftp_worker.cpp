@@ -1,6 +1,7 @@
 // The main window's side of the worker's calls, on the user-interface thread.
 #include "shell/form_sftp.h"
 
+#include "browse/browse_view.h"
 #include "dialogs/job_dialogs.h"
 #include "dialogs/progress_form.h"
 #include "shell/busy_gauge.h"
@@ -103,7 +104,7 @@ void TFormSFTP::StartProgressJob(TJobRequest request, const std::optional<QStrin
 {
     if (!browser_)
         return;
-    pendingStep_ = request.Code;
+    browse_->Steps().JobStarted(request.Code);
     list_->setCursor(Qt::WaitCursor);
     jobRunning_ = true;
     // The window has one worker at a time: the request reaches the current one.

@@ -2,6 +2,7 @@
 // command's early ends, the password form, hiding and quitting.
 #include "shell_fixture.h"
 
+#include "browse/version_list_view.h"
 #include "shell/form_sftp.h"
 #include "shell/menu_images.h"
 #include "shell/password_form.h"
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(fixture.saves, 0); // the choice is not saved
         QCOMPARE(ActionText(window, "versUSB"), QStringLiteral("Transfer talvo Explorer onto a USB key"));
         QCOMPARE(ActionText(window, "Quitter1"), QStringLiteral("Quit"));
-        QCOMPARE(window.List().model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+        QCOMPARE(window.List().CurrentView()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
         QCOMPARE(Messages()->strsMotDePasseInvalide, QStringLiteral("Invalid Password!"));
         for (Language language : kAllLanguages)
             QCOMPARE(window.Menus().languages->Item(language).isChecked(), language == Language::Anglais);

@@ -87,7 +87,11 @@ void SetCollectionItem(const TNamedControls &controls, const QString &key, const
     const auto match = pattern.match(key);
     if (!match.hasMatch())
         return;
-    auto *view = qobject_cast<QAbstractItemView *>(controls.Find(match.captured(1)));
+    // A list shown in several styles holds its views; they share one model.
+    QObject *list = controls.Find(match.captured(1));
+    auto *view = qobject_cast<QAbstractItemView *>(list);
+    if (!view && list)
+        view = list->findChild<QAbstractItemView *>();
     if (!view || !view->model())
         return;
     view->model()->setHeaderData(match.captured(2).toInt(), Qt::Horizontal, text);

@@ -1,0 +1,219 @@
+// The browsing view inside the main window against the real sshd test peer:
+// the listing after connecting, a folder entered by a double-click, the way
+// back through the parent row, a folder reached through the tree, and the
+// dated versions of a file numbered in the list.
+#include "shell_fixture.h"
+
+#include "browse/folder_tree.h"
+#include "browse/folder_tree_view.h"
+#include "browse/version_list_view.h"
+#include "shell/form_sftp.h"
+
+#include "catalogue/global_messages.h"
+#include "dates/date_time.h"
+#include "test_peers.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <unistd.h>
+
+#include <fstream>
+
+using namespace talvo;
+using namespace talvo::testing_support;
+
+namespace {
+
+// Bounds only: every wait ends on the awaited signal.
+constexpr int kSignalWaitMs = 60000;
+
+// Three dated versions of one file, oldest first, and one of another.
+const std::vector<std::pair<TDateTime, std::string>> kVersions{
+    {45000.25, "rapport.doc"}, {45001.5, "rapport.doc"}, {45002.75, "rapport.doc"}, {45003.0, "notes.txt"}};
+
+void MakeAccountTree(const TTestServers &servers)
+{
+    const std::filesystem::path account = servers.chroot / "votrecompte";
+    const std::filesystem::path travail = account / "Travail";
+    std::filesystem::create_directories(travail / "sous");
+    std::filesystem::create_directories(account / "_share");
+    for (const auto &[date, name] : kVersions)
+        std::ofstream(travail / ("DATET" + DateToHex(date).toStdString() + "-" + name + ".fic")) << name;
+    for (const std::filesystem::path &made : {travail, travail / "sous", account / "_share"})
+        GiveToAccount(servers, made);
+}
+
+struct TShownRow {
+    QString name;
+    QString version;
+    bool operator==(const TShownRow &) const = default;
+};
+
+QList<TShownRow> ShownRows(TFormSFTP &window)
+{
+    const QAbstractItemModel &model = *window.List().CurrentView()->model();
+    QList<TShownRow> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows.append({model.index(row, 0).data().toString(), model.index(row, 3).data().toString()});
+    return rows;
+}
+
+QStringList ShownNames(TFormSFTP &window)
+{
+    QStringList names;
+    for (const TShownRow &row : ShownRows(window))
+        names << row.name;
+    return names;
+}
+
+QString PathBox(TFormSFTP &window)
+{
+    return window.findChild<QLineEdit *>(QStringLiteral("spSkinEdit1"))->text();
+}
+
+// Double-clicks the row captioned `name` in the shown list.
+void OpenRow(TFormSFTP &window, const QString &name)
+{
+    QAbstractItemView &view = *window.List().CurrentView();
+    const int row = ShownNames(window).indexOf(name);
+    QVERIFY2(row >= 0, qPrintable(name));
+    const QPoint place = view.visualRect(view.model()->index(row, 0)).center();
+    // A double-click is a press, a release, then the second press.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, place);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, place);
+}
+
+// Clicks the tree node whose remote path is `path`.
+void ClickNode(TFormSFTP &window, const QString &path)
+{
+    TFolderTreeView &tree = window.Tree();
+    const QModelIndexList nodes = tree.model()->match(tree.model()->index(0, 0), TFolderTree::PathRole, path, 1,
+                                                      Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY2(nodes.size() == 1, qPrintable(path));
+    tree.scrollTo(nodes[0]);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(nodes[0]).center());
+}
+
+} // namespace
+
+class BrowseWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (geteuid() != 0)
+            QSKIP("the test sshd needs root");
+        peers_ = std::make_unique<TTestPeers>();
+        MakeAccountTree(peers_->Servers());
+    }
+
+    void cleanupTestCase() { peers_.reset(); }
+
+    void init()
+    {
+        fixture_ = std::make_unique<TShellFixture>();
+        const TTestServers &servers = peers_->Servers();
+        fixture_->settings->Set_login(QString::fromStdString(servers.user));
+        fixture_->accounts->Get_Users().Get_User(0).Set_login(QString::fromStdString(servers.user));
+        fixture_->settings->Set_Port(servers.sftpPort);
+        fixture_->settings->Set_PWDSaved(true);
+        fixture_->settings->Set_motdepasseserveur(QString::fromStdString(servers.password));
+    }
+
+    void connect_showsTheAccountRoot()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        window.ConnectCommand();
+        QVERIFY(shown.wait(kSignalWaitMs));
+        QCOMPARE(PathBox(window), QStringLiteral("/"));
+        // No parent row, no "_log", no versions at the root; "_share" by its display name.
+        QCOMPARE(ShownNames(window), (QStringList{Messages()->strsPartage, QStringLiteral("Travail")}));
+        const QAbstractItemModel &tree = *window.Tree().model();
+        QCOMPARE(tree.rowCount(), 1);
+        QCOMPARE(tree.index(0, 0).data().toString(), QString::fromStdString(peers_->Servers().user));
+        QCOMPARE(tree.rowCount(tree.index(0, 0)), 2);
+        QCOMPARE(window.PendingStep(), 0);
+        QVERIFY(window.List().CurrentView()->model()->headerData(0, Qt::Horizontal).toString() ==
+                QStringLiteral("Nom"));
+    }
+
+    void doubleClick_entersAndParentRowReturns()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        window.ConnectCommand();
+        QVERIFY(shown.wait(kSignalWaitMs));
+
+        OpenRow(window, QStringLiteral("Travail"));
+        QVERIFY(shown.wait(kSignalWaitMs));
+        QCOMPARE(PathBox(window), QStringLiteral("/Travail"));
+        const QString parent = Messages()->strsDossierParent;
+        // The parent row first, the folder, then one numbered row per version.
+        QCOMPARE(ShownRows(window), (QList<TShownRow>{{parent, {}},
+                                                      {QStringLiteral("sous"), {}},
+                                                      {QStringLiteral("notes.txt"), QStringLiteral("1")},
+                                                      {QStringLiteral("rapport.doc"), QStringLiteral("1")},
+                                                      {QStringLiteral("rapport.doc"), QStringLiteral("2")},
+                                                      {QStringLiteral("rapport.doc"), QStringLiteral("3")}}));
+        // The entered folder's sub-folder joined the tree.
+        QCOMPARE(window.Tree().model()->match(window.Tree().model()->index(0, 0), TFolderTree::PathRole,
+                                              QStringLiteral("/votrecompte/Travail/sous"), 1,
+                                              Qt::MatchExactly | Qt::MatchRecursive)
+                     .size(),
+                 1);
+
+        OpenRow(window, parent);
+        QVERIFY(shown.wait(kSignalWaitMs));
+        QCOMPARE(PathBox(window), QStringLiteral("/"));
+        QVERIFY(!ShownNames(window).contains(parent));
+    }
+
+    // A version row opens nothing: no job starts, the listing stays.
+    void doubleClickOnAVersion_startsNothing()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        window.ConnectCommand();
+        QVERIFY(shown.wait(kSignalWaitMs));
+        OpenRow(window, QStringLiteral("Travail"));
+        QVERIFY(shown.wait(kSignalWaitMs));
+        OpenRow(window, QStringLiteral("notes.txt"));
+        QCOMPARE(window.PendingStep(), 0);
+        QVERIFY(window.Browser()->Idle());
+        QCOMPARE(PathBox(window), QStringLiteral("/Travail"));
+    }
+
+    void treeClick_goesToTheNodesFolder()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        window.ConnectCommand();
+        QVERIFY(shown.wait(kSignalWaitMs));
+        OpenRow(window, QStringLiteral("Travail"));
+        QVERIFY(shown.wait(kSignalWaitMs));
+
+        ClickNode(window, QStringLiteral("/votrecompte/Travail/sous"));
+        QVERIFY(shown.wait(kSignalWaitMs));
+        QCOMPARE(PathBox(window), QStringLiteral("/Travail/sous"));
+        // Two steps below the root: the parent row is shown, and leads up one.
+        QCOMPARE(ShownNames(window), QStringList{Messages()->strsDossierParent});
+
+        ClickNode(window, QStringLiteral("/votrecompte"));
+        QVERIFY(shown.wait(kSignalWaitMs));
+        QCOMPARE(PathBox(window), QStringLiteral("/"));
+        QCOMPARE(ShownNames(window), (QStringList{Messages()->strsPartage, QStringLiteral("Travail")}));
+    }
+
+private:
+    std::unique_ptr<TTestPeers> peers_;
+    std::unique_ptr<TShellFixture> fixture_;
+};
+
+QTEST_MAIN(BrowseWindowTest)
+#include "browse_window_test.moc"
