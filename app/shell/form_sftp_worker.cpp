@@ -2,6 +2,7 @@
 #include "shell/form_sftp.h"
 
 #include "browse/browse_view.h"
+#include "browse/version_list_view.h"
 #include "dialogs/job_dialogs.h"
 #include "dialogs/progress_form.h"
 #include "shell/busy_gauge.h"
