@@ -5,6 +5,7 @@
 
 #include "common/bytes.h"
 
+#include <algorithm>
 #include <zlib.h>
 
 #include <cstdint>
@@ -44,7 +45,10 @@ public:
     // Field writers for hand-made and damaged blocks.
     TDeltaWriter &Raw(ByteSpan bytes)
     {
-        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        // Grown then copied into: GCC 12 at -O3 warns falsely on insert() here.
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + bytes.size());
+        std::copy(bytes.begin(), bytes.end(), bytes_.begin() + std::ptrdiff_t(at));
         return *this;
     }
     TDeltaWriter &Byte8(std::uint8_t value) { return Raw({&value, 1}); }
