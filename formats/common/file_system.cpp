@@ -54,6 +54,12 @@ bool MakeFolder(const std::filesystem::path &folder)
     return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
+bool SetModifiedTime(const std::filesystem::path &path, std::time_t modified)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {modified, 0}};
+    return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 bool FlushFolder(const std::filesystem::path &folder)
 {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -43,6 +43,10 @@ TWriteAccess WriteAccessOf(const std::filesystem::path &path);
 // or by anything else: callers that care look again.
 bool MakeFolder(const std::filesystem::path &folder);
 
+// Sets the entry's modification time (not that of a link's target); the
+// access time is left as it is. False when the system refuses.
+bool SetModifiedTime(const std::filesystem::path &path, std::time_t modified);
+
 // Waits until the folder's entries (a rename into it) are on the disk.
 // False when the folder cannot be opened or flushed.
 bool FlushFolder(const std::filesystem::path &folder);

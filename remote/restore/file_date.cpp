@@ -1,14 +1,12 @@
-// The one file of the restore that sets file times through the system.
+// The restore's file times: the version date as the restored file's date.
 #include "restore/file_date.h"
 
+#include "common/file_system.h"
 #include "dates/time_zone.h"
 
 #include <QFile>
 
 #include <cmath>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace talvo {
 namespace {
@@ -34,16 +32,15 @@ std::int64_t RestoredFileTime(TDateTime versionUtc, double biasQuarters)
 
 std::optional<std::int64_t> FileTimeOf(const QString &path)
 {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+    const TEntryStatus status = EntryStatus(QFile::encodeName(path).toStdString());
+    if (status.type == TEntryType::Missing || status.type == TEntryType::Unknown)
         return std::nullopt;
-    return std::int64_t(info.st_mtim.tv_sec);
+    return std::int64_t(status.modified);
 }
 
 bool SetFileTime(const QString &path, std::int64_t unixSeconds)
 {
-    struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(unixSeconds), 0}};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    return SetModifiedTime(QFile::encodeName(path).toStdString(), std::time_t(unixSeconds));
 }
 
 } // namespace talvo

@@ -1,16 +1,15 @@
 #include "restore/safe_join.h"
 
-#include <QFile>
+#include "common/file_system.h"
 
-#include <sys/stat.h>
+#include <QFile>
 
 namespace talvo {
 namespace {
 
 bool IsExistingLink(const QString &path)
 {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+    return EntryStatus(QFile::encodeName(path).toStdString()).type == TEntryType::Link;
 }
 
 } // namespace
