@@ -1,20 +1,8 @@
 #include "dialogs/dialog_tables.h"
 
-#include <QFile>
+#include "translation/window_tables.h"
 
 namespace talvo {
-
-namespace {
-
-TranslationTable LoadTable(const QString &resource)
-{
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return TranslationTable::FromTsv({});
-    return TranslationTable::FromTsv(file.readAll());
-}
-
-} // namespace
 
 const TranslationTable &ProgressFormTable()
 {

@@ -6,8 +6,6 @@
 
 namespace talvo {
 
-namespace {
-
 TranslationTable LoadTable(const QString &resource)
 {
     QFile file(resource);
@@ -15,8 +13,6 @@ TranslationTable LoadTable(const QString &resource)
         return TranslationTable::FromTsv({});
     return TranslationTable::FromTsv(file.readAll());
 }
-
-} // namespace
 
 const TranslationTable &MainWindowTable()
 {

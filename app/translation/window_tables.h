@@ -12,6 +12,9 @@ namespace talvo {
 
 using TableList = std::vector<const TranslationTable *>;
 
+// A window's table from its compiled-in resource; empty when it is missing.
+TranslationTable LoadTable(const QString &resource);
+
 const TranslationTable &MainWindowTable();
 const TranslationTable &PasswordFormTable();
 
