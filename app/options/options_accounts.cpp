@@ -1,7 +1,7 @@
 // The accounts panel of the settings dialog.
 #include "options/options_dialog.h"
 
-#include "shell/shell_environment.h"
+#include "environment/shell_environment.h"
 
 #include <QCheckBox>
 #include <QComboBox>

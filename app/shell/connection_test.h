@@ -7,7 +7,7 @@
 // Destroying the test abandons it: a running attempt is told to stop and its
 // result is dropped.
 
-#include "shell/shell_environment.h"
+#include "environment/shell_environment.h"
 
 #include "session/session_log.h"
 

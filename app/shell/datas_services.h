@@ -1,7 +1,7 @@
 #pragma once
 // The main window's environment over the program's data module.
 
-#include "shell/shell_environment.h"
+#include "environment/shell_environment.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // worker reaches the window through IBrowserWindow, carried to this thread
 // by TWindowBridge.
 
-#include "shell/shell_environment.h"
+#include "environment/shell_environment.h"
 
 #include "catalogue/language.h"
 #include "jobs/browser_window.h"

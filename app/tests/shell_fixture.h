@@ -4,7 +4,7 @@
 // asked of its services. Sessions reach the loopback address; tests that
 // need the real server fill in its port and account.
 
-#include "shell/shell_environment.h"
+#include "environment/shell_environment.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "shell/shell_environment.h"
+#include "environment/shell_environment.h"
 
 namespace talvo {
 
