@@ -5,7 +5,7 @@
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
 #include "dialogs/job_dialogs.h"
-#include "shell/busy_gauge.h"
+#include "dialogs/busy_gauge.h"
 #include "shell/connection_test.h"
 #include "shell/menu_images.h"
 #include "shell/password_form.h"

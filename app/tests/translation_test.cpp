@@ -5,7 +5,7 @@
 #include "translation/language_menu.h"
 #include "translation/window_translator.h"
 
-#include "shell/busy_gauge.h"
+#include "dialogs/busy_gauge.h"
 
 #include <QAbstractButton>
 #include <QAction>
