@@ -2,6 +2,8 @@
 
 #include "options/options_tables.h"
 
+#include "dialogs/info_windows.h"
+
 #include "catalogue/catalogue_tables.h"
 #include "translation/window_translator.h"
 
@@ -48,7 +50,8 @@ QPushButton *AddButton(QHBoxLayout &row, const char *name, QWidget *parent)
 } // namespace
 
 TOptions::TOptions(TOptionsServices services, QWidget *parent)
-    : QDialog(parent), services_(std::move(services)), ask_(ModalBoxes(this, [this] { return language_; }))
+    : QDialog(parent), services_(std::move(services)), ask_(ModalBoxes(this, [this] { return language_; })),
+      windows_(new TInfoWindows(*this))
 {
     setObjectName(QStringLiteral("Options"));
     auto *switches = new QHBoxLayout;
