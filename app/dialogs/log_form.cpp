@@ -18,7 +18,6 @@ TFLog::TFLog(QWidget *parent) : QDialog(parent), memo_(new QPlainTextEdit(this))
     hints->setObjectName(QStringLiteral("spSkinTextLabel1"));
     memo_->setObjectName(QStringLiteral("spSkinMemo1"));
     memo_->setReadOnly(true);
-    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto *close = new QPushButton(this);
     close->setObjectName(QStringLiteral("spSkinButton1"));
     close->setAutoDefault(false);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 namespace talvo {
 
@@ -39,10 +40,13 @@ QStringList FailedTestLog(const IXMLConfigType &settings, Language language)
 {
     settings->Set_Port(ClosedPort());
     settings->Set_SocksType(0);
+    const QTemporaryDir folder;
     TAccountTester tester(
-        [&settings] {
+        [&settings, &folder] {
             TSessionContext context;
             context.settings = SessionSettingsFrom(*settings);
+            context.settings->serverNaming = ServerNaming(QString()); // the address is used whole
+            context.knownHostsFile = folder.filePath(QStringLiteral("known_hosts")).toStdString();
             return context;
         },
         [language](const QString &key) { return MainTable().Message(key, language); });
