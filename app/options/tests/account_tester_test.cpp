@@ -228,11 +228,12 @@ void AccountTesterTest::a_test_goes_through_each_proxy_data()
     QTest::newRow("SOCKS 5 with user") << TProxyPort::SocksAuth << servers.password << servers.password << true;
     QTest::newRow("web proxy") << TProxyPort::Http << servers.password << std::string() << true;
     QTest::newRow("web proxy with Basic") << TProxyPort::HttpAuth << servers.password << servers.password << true;
-    QTest::newRow("wrong SOCKS 5 password") << TProxyPort::SocksAuth << servers.password << std::string("faux")
+    QTest::newRow("wrong SOCKS 5 password") << TProxyPort::SocksAuth << servers.password
+                                            << std::string("Socks-Faux-3307") << false;
+    QTest::newRow("wrong web proxy password") << TProxyPort::HttpAuth << servers.password
+                                              << std::string("Web-Faux-4418") << false;
+    QTest::newRow("wrong account password") << TProxyPort::None << std::string("Compte-Faux-5529") << std::string()
                                             << false;
-    QTest::newRow("wrong web proxy password") << TProxyPort::HttpAuth << servers.password << std::string("faux")
-                                              << false;
-    QTest::newRow("wrong account password") << TProxyPort::None << std::string("faux") << std::string() << false;
 }
 
 void AccountTesterTest::a_test_goes_through_each_proxy()
@@ -262,8 +263,16 @@ void AccountTesterTest::a_test_goes_through_each_proxy()
     QVERIFY2(!why.isEmpty(), "the box says why");
     // Only the server's refusal is reported as a wrong password.
     QCOMPARE(why == Messages()->strsMotDePasseInvalide, sftpPassword != servers.password);
-    // No password shows in the box.
-    QVERIFY(!text.contains(QString::fromStdString(servers.password)));
+    // No password shows in the box nor in the log the test left for the log window.
+    const QStringList lines = real.dialog->InfoWindows().Log().Lines();
+    QVERIFY(!lines.isEmpty());
+    for (const std::string &secret : {servers.password, sftpPassword, proxyPassword}) {
+        if (secret.empty())
+            continue;
+        QVERIFY(!text.contains(QString::fromStdString(secret)));
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains(QString::fromStdString(secret)), qPrintable(line));
+    }
 }
 
 void AccountTesterTest::closing_the_dialog_mid_test_drops_the_result()
