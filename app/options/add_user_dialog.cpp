@@ -87,6 +87,7 @@ void TFAddUser::Retranslate(Language language)
 {
     language_ = language;
     RetranslateWindow(*this, {&AddUserTable()}, language);
+    windows_->Retranslate(language);
 }
 
 void TFAddUser::showEvent(QShowEvent *event)

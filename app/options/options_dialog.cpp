@@ -172,6 +172,7 @@ void TOptions::Retranslate(Language language)
 {
     language_ = language;
     RetranslateWindow(*this, {&OptionsTable()}, language);
+    windows_->Retranslate(language);
 }
 
 QString TOptions::Message(const char *key) const

@@ -379,6 +379,8 @@ void OptionsDialogTest::switching_language_retranslates_it()
     harness.dialog->Retranslate(Language::Anglais);
     QCOMPARE(harness.dialog->windowTitle(), QStringLiteral("Settings"));
     QCOMPARE(harness.Find<QPushButton>("spSkinButtonLabel3")->text(), QStringLiteral("Add an account"));
+    // Its test's windows follow it.
+    QCOMPARE(harness.Waiting().windowTitle(), QStringLiteral("Waiting"));
     harness.dialog->Retranslate(Language::Francais);
     QCOMPARE(harness.Find<QPushButton>("spSkinButtonLabel3")->text(), QStringLiteral("Ajouter un compte"));
 }
@@ -464,6 +466,7 @@ void OptionsDialogTest::closing_mid_test_drops_the_result()
     harness.dialog->show();
     harness.Click("spSkinButton8");
     harness.Click("fermer");
+    QVERIFY(!harness.Waiting().isVisible());
     harness.answerTest({false, QStringLiteral("échec"), {}});
     QVERIFY(harness.user.asked.empty());
     QVERIFY(harness.lookups.isEmpty());
