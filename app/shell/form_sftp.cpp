@@ -5,7 +5,8 @@
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
 #include "dialogs/job_dialogs.h"
-#include "shell/busy_gauge.h"
+#include "dialogs/busy_gauge.h"
+#include "dialogs/info_windows.h"
 #include "shell/connection_test.h"
 #include "shell/menu_images.h"
 #include "shell/password_form.h"
@@ -56,6 +57,8 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     busy_ = new TBusyGauge(*gauge_, this);
     passwordForm_ = new TFPasswordForm(environment_.settings, this);
     jobDialogs_ = new TJobDialogs(*this);
+    infoWindows_ = new TInfoWindows(*this);
+    ConnectAboutCommand();
     bridge_ = new TWindowBridge(*this, this);
     SetViewHooks(BrowseHooks());
     protectionQuestion_ = [this] { return AskProtectionPassword(language_); };
@@ -163,6 +166,7 @@ void TFormSFTP::Retranslate()
     RetranslateWindow(*this, MainWindowTables(), language_);
     passwordForm_->Retranslate(language_);
     jobDialogs_->Retranslate(language_);
+    infoWindows_->Retranslate(language_);
 }
 
 TLangLookup TFormSFTP::Lang() const
@@ -322,7 +326,11 @@ void TFormSFTP::TestPassword(const QString &password)
         test_.release()->deleteLater();
         TestEnded(connected, password);
     });
-    test_->Start();
+    connect(test_.get(), &TConnectionTest::Abandoned, this, [this] {
+        test_.release()->deleteLater();
+        loadingLabel_->hide();
+    });
+    test_->Start(infoWindows_->Waiting());
 }
 
 void TFormSFTP::TestEnded(bool connected, const QString &password)

@@ -41,6 +41,7 @@ struct TBrowseContext;
 struct TJobDoneOutcome;
 class TConnectionTest;
 class TFPasswordForm;
+class TInfoWindows;
 class TJobDialogs;
 class TLanguageMenu;
 class TWindowBridge;
@@ -92,6 +93,8 @@ public:
     void AccountChosen(int index);
     // "Paramètres": a connection ends first (the settings dialog is a window of its own).
     void SettingsCommand();
+    // "A propos de..." (help menu and notification menu): the about box, not modal.
+    void AboutCommand();
 
     // The common start of the restore, delete and upload jobs: the window
     // waits for the job's completion step and the progress window follows
@@ -102,6 +105,8 @@ public:
     bool Shown() const { return shown_; }
     bool JobRunning() const { return jobRunning_; }
     TJobDialogs &JobDialogs() const { return *jobDialogs_; }
+    // The waiting, log and about windows, shared with the dialogs that test connections.
+    TInfoWindows &InfoWindows() const { return *infoWindows_; }
     Language ActiveLanguage() const { return language_; }
     TBrowserSFTP *Browser() const { return browser_.get(); }
     int PendingStep() const;
@@ -137,6 +142,7 @@ protected:
 
 private:
     void BuildControls();
+    void ConnectAboutCommand();
     void ChooseStartLanguage();
     void FillAccounts();
     void FormShow();
@@ -197,6 +203,7 @@ private:
     TBusyGauge *busy_ = nullptr;
     TFPasswordForm *passwordForm_ = nullptr;
     TJobDialogs *jobDialogs_ = nullptr;
+    TInfoWindows *infoWindows_ = nullptr;
     TWindowBridge *bridge_ = nullptr;
 
     std::unique_ptr<TConnectionTest> test_;
