@@ -5,14 +5,15 @@
 
 #include "catalogue/global_messages.h"
 #include "datamodule/text_helpers.h"
+#include "translation/web_page.h"
 #include "translation/window_translator.h"
+#include "widgets/talvo_label.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,13 +64,15 @@ TForm1::TForm1(TSignUpServices services, QWidget *parent)
     auto *conditionsRow = new QHBoxLayout;
     accept_ = new QCheckBox(panel_);
     accept_->setObjectName(QStringLiteral("CheckAccepte"));
-    conditions_ = new QLabel(panel_);
-    conditions_->setObjectName(QStringLiteral("OnmoveLabel5"));
-    conditions_->setCursor(Qt::PointingHandCursor);
-    conditions_->setStyleSheet(QStringLiteral("color: navy; text-decoration: underline;"));
-    conditions_->installEventFilter(this);
+    auto *conditions = new TTalvoLabel(panel_);
+    conditions->setObjectName(QStringLiteral("OnmoveLabel5"));
+    conditions->setCursor(Qt::PointingHandCursor);
+    conditions->SetOnMoveColor(Qt::darkBlue);
+    conditions->SetOffMoveColor(Qt::blue);
+    conditions->SetFontColor(Qt::blue);
+    connect(conditions, &TTalvoLabel::Clicked, this, [] { OpenWebPage(Messages()->strsURLCondVente); });
     conditionsRow->addWidget(accept_);
-    conditionsRow->addWidget(conditions_);
+    conditionsRow->addWidget(conditions);
     conditionsRow->addStretch();
     form->addRow(conditionsRow);
 
@@ -110,16 +113,6 @@ void TForm1::hideEvent(QHideEvent *event)
     // The typed password lives on only in the settings a success wrote.
     password_->clear();
     QDialog::hideEvent(event);
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == conditions_ && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && services_.openLink) {
-        services_.openLink(QUrl(Messages()->strsURLCondVente));
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 SignUpFields TForm1::Typed() const

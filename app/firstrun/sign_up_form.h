@@ -17,7 +17,6 @@
 #include <memory>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -29,8 +28,6 @@ struct TSignUpServices {
     QUrl signUpUrl;
     QString applicationKey;
     WebClientOptions web;
-    // Opens the conditions of sale in the user's browser.
-    std::function<void(const QUrl &)> openLink;
 };
 
 class TForm1 : public QDialog {
@@ -51,7 +48,6 @@ signals:
 
 protected:
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Submit();
@@ -74,7 +70,6 @@ private:
     QLineEdit *telephone_;
     QLineEdit *password_;
     QCheckBox *accept_;
-    QLabel *conditions_;
     QPushButton *ok_;
 };
 

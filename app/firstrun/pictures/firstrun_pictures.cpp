@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     const SecretSettings secrets = SecretSettings::BuiltIn();
     const QTemporaryDir store;
     IXMLConfigType settings = NewConfig(Context(secrets));
-    TForm1 signUp({settings, {}, {}, {}, {}});
+    TForm1 signUp({settings, {}, {}, {}});
     signUp.Retranslate(*language);
     TFormFirstRun wizard({settings,
                           std::make_shared<const TPourBaseDeRegistre>(

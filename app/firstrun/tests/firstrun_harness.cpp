@@ -13,7 +13,7 @@ TFirstRunHarness::TFirstRunHarness(TAccountTest test, std::chrono::milliseconds 
     const WebClientOptions webOptions{{authority.Certificate()}, webTimeout};
     lookup = std::make_unique<ServerLookup>(endpoint, webOptions, fixture.settings, fixture.accounts);
     signUp = std::make_unique<TForm1>(TSignUpServices{fixture.settings, SignUpUrl(endpoint), endpoint.applicationKey,
-                                                      webOptions, [this](const QUrl &url) { linksOpened.push_back(url); }});
+                                                      webOptions});
     signUp->SetAskUser(user.Asker());
     if (!test) {
         test = [this](const TTestRequest &request, std::function<void(const TTestResult &)> done) {

@@ -49,7 +49,6 @@ public:
     std::function<void(const TTestResult &)> answerTest;
     // The waiting window of the running test, while it is open.
     QPointer<QDialog> waiting;
-    std::vector<QUrl> linksOpened;
     std::unique_ptr<ServerLookup> lookup;
     std::unique_ptr<TForm1> signUp;
     std::unique_ptr<TFormFirstRun> wizard;

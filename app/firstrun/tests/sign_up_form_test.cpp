@@ -8,6 +8,7 @@
 #include "firstrun/firstrun_tables.h"
 
 #include "catalogue/global_messages.h"
+#include "translation/web_page.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -198,11 +199,19 @@ private slots:
 
     void the_conditions_link_opens_the_catalogue_address()
     {
+        std::vector<QUrl> opened;
+        const TWebPageOpener platform = SetWebPageOpener([&opened](const QUrl &url) {
+            opened.push_back(url);
+            return true;
+        });
         TFirstRunHarness harness;
         harness.signUp->show();
+        harness.signUp->activateWindow();
+        QTRY_VERIFY(harness.signUp->isActiveWindow());
         QTest::mouseClick(harness.signUp->findChild<QLabel *>(QStringLiteral("OnmoveLabel5")), Qt::LeftButton);
-        QCOMPARE(harness.linksOpened.size(), std::size_t{1});
-        QCOMPARE(harness.linksOpened.front(), QUrl(Messages()->strsURLCondVente));
+        SetWebPageOpener(platform);
+        QCOMPARE(opened.size(), std::size_t{1});
+        QCOMPARE(opened.front(), QUrl(Messages()->strsURLCondVente));
     }
 };
 
