@@ -159,6 +159,21 @@ private slots:
         QVERIFY(harness.wizard->isVisible());
     }
 
+    void a_stored_pin_is_kept_and_the_fields_still_must_match()
+    {
+        TFirstRunHarness harness;
+        harness.fixture.settings->Set_motdepassecryptage(QStringLiteral("9999"));
+        harness.wizard->show();
+        FillAccount(harness);
+        harness.WizardField("EditPin1").setText(QStringLiteral("1111"));
+        harness.WizardField("EditPin2").setText(QStringLiteral("2222"));
+        harness.ClickWizard("ButtonContinuer");
+        QCOMPARE(harness.user.Texts(), QStringList{Messages()->strsMotsDePasseDifferents});
+        QCOMPARE(harness.fixture.settings->Get_motdepassecryptage(), QStringLiteral("9999"));
+        QVERIFY(harness.wizard->isVisible());
+        QVERIFY(!harness.Store().Contains(QStringLiteral("Crypt256")));
+    }
+
     void continuer_stores_the_pin_once_confirmed_data()
     {
         QTest::addColumn<QMessageBox::StandardButton>("answer");
