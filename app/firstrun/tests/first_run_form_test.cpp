@@ -269,6 +269,22 @@ private slots:
         QVERIFY(post.body.startsWith("&login=123%404&key="));
     }
 
+    void a_lookup_without_answer_ends_with_the_time_out()
+    {
+        // The probe that comes first answers well within this time.
+        TFirstRunHarness harness({}, std::chrono::seconds(3));
+        FakeServiceWeb::Answer silent;
+        silent.silent = true;
+        harness.web.SetPostAnswerFor("/api_check_server.php", silent);
+        harness.wizard->show();
+        harness.WizardField("EditLogin").setText(QStringLiteral("123@4"));
+        harness.WizardField("EditPassword").setText(QStringLiteral("secret1"));
+        harness.ClickWizard("ButtonTester");
+        QTRY_COMPARE_WITH_TIMEOUT(harness.user.Texts(), QStringList{Messages()->strsTempsDepasse}, kAnswerWaitMs);
+        QVERIFY(harness.tests.empty());
+        QVERIFY(harness.wizard->findChild<QPushButton *>(QStringLiteral("ButtonTester"))->isEnabled());
+    }
+
     void a_known_server_is_tested_without_a_lookup()
     {
         TFirstRunHarness harness;
