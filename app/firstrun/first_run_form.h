@@ -19,9 +19,7 @@
 
 #include <memory>
 
-class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
