@@ -1,6 +1,7 @@
 #include "browse/version_list_view.h"
 
 #include <QHeaderView>
+#include <QMenu>
 
 #include <algorithm>
 #include <array>
@@ -95,6 +96,32 @@ void TVersionListView::ShowSortIndicator()
 {
     report_.horizontalHeader()->setSortIndicator(
         model_.SortColumn(), model_.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TVersionListView::AttachPopupMenu(QMenu &menu)
+{
+    for (QAbstractItemView *view : std::array<QAbstractItemView *, 2>{&report_, &icons_}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, &menu,
+                [view, &menu](const QPoint &place) { menu.popup(view->viewport()->mapToGlobal(place)); });
+    }
+    menu.addSeparator();
+    AddStyleItem(menu, "Icnes1", TViewStyle::LargeIcons);
+    AddStyleItem(menu, "Liste1", TViewStyle::List);
+    AddStyleItem(menu, "Dtails1", TViewStyle::Report);
+}
+
+void TVersionListView::AddStyleItem(QMenu &menu, const char *name, TViewStyle style)
+{
+    QAction *item = menu.addAction(QLatin1String(name));
+    item->setObjectName(QLatin1String(name));
+    item->setCheckable(true);
+    item->setChecked(style == style_);
+    styleItems_.addAction(item);
+    connect(item, &QAction::toggled, this, [this, style](bool marked) {
+        if (marked)
+            SetViewStyle(style);
+    });
 }
 
 void TVersionListView::ColumnClicked(int column)

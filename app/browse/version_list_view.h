@@ -3,12 +3,17 @@
 // styles, large icons, list and report (columns with grid lines, whole-row
 // selection), sharing one selection. Labels are never edited. A click on a
 // column header sorts by it; a double-click asks the window to open the row.
+// The window's pop-up menu of the list opens on a right-click and carries
+// the three styles as exclusive items, the report style marked at start.
 
 #include "browse/version_sort_proxy.h"
 
+#include <QActionGroup>
 #include <QListView>
 #include <QStackedWidget>
 #include <QTableView>
+
+class QMenu;
 
 namespace talvo {
 
@@ -28,6 +33,9 @@ public:
     std::vector<const TSmall *> SelectedRows() const;
     // The header's arrow after the model was sorted elsewhere.
     void ShowSortIndicator();
+    // Shows `menu` on a right-click and adds the style items "Icnes1",
+    // "Liste1" and "Dtails1" to it.
+    void AttachPopupMenu(QMenu &menu);
 
 signals:
     void RowOpened(const QModelIndex &proxyIndex);
@@ -36,11 +44,13 @@ private:
     void SetUpReport();
     void SetUpIcons();
     void ColumnClicked(int column);
+    void AddStyleItem(QMenu &menu, const char *name, TViewStyle style);
 
     TVersionSortProxy &model_;
     QTableView report_;
     QListView icons_;
     TViewStyle style_ = TViewStyle::Report;
+    QActionGroup styleItems_{this};
 };
 
 } // namespace talvo
