@@ -11,6 +11,10 @@ namespace talvo {
 namespace {
 
 constexpr std::array kColumnWidths{250, 90, 130, 60};
+// The icon styles' cells: the list style as wide as the report's name column.
+constexpr int kLargeCellWidth = 110;
+constexpr int kListCellWidth = kColumnWidths[0];
+constexpr int kCellMargin = 6;
 
 } // namespace
 
@@ -53,6 +57,7 @@ void TVersionListView::SetUpReport()
 void TVersionListView::SetUpIcons()
 {
     icons_.setUniformItemSizes(true);
+    icons_.setItemDelegate(&cells_);
     icons_.setResizeMode(QListView::Adjust);
     icons_.setWordWrap(false);
 }
@@ -70,7 +75,21 @@ void TVersionListView::SetViewStyle(TViewStyle style)
     icons_.setFlow(large ? QListView::LeftToRight : QListView::TopToBottom);
     icons_.setWrapping(true);
     icons_.setIconSize(large ? QSize(32, 32) : QSize(16, 16));
+    cells_.SetCell(CellSize(style));
+    icons_.setGridSize(CellSize(style));
     setCurrentWidget(&icons_);
+}
+
+// Every cell of the two icon styles has one size, whatever its name: a long
+// name is cut short with an ellipsis instead of widening every cell (a
+// single name of a few hundred letters would push every picture out of
+// sight), and a file type without a picture does not flatten them.
+QSize TVersionListView::CellSize(TViewStyle style) const
+{
+    const int line = icons_.fontMetrics().height();
+    if (style == TViewStyle::LargeIcons)
+        return {kLargeCellWidth, 32 + line + kCellMargin};
+    return {kListCellWidth, std::max(16, line) + kCellMargin};
 }
 
 QAbstractItemView *TVersionListView::CurrentView()

@@ -6,6 +6,7 @@
 // The window's pop-up menu of the list opens on a right-click and carries
 // the three styles as exclusive items, the report style marked at start.
 
+#include "browse/fixed_cell_delegate.h"
 #include "browse/version_sort_proxy.h"
 
 #include <QActionGroup>
@@ -44,9 +45,12 @@ private:
     void SetUpReport();
     void SetUpIcons();
     void ColumnClicked(int column);
+    QSize CellSize(TViewStyle style) const;
     void AddStyleItem(QMenu &menu, const char *name, TViewStyle style);
 
     TVersionSortProxy &model_;
+    // Declared before the views, which use it until they go.
+    TFixedCellDelegate cells_;
     QTableView report_;
     QListView icons_;
     TViewStyle style_ = TViewStyle::Report;

@@ -23,7 +23,7 @@ namespace {
 
 const TRemoteListing kListing{Folder("sous"), Version("b.doc", kDay1, 3000), Version("a.pdf", kDay1, 10)};
 
-void ShowListing(TBrowseView &view)
+void ShowListing(TBrowseView &view, const TRemoteListing &listing = kListing)
 {
     const TBrowseContext context{Texts(), "marie", TVersionRowOptions{{}, 0, QLocale(QLocale::French)}};
     const TRemoteListing root{Folder("x")};
@@ -32,7 +32,7 @@ void ShowListing(TBrowseView &view)
                         context);
     view.Steps().OpenRow(*view.List().SmallAt(0), true);
     view.Steps().JobStarted(stepShowListing);
-    view.BrowserJobDone(TJobDone{jobList, false, false, {}, "/votrecompte/x", kListing, "votrecompte", false},
+    view.BrowserJobDone(TJobDone{jobList, false, false, {}, "/votrecompte/x", listing, "votrecompte", false},
                         context);
 }
 
@@ -141,6 +141,31 @@ private slots:
             QCOMPARE(shown.count(), 1);
             QVERIFY(menu.isVisible());
             menu.hide();
+        }
+    }
+
+    // A name of a few hundred letters, or one no file system holds, is cut
+    // short in its cell: it neither widens the other cells nor pushes the
+    // pictures of the icon styles out of sight.
+    void keepsIconCellsOneSizeWhateverTheNames()
+    {
+        TBrowseView view;
+        ShowListing(view, {Version(std::string(64 * 1024, 'y') + ".txt", kDay1, 5000), Version("a.txt", kDay1, 3),
+                           Folder(std::string(300, 'z'))});
+        TVersionListView list(view.Sorted());
+        list.resize(560, 360);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        for (TViewStyle style : {TViewStyle::LargeIcons, TViewStyle::List, TViewStyle::LargeIcons}) {
+            list.SetViewStyle(style);
+            auto *shown = qobject_cast<QListView *>(list.CurrentView());
+            QVERIFY(shown);
+            const QRect first = shown->visualRect(view.Sorted().index(0, 0));
+            QVERIFY(first.width() < list.width() / 2);
+            QCOMPARE(first.size(), shown->gridSize());
+            for (int row = 1; row < view.Sorted().rowCount(); ++row)
+                QCOMPARE(shown->visualRect(view.Sorted().index(row, 0)).size(), first.size());
+            QVERIFY(!list.grab().isNull()); // the long names are painted, elided
         }
     }
 
