@@ -75,8 +75,9 @@ void TVersionListView::SetViewStyle(TViewStyle style)
     icons_.setFlow(large ? QListView::LeftToRight : QListView::TopToBottom);
     icons_.setWrapping(true);
     icons_.setIconSize(large ? QSize(32, 32) : QSize(16, 16));
-    cells_.SetCell(CellSize(style));
-    icons_.setGridSize(CellSize(style));
+    const QSize cell = CellSize(style);
+    cells_.SetCell(cell);
+    icons_.setGridSize(cell);
     setCurrentWidget(&icons_);
 }
 
