@@ -46,7 +46,8 @@ done
 cmake --build "$build" --target talvo-dialog-pictures
 for code in FRA ENG; do
   xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/options/talvo-dialog-pictures" "$out" "$code"
-  ls "$out"/*-"${code,,}".png
+  lower=${code,,}
+  ls "$out"/*-"${lower:0:2}".png
 done
 
 # The job dialogs, each drawn on its own (a virtual display has no window

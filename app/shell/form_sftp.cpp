@@ -54,6 +54,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
 {
     BuildControls();
     menus_ = BuildShellMenus(*this);
+    list_->AttachPopupMenu(*menus_.list);
     busy_ = new TBusyGauge(*gauge_, this);
     passwordForm_ = new TFPasswordForm(environment_.settings, this);
     jobDialogs_ = new TJobDialogs(*this);
@@ -93,6 +94,9 @@ void TFormSFTP::BuildControls()
     connectButton_ = Named(new QPushButton(central), "spSkinButton1");
     auto *addAccount = Named(new QPushButton(central), "spSkinButtonLabel3");
     addAccount->setFlat(true);
+    // Drawn as a link but reached with Tab like any button: Enter activates
+    // it as Space does.
+    addAccount->setAutoDefault(true);
     auto *quit = Named(new QPushButton(central), "spSkinButton4");
     connect(quit, &QPushButton::clicked, this, &TFormSFTP::QuitCommand);
     pathEdit_ = Named(new QLineEdit(central), "spSkinEdit1");

@@ -55,7 +55,9 @@ int main(int argc, char *argv[])
     }
     UpdateStrings(*language);
     const QString folder = arguments[1] + u'/';
-    const QString suffix = u'-' + LanguageCode(*language).toLower() + QStringLiteral(".png");
+    // Named by the two-letter language ("fr", "en"), like the other pictures:
+    // the first two letters of each language code are that code.
+    const QString suffix = u'-' + LanguageCode(*language).left(2).toLower() + QStringLiteral(".png");
 
     IXMLConfigType settings = NewConfig(Context());
     IXMLConfMultType accounts = NewConfMult(Context());
