@@ -52,3 +52,12 @@ done
 # The job dialogs, each drawn on its own (a virtual display has no window
 # manager, so their captions are not in the pictures).
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/dialogs/dialog_pictures" "$out"
+
+# The progress window during a real restore of the sample account: the test
+# server needs root, and the sample set lies below TALVO_ACCOUNTS_DIR.
+if [[ $(id -u) -eq 0 && -n ${TALVO_ACCOUNTS_DIR:-} ]]; then
+  cmake --build "$build" --target restore_pictures
+  xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/restore_pictures" "$out"
+else
+  echo "progress-window pictures left as they are: they need root and TALVO_ACCOUNTS_DIR" >&2
+fi

@@ -28,4 +28,10 @@ const TranslationTable &NewPinFormTable()
     return table;
 }
 
+const TranslationTable &FilterDatesFormTable()
+{
+    static const TranslationTable table = LoadTable(QStringLiteral(":/dialogs/filter_dates_form.tsv"));
+    return table;
+}
+
 } // namespace talvo

@@ -10,5 +10,6 @@ const TranslationTable &ConfSupprFormTable();
 // Stays in French: the wrong-PIN dialog does not follow the language switch.
 const TranslationTable &ErreurPinDlgTable();
 const TranslationTable &NewPinFormTable();
+const TranslationTable &FilterDatesFormTable();
 
 } // namespace talvo

@@ -4,9 +4,11 @@
 #include "browse/folder_tree_view.h"
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
+#include "dialogs/filter_dates_form.h"
 #include "dialogs/job_dialogs.h"
 #include "shell/busy_gauge.h"
 #include "shell/connection_test.h"
+#include "shell/folder_picker.h"
 #include "shell/menu_images.h"
 #include "shell/password_form.h"
 #include "shell/shell_menus.h"
@@ -58,6 +60,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     jobDialogs_ = new TJobDialogs(*this);
     bridge_ = new TWindowBridge(*this, this);
     SetViewHooks(BrowseHooks());
+    BuildRestoreCommands();
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
     connect(menus_.connect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);
@@ -162,6 +165,7 @@ void TFormSFTP::Retranslate()
     RetranslateWindow(*this, MainWindowTables(), language_);
     passwordForm_->Retranslate(language_);
     jobDialogs_->Retranslate(language_);
+    filterDates_->Retranslate(language_);
 }
 
 TLangLookup TFormSFTP::Lang() const
@@ -182,9 +186,7 @@ void TFormSFTP::FormShow()
     setWindowTitle(MainWindowCaption());
     connectButton_->setText(Messages()->strsSeConnecter);
     setFixedSize(746, 474);
-    const bool rowSelected = !list_->SelectedRows().empty();
-    for (QAction *item : menus_.restoreItems)
-        item->setEnabled(rowSelected);
+    UpdateRestoreItems();
     if (logicalDpiX() == 120) {
         QFont font = refreshLabel_->font();
         font.setPointSize(7);

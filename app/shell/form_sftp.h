@@ -39,6 +39,8 @@ class TVersionListView;
 struct TBrowseContext;
 struct TJobDoneOutcome;
 class TConnectionTest;
+class TFFiltreDates;
+class TFolderPicker;
 class TFPasswordForm;
 class TJobDialogs;
 class TLanguageMenu;
@@ -89,6 +91,16 @@ public:
     // waits for the job's completion step and the progress window follows
     // the job (its caption becomes `caption` when one is given).
     void StartProgressJob(TJobRequest request, const std::optional<QString> &caption);
+
+    // The restore commands and the date filter (form_sftp_restore.cpp).
+    void RestoreCommand();
+    void RestoreWithFilterCommand();
+    void FilterByDateCommand();
+    // The date-filter dialog; "OK" publishes the chosen range to the worker.
+    bool AskDateFilter();
+    // The folder picker of the restore; a test may put its own in place.
+    void SetFolderPicker(std::unique_ptr<TFolderPicker> picker);
+    TFFiltreDates &FilterDates() const { return *filterDates_; }
 
     bool Connected() const { return connected_; }
     bool JobRunning() const { return jobRunning_; }
@@ -141,6 +153,9 @@ private:
     void ShowBox(TMessageKind kind, const QString &text);
     void SetShown(bool shown);
     TLangLookup Lang() const;
+    void BuildRestoreCommands();
+    void UpdateRestoreItems();
+    bool Idle() const;
 
     // The browsing view (form_sftp_browse.cpp).
     void BuildBrowseView(QSplitter &views);
@@ -187,6 +202,8 @@ private:
     TFPasswordForm *passwordForm_ = nullptr;
     TJobDialogs *jobDialogs_ = nullptr;
     TWindowBridge *bridge_ = nullptr;
+    TFFiltreDates *filterDates_ = nullptr;
+    std::unique_ptr<TFolderPicker> folderPicker_;
 
     std::unique_ptr<TConnectionTest> test_;
     std::unique_ptr<TBrowserSFTP> browser_;
