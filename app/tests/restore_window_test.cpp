@@ -85,13 +85,14 @@ bool RestoreAndWait(TFormSFTP &window, const char *item)
     return shown.wait(kWindowWaitMs);
 }
 
-// Chooses the filter dialog's item (and dates) and leaves it with "OK" once
-// it shows: the dialog runs modally inside the command.
-void AnswerFilterDialog(TFormSFTP &window, int item, QDate from = {}, QDate to = {})
+// Chooses the filter dialog's item (and dates) and leaves it with the button
+// once it shows: the dialog runs modally inside the command.
+void AnswerFilterDialog(TFormSFTP &window, int item, QDate from = {}, QDate to = {},
+                        const QString &button = QStringLiteral("OKBtn"))
 {
     TFFiltreDates &dialog = window.FilterDates();
     auto *tick = new QTimer(&dialog);
-    QObject::connect(tick, &QTimer::timeout, &dialog, [tick, &dialog, item, from, to] {
+    QObject::connect(tick, &QTimer::timeout, &dialog, [tick, &dialog, item, from, to, button] {
         if (!dialog.isVisible())
             return;
         tick->deleteLater();
@@ -101,7 +102,7 @@ void AnswerFilterDialog(TFormSFTP &window, int item, QDate from = {}, QDate to =
             dialog.findChild<QDateEdit *>(QStringLiteral("dateDebut"))->setDate(from);
             dialog.findChild<QDateEdit *>(QStringLiteral("dateFin"))->setDate(to);
         }
-        dialog.findChild<QAbstractButton *>(QStringLiteral("OKBtn"))->click();
+        dialog.findChild<QAbstractButton *>(button)->click();
     });
     tick->start(10);
 }
@@ -308,6 +309,13 @@ private slots:
             QVERIFY(shown.wait(kWindowWaitMs));
             QCOMPARE(ShownVersionNumbers(window), choice.shown);
         }
+
+        // "Annuler" keeps the filter and lists nothing again.
+        AnswerFilterDialog(window, 4, QDate(2025, 3, 4), QDate(2025, 3, 6), QStringLiteral("CancelBtn"));
+        Choose(window, "Filtrerpardate1");
+        QCOMPARE(window.PendingStep(), 0);
+        QVERIFY(window.Browser()->Idle());
+        QCOMPARE(ShownVersionNumbers(window), (QStringList{"1", "2", "3"}));
     }
 
     // The folder's newest version inside the range is the one restored.
@@ -319,7 +327,13 @@ private slots:
         TQuestionAnswerer answerer(window, QStringLiteral("annuler"), {});
         QVERIFY(Connect(window));
         SelectRows(window, {}, kOwnFolder);
-        PickFolder(window, places.Destination());
+        TAnsweredPicker &picker = PickFolder(window, places.Destination());
+
+        // A filter left with "Annuler" restores nothing and asks for no folder.
+        AnswerFilterDialog(window, 4, QDate(2025, 2, 1), QDate(2025, 3, 6), QStringLiteral("CancelBtn"));
+        Choose(window, "Restaureravecfiltre1");
+        QVERIFY(picker.titles.isEmpty());
+        QVERIFY(!window.JobDialogs().Progress().isVisible());
 
         AnswerFilterDialog(window, 4, QDate(2025, 2, 1), QDate(2025, 3, 6));
         QVERIFY(RestoreAndWait(window, "Rcupreravecunfiltre1"));
