@@ -23,7 +23,7 @@ namespace talvo {
 namespace {
 
 // The picker's title, as the window's designer left it.
-const QString kDestinationTitle = QStringLiteral("Choisissez le dossier de destination");
+constexpr char kDestinationTitle[] = "Choisissez le dossier de destination";
 
 TDateTime DayOf(const QDate &date)
 {
@@ -85,7 +85,7 @@ void TFormSFTP::RestoreCommand()
 {
     if (!Idle())
         return;
-    const QString folder = folderPicker_->BrowseForFolder(kDestinationTitle);
+    const QString folder = folderPicker_->BrowseForFolder(QString::fromUtf8(kDestinationTitle));
     if (folder.isEmpty())
         return;
     if (!FolderAcceptsFiles(QFile::encodeName(folder).toStdString())) {

@@ -7,7 +7,7 @@ namespace talvo {
 namespace {
 
 // 23:59:59.999: a month or a year ends with its last millisecond.
-const double kLastMillisecond = EncodeTimeChecked(23, 59, 59, 999);
+constexpr double kLastMillisecond = (kSecondsPerDay * 1000.0 - 1.0) / (kSecondsPerDay * 1000.0);
 
 TDateTime DayStart(TDateTime moment)
 {
