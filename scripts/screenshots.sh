@@ -61,3 +61,12 @@ for code in FRA ENG; do
   xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/firstrun/talvo-firstrun-pictures" "$out" "$code"
 done
 ls "$out"/wizard-*.png "$out"/sign-up-*.png
+
+# The progress window during a real restore of the sample account: the test
+# server needs root, and the sample set lies below TALVO_ACCOUNTS_DIR.
+if [[ $(id -u) -eq 0 && -n ${TALVO_ACCOUNTS_DIR:-} ]]; then
+  cmake --build "$build" --target restore_pictures
+  xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/restore_pictures" "$out"
+else
+  echo "progress-window pictures left as they are: they need root and TALVO_ACCOUNTS_DIR" >&2
+fi

@@ -4,10 +4,12 @@
 #include "browse/folder_tree_view.h"
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
+#include "dialogs/filter_dates_form.h"
 #include "dialogs/job_dialogs.h"
 #include "dialogs/busy_gauge.h"
 #include "dialogs/info_windows.h"
 #include "shell/connection_test.h"
+#include "shell/folder_picker.h"
 #include "shell/menu_images.h"
 #include "shell/password_form.h"
 #include "shell/shell_menus.h"
@@ -63,6 +65,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     bridge_ = new TWindowBridge(*this, this);
     SetViewHooks(BrowseHooks());
     protectionQuestion_ = [this] { return AskProtectionPassword(language_); };
+    BuildRestoreCommands();
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
     connect(menus_.connect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);
@@ -171,6 +174,7 @@ void TFormSFTP::Retranslate()
     passwordForm_->Retranslate(language_);
     jobDialogs_->Retranslate(language_);
     infoWindows_->Retranslate(language_);
+    filterDates_->Retranslate(language_);
 }
 
 TLangLookup TFormSFTP::Lang() const
@@ -191,9 +195,7 @@ void TFormSFTP::FormShow()
     setWindowTitle(MainWindowCaption());
     connectButton_->setText(Messages()->strsSeConnecter);
     setFixedSize(746, 474);
-    const bool rowSelected = !list_->SelectedRows().empty();
-    for (QAction *item : menus_.restoreItems)
-        item->setEnabled(rowSelected);
+    UpdateRestoreItems();
     if (logicalDpiX() == 120) {
         QFont font = refreshLabel_->font();
         font.setPointSize(7);

@@ -40,6 +40,8 @@ class TVersionListView;
 struct TBrowseContext;
 struct TJobDoneOutcome;
 class TConnectionTest;
+class TFFiltreDates;
+class TFolderPicker;
 class TFPasswordForm;
 class TInfoWindows;
 class TJobDialogs;
@@ -101,6 +103,16 @@ public:
     // the job (its caption becomes `caption` when one is given).
     void StartProgressJob(TJobRequest request, const std::optional<QString> &caption);
 
+    // The restore commands and the date filter (form_sftp_restore.cpp).
+    void RestoreCommand();
+    void RestoreWithFilterCommand();
+    void FilterByDateCommand();
+    // The date-filter dialog; "OK" publishes the chosen range to the worker.
+    bool AskDateFilter();
+    // The folder picker of the restore; a test may put its own in place.
+    void SetFolderPicker(std::unique_ptr<TFolderPicker> picker);
+    TFFiltreDates &FilterDates() const { return *filterDates_; }
+
     bool Connected() const { return connected_; }
     bool Shown() const { return shown_; }
     bool JobRunning() const { return jobRunning_; }
@@ -158,6 +170,9 @@ private:
     // False when the window is hidden and the protection question was not passed.
     bool MayShowHidden();
     TLangLookup Lang() const;
+    void BuildRestoreCommands();
+    void UpdateRestoreItems();
+    bool Idle() const;
 
     // The browsing view (form_sftp_browse.cpp).
     void BuildBrowseView(QSplitter &views);
@@ -205,6 +220,8 @@ private:
     TJobDialogs *jobDialogs_ = nullptr;
     TInfoWindows *infoWindows_ = nullptr;
     TWindowBridge *bridge_ = nullptr;
+    TFFiltreDates *filterDates_ = nullptr;
+    std::unique_ptr<TFolderPicker> folderPicker_;
 
     std::unique_ptr<TConnectionTest> test_;
     std::unique_ptr<TBrowserSFTP> browser_;
