@@ -58,6 +58,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     jobDialogs_ = new TJobDialogs(*this);
     bridge_ = new TWindowBridge(*this, this);
     SetViewHooks(BrowseHooks());
+    BuildDiskCommands();
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
     connect(menus_.connect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);

@@ -7,6 +7,8 @@
 // by TWindowBridge.
 
 #include "environment/shell_environment.h"
+#include "options/message_asker.h"
+#include "shell/folder_choice.h"
 
 #include "catalogue/language.h"
 #include "jobs/browser_window.h"
@@ -38,6 +40,7 @@ class TIconImages;
 class TVersionListView;
 struct TBrowseContext;
 struct TJobDoneOutcome;
+struct TSmall;
 class TConnectionTest;
 class TFPasswordForm;
 class TJobDialogs;
@@ -84,6 +87,15 @@ public:
     void AccountChosen(int index);
     // "Paramètres": a connection ends first (the settings dialog is a window of its own).
     void SettingsCommand();
+
+    // The delete command (list menu "Supprimer", the Delete key) and the copy
+    // to a removable drive ("versUSB"): form_sftp_disk.cpp.
+    void DeleteCommand();
+    void CopyToRemovableDrive();
+    // How the window asks the user and chooses a folder; a test answers in
+    // the user's place.
+    void SetAskUser(TAskUser ask) { askUser_ = std::move(ask); }
+    void SetChooseFolder(TChooseFolder choose) { chooseFolder_ = std::move(choose); }
 
     // The common start of the restore, delete and upload jobs: the window
     // waits for the job's completion step and the progress window follows
@@ -153,6 +165,11 @@ private:
     void StartNavigation(std::optional<TJobRequest> request);
     void ShowEndOfTask();
 
+    // The online disk's commands and the drop (form_sftp_disk.cpp).
+    void BuildDiskCommands();
+    bool IdleForDisk() const;
+    void DropFiles(const QStringList &paths, const TSmall *row);
+
     // IBrowserWindow, on this thread.
     void EnableDeleteCommand() override;
     void BeginViewUpdate() override;
@@ -187,6 +204,8 @@ private:
     TFPasswordForm *passwordForm_ = nullptr;
     TJobDialogs *jobDialogs_ = nullptr;
     TWindowBridge *bridge_ = nullptr;
+    TAskUser askUser_;
+    TChooseFolder chooseFolder_;
 
     std::unique_ptr<TConnectionTest> test_;
     std::unique_ptr<TBrowserSFTP> browser_;
