@@ -90,7 +90,8 @@ private:
 bool OnlyLocalFiles(const QMimeData &data)
 {
     const QList<QUrl> urls = data.urls();
-    return !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
+    return !urls.isEmpty() &&
+           std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
 }
 
 TDisplayNames DisplayNames(const MessageTexts &texts)
@@ -151,8 +152,8 @@ void TFormSFTP::DeleteCommand()
                  QMessageBox::Ok);
         return;
     }
-    if (askUser_(TMessageKind::Warning, texts->strsConfirmationSuppression, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (askUser_(TMessageKind::Warning, texts->strsConfirmationSuppression,
+                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     std::vector<TElSftpFileInfo> selected;
     for (const TSmall *row : rows)
@@ -160,8 +161,8 @@ void TFormSFTP::DeleteCommand()
             selected.push_back(*row->Entry);
     TDeleteSelection selection = SelectForDelete(selected);
     if (selection.ShareLeftOut)
-        askUser_(TMessageKind::Warning, FormatCatalogueText(texts->strsDeleteProhibition, {texts->strsPartage}),
-                 QMessageBox::Ok);
+        askUser_(TMessageKind::Warning,
+                 FormatCatalogueText(texts->strsDeleteProhibition, {texts->strsPartage}), QMessageBox::Ok);
     if (selection.Entries.empty())
         return;
     busy_->SetEnabled(true);
@@ -194,16 +195,18 @@ void TFormSFTP::DropFiles(const QStringList &paths, const TSmall *row)
 
 void TFormSFTP::CopyToRemovableDrive()
 {
-    const QString title = MainWindowTable().Text(EntryKind::OtherStrings,
-                                                 QStringLiteral("spSkinSelectDirectoryDialog1.windowTitle"), language_);
+    const QString title = MainWindowTable().Text(
+        EntryKind::OtherStrings, QStringLiteral("spSkinSelectDirectoryDialog1.windowTitle"), language_);
     const QString chosen = chooseFolder_(title);
     if (chosen.isEmpty())
         return;
     const auto texts = Messages();
     auto mayReplace = [this, texts](const QString &existing) {
         // A line feed, then a carriage return.
-        const QString question = texts->strsExisteDeja + existing + QStringLiteral("\n\r") + texts->strsRecrire;
-        return askUser_(TMessageKind::Warning, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        const QString question =
+            texts->strsExisteDeja + existing + QStringLiteral("\n\r") + texts->strsRecrire;
+        return askUser_(TMessageKind::Warning, question, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
     };
     talvo::CopyToRemovableDrive({environment_.accountsFile, environment_.programFile}, chosen, mayReplace);
 }

@@ -251,9 +251,9 @@ private slots:
         QSignalSpy shown(window_.get(), &TFormSFTP::ListingShown);
         QTest::keyClick(window_->List().CurrentView(), Qt::Key_Delete);
         QVERIFY(shown.wait(kSignalWaitMs));
-        QCOMPARE(user_.Texts(),
-                 (QStringList{Messages()->strsConfirmationSuppression,
-                              FormatCatalogueText(Messages()->strsDeleteProhibition, {Messages()->strsPartage})}));
+        QCOMPARE(user_.Texts(), (QStringList{Messages()->strsConfirmationSuppression,
+                                             FormatCatalogueText(Messages()->strsDeleteProhibition,
+                                                                 {Messages()->strsPartage})}));
         QVERIFY(fs::exists(Share() / "_share"));
         QVERIFY(!fs::exists(Share() / Dated(45001.5, "b.txt")));
     }
@@ -366,8 +366,9 @@ private slots:
         Write(fixture_->folder.filePath(QStringLiteral("accounts.xml")), "comptes 2");
         user_.answer = QMessageBox::No;
         usb->trigger();
-        const QString question = Messages()->strsExisteDeja + copies.filePath(QStringLiteral("explorer.cfg")) +
-                                 QStringLiteral("\n\r") + Messages()->strsRecrire;
+        const QString question = Messages()->strsExisteDeja +
+                                 copies.filePath(QStringLiteral("explorer.cfg")) + QStringLiteral("\n\r") +
+                                 Messages()->strsRecrire;
         QCOMPARE(user_.asked.size(), std::size_t(2));
         QCOMPARE(user_.asked[0].text, question);
         QCOMPARE(user_.asked[0].kind, TMessageKind::Warning);

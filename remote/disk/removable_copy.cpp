@@ -51,7 +51,8 @@ QString RemovableCopyFolder(const QString &chosen)
     return QDir(chosen).filePath(QString::fromLatin1(ExplorerName));
 }
 
-void CopyToRemovableDrive(const TRemovableCopySources &sources, const QString &chosen, const TMayReplace &mayReplace)
+void CopyToRemovableDrive(const TRemovableCopySources &sources, const QString &chosen,
+                          const TMayReplace &mayReplace)
 {
     const QDir folder(RemovableCopyFolder(chosen));
     folder.mkpath(QStringLiteral("."));
@@ -70,7 +71,8 @@ bool CopyFileReplacing(const QString &source, const QString &target)
     if (!input.IsOpen())
         return false;
     try {
-        TReplacementFile output(LocalPath(target), std::uint32_t(status.permissions() & std::filesystem::perms::mask));
+        TReplacementFile output(LocalPath(target),
+                                std::uint32_t(status.permissions() & std::filesystem::perms::mask));
         input.HintSequential();
         if (!CopyContents(input, output.File()))
             return false;

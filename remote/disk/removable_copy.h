@@ -24,7 +24,8 @@ QString RemovableCopyFolder(const QString &chosen);
 
 // Copies both sources into RemovableCopyFolder(chosen), made when missing.
 // A failed copy leaves nothing behind and is not reported.
-void CopyToRemovableDrive(const TRemovableCopySources &sources, const QString &chosen, const TMayReplace &mayReplace);
+void CopyToRemovableDrive(const TRemovableCopySources &sources, const QString &chosen,
+                          const TMayReplace &mayReplace);
 
 // Copies `source` over `target` with the source's permissions, through a
 // temporary file renamed over the target once complete: a failure leaves the

@@ -18,11 +18,11 @@ const TScopeCase kScopes[] = {
     {"/Disque dur en ligne/docs/2024", true},
     {"/", false},
     {"/Travail", false},
-    {"/Disque dur en ligne 2", false},       // longer: the "/" must follow
+    {"/Disque dur en ligne 2", false}, // longer: the "/" must follow
     {"/Disque dur en lignes/x", false},
-    {"Disque dur en ligne/x", false},        // the leading "/" belongs to the prefix
+    {"Disque dur en ligne/x", false},         // the leading "/" belongs to the prefix
     {"/Travail/Disque dur en ligne/x", true}, // anywhere in the path: the job checks again
-    {"/disque dur en ligne/x", false},       // letter case counts
+    {"/disque dur en ligne/x", false},        // letter case counts
     {"", false},
 };
 
@@ -47,7 +47,8 @@ std::vector<std::string> Names(const std::vector<TElSftpFileInfo> &entries)
 
 TEST(DeleteSelection, LeavesOutTheOnlineDiskAndKeepsTheRestInOrder)
 {
-    const TDeleteSelection selection = SelectForDelete({{"b.fic", {}, {}}, {"_share", {}, {}}, {"a", {}, {}}});
+    const TDeleteSelection selection =
+        SelectForDelete({{"b.fic", {}, {}}, {"_share", {}, {}}, {"a", {}, {}}});
     EXPECT_TRUE(selection.ShareLeftOut);
     EXPECT_EQ(Names(selection.Entries), (std::vector<std::string>{"b.fic", "a"}));
 }

@@ -30,7 +30,10 @@ protected:
         ASSERT_EQ(::mkfifo(Local("tube").c_str(), 0600), 0);
     }
 
-    fs::path Local(const char *name) const { return fs::path(folder_.filePath(QLatin1String(name)).toStdString()); }
+    fs::path Local(const char *name) const
+    {
+        return fs::path(folder_.filePath(QLatin1String(name)).toStdString());
+    }
     QString Path(const char *name) const { return folder_.filePath(QLatin1String(name)); }
     QStringList Paths(std::initializer_list<const char *> names) const
     {
@@ -96,7 +99,8 @@ TEST_F(DropPlanTest, DeltasAreLeftOutOfABlockModeTaskInAnyLetterCase)
 
 TEST_F(DropPlanTest, OnlyDeltasIntoABlockModeTaskStillStartTheJob)
 {
-    const TDropPlan plan = PlanDrop(QStringLiteral("/ventes[b]/_share"), QString(), kNames, Paths({"b.delta"}));
+    const TDropPlan plan =
+        PlanDrop(QStringLiteral("/ventes[b]/_share"), QString(), kNames, Paths({"b.delta"}));
     EXPECT_TRUE(plan.DeltaFilesLeftOut);
     EXPECT_TRUE(plan.StartsJob);
     EXPECT_TRUE(plan.Files.isEmpty());
@@ -104,7 +108,8 @@ TEST_F(DropPlanTest, OnlyDeltasIntoABlockModeTaskStillStartTheJob)
 
 TEST_F(DropPlanTest, AnUpperCaseMarkerIsNoBlockModeTask)
 {
-    const TDropPlan plan = PlanDrop(QStringLiteral("/ventes[B]/_share"), QString(), kNames, Paths({"b.delta"}));
+    const TDropPlan plan =
+        PlanDrop(QStringLiteral("/ventes[B]/_share"), QString(), kNames, Paths({"b.delta"}));
     EXPECT_FALSE(plan.DeltaFilesLeftOut);
     EXPECT_EQ(plan.Files, Paths({"b.delta"}));
 }

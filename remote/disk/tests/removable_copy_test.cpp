@@ -68,7 +68,8 @@ TEST_F(RemovableCopyTest, CopiesTheAccountsAndTheProgramIntoTheProgramsFolder)
     EXPECT_TRUE(asked_.isEmpty());
     EXPECT_EQ(Read(Copied("explorer.cfg")), "<config>accounts</config>");
     EXPECT_EQ(Read(Copied("talvo-explorer")), Read(sources_.programFile));
-    EXPECT_EQ(fs::status(Copied("talvo-explorer").toStdString()).permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_EQ(fs::status(Copied("talvo-explorer").toStdString()).permissions() & fs::perms::all,
+              fs::perms(0755));
     // Only those two: the settings document stays at home.
     EXPECT_EQ(QDir(drive_.filePath(QStringLiteral("talvo Explorer"))).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("explorer.cfg"), QStringLiteral("talvo-explorer")}));
@@ -124,7 +125,8 @@ TEST_F(RemovableCopyTest, AFolderThatCannotBeMadeCopiesNothing)
 TEST(RemovableCopyFolder, IsNamedAfterTheProgram)
 {
     EXPECT_EQ(RemovableCopyFolder(QStringLiteral("/media/cle")), QStringLiteral("/media/cle/talvo Explorer"));
-    EXPECT_EQ(RemovableCopyFolder(QStringLiteral("/media/cle/")), QStringLiteral("/media/cle/talvo Explorer"));
+    EXPECT_EQ(RemovableCopyFolder(QStringLiteral("/media/cle/")),
+              QStringLiteral("/media/cle/talvo Explorer"));
 }
 
 } // namespace

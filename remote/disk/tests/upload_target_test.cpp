@@ -14,22 +14,22 @@ struct TTargetCase {
 };
 
 const TTargetCase kTargets[] = {
-    {"/_share", true},               // the online disk, dropped on its row at the root
-    {"/_share/", true},              // shown as the online disk itself
+    {"/_share", true},  // the online disk, dropped on its row at the root
+    {"/_share/", true}, // shown as the online disk itself
     {"/_share/docs/", true},
-    {"/Travail/_share", true},       // "_share" anywhere
-    {"/x_shared/y", true},           // also inside a longer name
-    {"/", false},                    // the root with no row
+    {"/Travail/_share", true}, // "_share" anywhere
+    {"/x_shared/y", true},     // also inside a longer name
+    {"/", false},              // the root with no row
     {"", false},
-    {"/Travail", false},             // a task folder dropped on at the root
-    {"/Travail/", false},            // shown as the task folder itself
-    {"/Travail/sous", true},         // a second folder not beginning with "_"
+    {"/Travail", false},     // a task folder dropped on at the root
+    {"/Travail/", false},    // shown as the task folder itself
+    {"/Travail/sous", true}, // a second folder not beginning with "_"
     {"/Travail/sous/", true},
     {"/_backup/", false},
-    {"/_backup/x", true},            // "x" does not begin with "_"
-    {"/a/_mac", false},              // a reserved second folder
-    {"/a/_mac/b", false},            // one level below it
-    {"/a/_mac/b/", true},            // two levels below it
+    {"/_backup/x", true}, // "x" does not begin with "_"
+    {"/a/_mac", false},   // a reserved second folder
+    {"/a/_mac/b", false}, // one level below it
+    {"/a/_mac/b/", true}, // two levels below it
     {"/a/_mac/b/c", true},
 };
 
@@ -58,7 +58,7 @@ struct TDropTargetCase {
 
 const TDropTargetCase kDropTargets[] = {
     {"/", "", "/"},
-    {"/", "_share", "/_share"},                 // the row's entry carries the remote name
+    {"/", "_share", "/_share"}, // the row's entry carries the remote name
     {"/", "Travail", "/Travail"},
     {"/Disque dur en ligne", "", "/_share/"},
     {"/Disque dur en ligne", "docs", "/_share/docs"},
@@ -86,8 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DropTargets, testing::ValuesIn(kDropTargets));
 // name between every character of the path.
 TEST(DropTargetNames, AnEmptyDisplayNameChangesNothing)
 {
-    const TDisplayNames names{{QString(), QStringLiteral("_share")}, {QStringLiteral("Docs"), QStringLiteral("d")}};
-    EXPECT_EQ(DropTargetBelowRoot(QStringLiteral("/Docs"), QStringLiteral("x"), names), QStringLiteral("/d/x"));
+    const TDisplayNames names{{QString(), QStringLiteral("_share")},
+                              {QStringLiteral("Docs"), QStringLiteral("d")}};
+    EXPECT_EQ(DropTargetBelowRoot(QStringLiteral("/Docs"), QStringLiteral("x"), names),
+              QStringLiteral("/d/x"));
 }
 
 } // namespace
