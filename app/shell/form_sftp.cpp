@@ -59,6 +59,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     bridge_ = new TWindowBridge(*this, this);
     SetViewHooks(BrowseHooks());
     BuildDiskCommands();
+    protectionQuestion_ = [this] { return AskProtectionPassword(language_); };
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
     connect(menus_.connect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);
@@ -200,7 +201,7 @@ void TFormSFTP::StartupHide()
     if (firstPaintDone_)
         return;
     firstPaintDone_ = true;
-    if (arguments_.value(1) == QStringLiteral("-min"))
+    if (arguments_.value(1) == QStringLiteral("-min") || !environment_.settings->Get_motdepasseglobal().isEmpty())
         SetShown(false);
 }
 
@@ -213,7 +214,10 @@ void TFormSFTP::closeEvent(QCloseEvent *event)
 
 void TFormSFTP::ToggleShown()
 {
-    SetShown(!shown_);
+    if (shown_)
+        SetShown(false);
+    else
+        ShowHiddenWindow();
 }
 
 void TFormSFTP::SetShown(bool shown)
@@ -244,6 +248,8 @@ void TFormSFTP::AccountChosen(int index)
 
 void TFormSFTP::SettingsCommand()
 {
+    if (!MayShowHidden())
+        return;
     if (connected_)
         ConnectCommand();
 }

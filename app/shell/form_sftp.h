@@ -9,6 +9,7 @@
 #include "environment/shell_environment.h"
 #include "options/message_asker.h"
 #include "shell/folder_choice.h"
+#include "shell/protection_question.h"
 
 #include "catalogue/language.h"
 #include "jobs/browser_window.h"
@@ -80,8 +81,15 @@ public:
     // The language items: switches every window and keeps the code in the
     // working settings (not saved).
     void ChooseLanguage(Language language);
-    // Hides (here: minimises) or shows the window, as the notification item does.
+    // Hides (here: minimises) or shows the window, as the notification item
+    // does; showing goes through ShowHiddenWindow.
     void ToggleShown();
+    // Every way of showing the hidden window: a stored protection password
+    // is asked first, and a wrong one or a cancel leaves the window hidden
+    // (false). A shown window stays as it is and nothing is asked.
+    bool ShowHiddenWindow();
+    // Tests answer the protection question in place of the user.
+    void SetProtectionQuestion(TPasswordQuestion ask) { protectionQuestion_ = std::move(ask); }
     // The account list's choice: made active and saved; a connection of the
     // previous account ends, and a window that was disconnected connects.
     void AccountChosen(int index);
@@ -103,6 +111,7 @@ public:
     void StartProgressJob(TJobRequest request, const std::optional<QString> &caption);
 
     bool Connected() const { return connected_; }
+    bool Shown() const { return shown_; }
     bool JobRunning() const { return jobRunning_; }
     TJobDialogs &JobDialogs() const { return *jobDialogs_; }
     Language ActiveLanguage() const { return language_; }
@@ -152,6 +161,8 @@ private:
     void Retranslate();
     void ShowBox(TMessageKind kind, const QString &text);
     void SetShown(bool shown);
+    // False when the window is hidden and the protection question was not passed.
+    bool MayShowHidden();
     TLangLookup Lang() const;
 
     // The browsing view (form_sftp_browse.cpp).
@@ -211,6 +222,7 @@ private:
     std::unique_ptr<TBrowserSFTP> browser_;
     TDateFilterBoard dateFilter_;
     TViewHooks view_;
+    TPasswordQuestion protectionQuestion_;
     QTimer endOfTask_; // Timer2
     // The models outlive the widgets that show them: the widgets are
     // declared after them, so they go first.
