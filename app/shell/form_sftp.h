@@ -41,7 +41,6 @@ class TIconImages;
 class TVersionListView;
 struct TBrowseContext;
 struct TJobDoneOutcome;
-struct TSmall;
 class TConnectionTest;
 class TFPasswordForm;
 class TJobDialogs;
@@ -179,7 +178,8 @@ private:
     // The online disk's commands and the drop (form_sftp_disk.cpp).
     void BuildDiskCommands();
     bool IdleForDisk() const;
-    void DropFiles(const QStringList &paths, const TSmall *row);
+    // `rowName`: the remote name of the folder row under the drop, if any.
+    void DropFiles(const QStringList &paths, const QString &rowName);
 
     // IBrowserWindow, on this thread.
     void EnableDeleteCommand() override;

@@ -6,6 +6,7 @@
 #include "shell/form_sftp.h"
 
 #include "browse/browse_view.h"
+#include "browse/small_data.h"
 #include "browse/version_list_view.h"
 #include "shell/busy_gauge.h"
 #include "translation/window_tables.h"
@@ -103,6 +104,13 @@ TDisplayNames DisplayNames(const MessageTexts &texts)
             {texts.strsMesVideos, QStringLiteral("0spec__videos__box")}};
 }
 
+// The remote name of the row under a drop. Only a folder row is a target: a
+// version row is no folder to upload into.
+QString DropRowName(const TSmall *row)
+{
+    return row && row->Entry && row->IsFolder() ? QString::fromStdString(row->Entry->Name) : QString();
+}
+
 QStringList NativePaths(const QStringList &paths)
 {
     QStringList shown;
@@ -129,8 +137,12 @@ void TFormSFTP::BuildDiskCommands()
     auto accepts = [this](const QMimeData &data) {
         return acceptDrops() && !jobRunning_ && IdleForDisk() && OnlyLocalFiles(data);
     };
+    // The drop event ends before any question is asked: the program the
+    // files come from waits for its end.
     auto dropped = [this](const QStringList &paths, const QModelIndex &row) {
-        DropFiles(paths, browse_->Sorted().SmallAt(row));
+        const QString rowName = DropRowName(browse_->Sorted().SmallAt(row));
+        QMetaObject::invokeMethod(
+            this, [this, paths, rowName] { DropFiles(paths, rowName); }, Qt::QueuedConnection);
     };
     for (QAbstractItemView *view : list_->findChildren<QAbstractItemView *>())
         new TListDropFilter(*view, accepts, dropped);
@@ -169,13 +181,10 @@ void TFormSFTP::DeleteCommand()
     StartProgressJob(TJobRequest{jobDelete, {}, std::move(selection.Entries), {}}, std::nullopt);
 }
 
-void TFormSFTP::DropFiles(const QStringList &paths, const TSmall *row)
+void TFormSFTP::DropFiles(const QStringList &paths, const QString &rowName)
 {
     if (jobRunning_ || !IdleForDisk())
         return;
-    // Only a folder row is a target: a version row is no folder to upload into.
-    const QString rowName =
-        row && row->Entry && row->IsFolder() ? QString::fromStdString(row->Entry->Name) : QString();
     const auto texts = Messages();
     const TDropPlan plan = PlanDrop(pathEdit_->text(), rowName, DisplayNames(*texts), paths);
     if (plan.TargetRefused) {

@@ -294,7 +294,7 @@ private slots:
     {
         Connect();
         QVERIFY(DropOnList(*window_, EmptyPlace(*window_), {LocalFile("x.txt", "x")}));
-        QCOMPARE(user_.Texts(), QStringList{Messages()->strsRefuse});
+        QTRY_COMPARE(user_.Texts(), QStringList{Messages()->strsRefuse});
         QCOMPARE(user_.asked[0].kind, TMessageKind::Error);
         QCOMPARE(window_->PendingStep(), 0);
         QVERIFY(window_->Browser()->Idle());
@@ -322,7 +322,7 @@ private slots:
         // Only links: no job at all.
         user_.asked.clear();
         QVERIFY(DropOnList(*window_, EmptyPlace(*window_), {link}));
-        QCOMPARE(user_.asked.size(), std::size_t(1));
+        QTRY_COMPARE(user_.asked.size(), std::size_t(1));
         QCOMPARE(window_->PendingStep(), 0);
     }
 
