@@ -64,6 +64,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     ConnectAboutCommand();
     bridge_ = new TWindowBridge(*this, this);
     SetViewHooks(BrowseHooks());
+    BuildDiskCommands();
     protectionQuestion_ = [this] { return AskProtectionPassword(language_); };
     BuildRestoreCommands();
 

@@ -7,6 +7,7 @@
 // by TWindowBridge.
 
 #include "environment/shell_environment.h"
+#include "options/message_asker.h"
 #include "shell/protection_question.h"
 
 #include "catalogue/language.h"
@@ -98,6 +99,14 @@ public:
     // "A propos de..." (help menu and notification menu): the about box, not modal.
     void AboutCommand();
 
+    // The delete command (list menu "Supprimer", the Delete key) and the copy
+    // to a removable drive ("versUSB"): form_sftp_disk.cpp.
+    void DeleteCommand();
+    void CopyToRemovableDrive();
+    // How the window asks the user and chooses a folder; a test answers in
+    // the user's place.
+    void SetAskUser(TAskUser ask) { askUser_ = std::move(ask); }
+
     // The common start of the restore, delete and upload jobs: the window
     // waits for the job's completion step and the progress window follows
     // the job (its caption becomes `caption` when one is given).
@@ -173,6 +182,9 @@ private:
     void BuildRestoreCommands();
     void UpdateRestoreItems();
     bool Idle() const;
+    // The destination folder of the restore and of the removable-drive copy;
+    // empty when none was chosen.
+    QString PickFolder();
 
     // The browsing view (form_sftp_browse.cpp).
     void BuildBrowseView(QSplitter &views);
@@ -184,6 +196,12 @@ private:
     void ClearBrowseView();
     void StartNavigation(std::optional<TJobRequest> request);
     void ShowEndOfTask();
+
+    // The online disk's commands and the drop (form_sftp_disk.cpp).
+    void BuildDiskCommands();
+    bool IdleForDisk() const;
+    // `rowName`: the remote name of the folder row under the drop, if any.
+    void DropFiles(const QStringList &paths, const QString &rowName);
 
     // IBrowserWindow, on this thread.
     void EnableDeleteCommand() override;
@@ -222,6 +240,7 @@ private:
     TWindowBridge *bridge_ = nullptr;
     TFFiltreDates *filterDates_ = nullptr;
     std::unique_ptr<TFolderPicker> folderPicker_;
+    TAskUser askUser_;
 
     std::unique_ptr<TConnectionTest> test_;
     std::unique_ptr<TBrowserSFTP> browser_;

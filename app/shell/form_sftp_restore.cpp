@@ -9,6 +9,7 @@
 #include "dialogs/filter_dates_form.h"
 #include "shell/folder_picker.h"
 #include "translation/dialog_captions.h"
+#include "translation/window_tables.h"
 
 #include "catalogue/catalogue_format.h"
 #include "files/folder_write_check.h"
@@ -23,7 +24,6 @@ namespace talvo {
 namespace {
 
 // The picker's title, as the window's designer left it.
-constexpr char kDestinationTitle[] = "Choisissez le dossier de destination";
 
 TDateTime DayOf(const QDate &date)
 {
@@ -52,15 +52,7 @@ void TFormSFTP::BuildRestoreCommands()
     connect(view.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFormSFTP::UpdateRestoreItems);
     connect(view.model(), &QAbstractItemModel::modelReset, this, &TFormSFTP::UpdateRestoreItems);
-    // Each style's view of the list (not their headers) opens the list's menu.
-    for (int page = 0; page < list_->count(); ++page) {
-        auto *shown = qobject_cast<QAbstractItemView *>(list_->widget(page));
-        shown->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(shown, &QWidget::customContextMenuRequested, this, [this, shown](const QPoint &place) {
-            UpdateRestoreItems();
-            menus_.list->popup(shown->viewport()->mapToGlobal(place));
-        });
-    }
+    connect(menus_.list, &QMenu::aboutToShow, this, &TFormSFTP::UpdateRestoreItems);
     UpdateRestoreItems();
 }
 
@@ -76,6 +68,12 @@ void TFormSFTP::SetFolderPicker(std::unique_ptr<TFolderPicker> picker)
     folderPicker_ = std::move(picker);
 }
 
+QString TFormSFTP::PickFolder()
+{
+    return folderPicker_->BrowseForFolder(MainWindowTable().Text(
+        EntryKind::OtherStrings, QStringLiteral("spSkinSelectDirectoryDialog1.windowTitle"), language_));
+}
+
 bool TFormSFTP::Idle() const
 {
     return connected_ && PendingStep() == stepIdle;
@@ -85,7 +83,7 @@ void TFormSFTP::RestoreCommand()
 {
     if (!Idle())
         return;
-    const QString folder = folderPicker_->BrowseForFolder(QString::fromUtf8(kDestinationTitle));
+    const QString folder = PickFolder();
     if (folder.isEmpty())
         return;
     if (!FolderAcceptsFiles(QFile::encodeName(folder).toStdString())) {
