@@ -4,6 +4,7 @@
 #include "browse/folder_tree_view.h"
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
+#include "shell/account_panel.h"
 #include "dialogs/job_dialogs.h"
 #include "shell/busy_gauge.h"
 #include "shell/connection_test.h"
@@ -109,14 +110,13 @@ void TFormSFTP::BuildControls()
     gauge_->setRange(0, 100);
     gauge_->setValue(0);
     gauge_->setTextVisible(false);
-    refreshLabel_ = Named(new QLabel(central), "OnmoveLabel1");
+    TAccountPanel *panel = BuildAccountPanel(*central);
 
     auto *top = new QHBoxLayout;
     top->addWidget(accounts_, 1);
     top->addWidget(connectButton_);
     top->addWidget(addAccount);
     top->addStretch();
-    top->addWidget(refreshLabel_);
     top->addWidget(quit);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(loadingPanel_, 1);
@@ -126,6 +126,7 @@ void TFormSFTP::BuildControls()
     layout->addLayout(top);
     layout->addWidget(pathEdit_);
     layout->addWidget(views, 1);
+    layout->addWidget(panel);
     layout->addLayout(bottom);
     setCentralWidget(central);
 }
@@ -180,6 +181,7 @@ void TFormSFTP::FormShow()
 {
     UpdateCaptions(*this);
     setWindowTitle(MainWindowCaption());
+    TakeCachedAccount();
     connectButton_->setText(Messages()->strsSeConnecter);
     setFixedSize(746, 474);
     const bool rowSelected = !list_->SelectedRows().empty();
@@ -237,6 +239,7 @@ void TFormSFTP::AccountChosen(int index)
     if (connected_)
         ConnectCommand();
     environment_.activateAccount();
+    TakeCachedAccount();
     if (!connected_)
         ConnectCommand();
 }
@@ -341,6 +344,7 @@ void TFormSFTP::TestEnded(bool connected, const QString &password)
     connected_ = true;
     menus_.notificationConnect->setText(Messages()->strsDeconnecter);
     menus_.notificationConnect->setIcon(MenuImage(TMenuImage::Disconnect));
+    panel_->actualTimer();
 }
 
 void TFormSFTP::StartWorker(const QString &password)

@@ -8,6 +8,7 @@
 
 #include "environment/shell_environment.h"
 
+#include "account_state/account_file_fetch.h"
 #include "catalogue/language.h"
 #include "jobs/browser_window.h"
 #include "jobs/date_filter.h"
@@ -31,6 +32,7 @@ class QSplitter;
 
 namespace talvo {
 
+class TAccountPanel;
 class TBrowseView;
 class TBusyGauge;
 class TFolderTreeView;
@@ -100,6 +102,7 @@ public:
     TBusyGauge &BusyGauge() const { return *busy_; }
     TFPasswordForm &PasswordForm() const { return *passwordForm_; }
     TFolderTreeView &Tree() const { return *tree_; }
+    TAccountPanel &AccountPanel() const { return *panel_; }
     TVersionListView &List() const { return *list_; }
 
     // The browsing view's part of the worker's calls; each runs while the
@@ -142,6 +145,10 @@ private:
     void SetShown(bool shown);
     TLangLookup Lang() const;
 
+    // The account panel (form_sftp_panel.cpp).
+    TAccountPanel *BuildAccountPanel(QWidget &parent);
+    void TakeCachedAccount();
+
     // The browsing view (form_sftp_browse.cpp).
     void BuildBrowseView(QSplitter &views);
     TViewHooks BrowseHooks();
@@ -181,7 +188,9 @@ private:
     QLabel *statusLabel_ = nullptr;
     QProgressBar *gauge_ = nullptr;          // spSkinGauge1
     QLineEdit *pathEdit_ = nullptr;          // spSkinEdit1
-    QLabel *refreshLabel_ = nullptr;         // OnmoveLabel1
+    QLabel *refreshLabel_ = nullptr;         // OnmoveLabel1, the account panel's
+    TAccountPanel *panel_ = nullptr;
+    TAccountLogin cachedAccount_;            // CachedLogin, CachedServer, CachedPassword
     TShellMenus menus_;
     TBusyGauge *busy_ = nullptr;
     TFPasswordForm *passwordForm_ = nullptr;
