@@ -4,6 +4,7 @@
 #include "shell/account_panel.h"
 #include "shell/form_sftp.h"
 
+#include "translation/web_page.h"
 #include "widgets/talvo_label.h"
 
 namespace talvo {
@@ -19,6 +20,7 @@ TAccountPanel *TFormSFTP::BuildAccountPanel(QWidget &parent)
     services.lang = [this] { return Lang(); };
     services.account = [this] { return TPanelAccount{environment_.settings->Get_login(), cachedAccount_}; };
     services.cache = [this] { return IniCache(environment_.jobPlaces().BesideProgramFolder); };
+    services.openWebPage = [](const QString &url) { OpenWebPage(url); };
     panel_ = new TAccountPanel(std::move(services), &parent);
     panel_->setObjectName(QStringLiteral("spSkinPanel4"));
     refreshLabel_ = &panel_->RefreshLabel();

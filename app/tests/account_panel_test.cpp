@@ -6,16 +6,19 @@
 
 #include "shell/account_panel.h"
 #include "shell/form_sftp.h"
+#include "translation/web_page.h"
 #include "widgets/talvo_label.h"
 
 #include "catalogue/global_messages.h"
 #include "datamodule/size_format.h"
 #include "test_peers.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -214,6 +217,32 @@ private slots:
         QVERIFY(renewal);
         QCOMPARE(renewal->OnMoveColor(), QColor(Qt::darkBlue));
         QCOMPARE(renewal->OffMoveColor(), QColor(Qt::black));
+    }
+
+    // "Espace utilisé" and "Fichiers sauvegardés" lead to the page for more
+    // space, "Date de renouvellement" to the renewal page.
+    void links_openTheirPages()
+    {
+        QList<QUrl> opened;
+        const TWebPageOpener platform = SetWebPageOpener([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        TFormSFTP window(Environment(), {QStringLiteral("explorer")});
+        window.show();
+        for (const char *name : {"spSkinLinkLabel1", "spSkinLinkLabel3", "OnmoveLabel2"}) {
+            auto *link = window.findChild<TTalvoLabel *>(QLatin1String(name));
+            QVERIFY(link);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, QPointF(1, 1), link->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(link, &event);
+            }
+        }
+        SetWebPageOpener(platform);
+        const QUrl more(Messages()->strsURLAugmenterEspace);
+        QCOMPARE(opened, (QList<QUrl>{more, more, QUrl(Messages()->strsURLRenew)}));
+        QCOMPARE(opened.last().scheme(), QStringLiteral("https"));
     }
 
     // Last: the server goes away, and a new window shows what the cache kept.
