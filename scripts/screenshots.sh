@@ -52,3 +52,8 @@ done
 # The job dialogs, each drawn on its own (a virtual display has no window
 # manager, so their captions are not in the pictures).
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/dialogs/dialog_pictures" "$out"
+
+# The main window's account panel with the sample account's values, and the
+# two account-state windows that nothing in the program shows.
+cmake --build "$build" --target account_pictures
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/account/account_pictures" "$out"
