@@ -265,17 +265,7 @@ private slots:
     }
 
 private:
-    TShellEnvironment Environment()
-    {
-        TShellEnvironment environment = fixture_->Environment();
-        environment.jobPlaces = [this] {
-            TJobPlaces places;
-            places.TempFolder = fixture_->folder.path() + u'/';
-            places.BesideProgramFolder = fixture_->folder.path() + u'/';
-            return places;
-        };
-        return environment;
-    }
+    TShellEnvironment Environment() { return fixture_->Environment(); }
 
     void PutSampleFiles()
     {
