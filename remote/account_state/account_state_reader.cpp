@@ -58,6 +58,12 @@ void TAccountStateReader::Refresh(const TAccountLogin &account, TLangLookup lang
         &TAccountStateReader::RenewalDateRead);
 }
 
+int TAccountStateReader::ReadingsRunning() const
+{
+    return int(std::count_if(running_.begin(), running_.end(),
+                             [](const std::weak_ptr<TStopSignal> &reading) { return !reading.expired(); }));
+}
+
 template <typename Reading>
 void TAccountStateReader::StartReading(std::function<Reading(const TStopSignal &)> read,
                                        void (TAccountStateReader::*delivered)(const Reading &))

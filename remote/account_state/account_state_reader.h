@@ -43,6 +43,8 @@ public:
     // Starts both readings for `account`, the quota's first; `lang`
     // translates their sessions' log lines.
     void Refresh(const TAccountLogin &account, TLangLookup lang);
+    // The readings whose threads have not ended yet, delivered or dropped.
+    int ReadingsRunning() const;
 
 signals:
     void RenewalDateRead(const talvo::TRenewalDateReading &reading);
