@@ -154,6 +154,7 @@ void TAccountPanel::QuotaInfoDone(const TQuotaReading &reading)
             ShowQuota(*reading.quota, cache);
         else
             ShowCachedSpaceGauge(cache);
+        // Either way the texts come from the cache, which a good reading has just written.
         files_->setText(cache.ReadIniCache(QStringLiteral("fichiers")));
         space_->setText(cache.ReadIniCache(QStringLiteral("espace")));
         const QString filesGauge = cache.ReadIniCache(QStringLiteral("gaugefichiers"));
