@@ -70,3 +70,8 @@ if [[ $(id -u) -eq 0 && -n ${TALVO_ACCOUNTS_DIR:-} ]]; then
 else
   echo "progress-window pictures left as they are: they need root and TALVO_ACCOUNTS_DIR" >&2
 fi
+
+# The main window's account panel with the sample account's values, and the
+# two account-state windows that nothing in the program shows.
+cmake --build "$build" --target account_pictures
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/account/account_pictures" "$out"

@@ -5,6 +5,7 @@
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
 #include "dialogs/filter_dates_form.h"
+#include "shell/account_panel.h"
 #include "dialogs/job_dialogs.h"
 #include "dialogs/busy_gauge.h"
 #include "dialogs/info_windows.h"
@@ -121,14 +122,13 @@ void TFormSFTP::BuildControls()
     gauge_->setRange(0, 100);
     gauge_->setValue(0);
     gauge_->setTextVisible(false);
-    refreshLabel_ = Named(new QLabel(central), "OnmoveLabel1");
+    TAccountPanel *panel = BuildAccountPanel(*central);
 
     auto *top = new QHBoxLayout;
     top->addWidget(accounts_, 1);
     top->addWidget(connectButton_);
     top->addWidget(addAccount);
     top->addStretch();
-    top->addWidget(refreshLabel_);
     top->addWidget(quit);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(loadingPanel_, 1);
@@ -138,6 +138,7 @@ void TFormSFTP::BuildControls()
     layout->addLayout(top);
     layout->addWidget(pathEdit_);
     layout->addWidget(views, 1);
+    layout->addWidget(panel);
     layout->addLayout(bottom);
     setCentralWidget(central);
 }
@@ -194,6 +195,7 @@ void TFormSFTP::FormShow()
 {
     UpdateCaptions(*this);
     setWindowTitle(MainWindowCaption());
+    TakeCachedAccount();
     connectButton_->setText(Messages()->strsSeConnecter);
     setFixedSize(746, 474);
     UpdateRestoreItems();
@@ -252,6 +254,7 @@ void TFormSFTP::AccountChosen(int index)
     if (connected_)
         ConnectCommand();
     environment_.activateAccount();
+    TakeCachedAccount();
     if (!connected_)
         ConnectCommand();
 }
@@ -362,6 +365,7 @@ void TFormSFTP::TestEnded(bool connected, const QString &password)
     connected_ = true;
     menus_.notificationConnect->setText(Messages()->strsDeconnecter);
     menus_.notificationConnect->setIcon(MenuImage(TMenuImage::Disconnect));
+    panel_->actualTimer();
 }
 
 void TFormSFTP::StartWorker(const QString &password)

@@ -10,6 +10,7 @@
 #include "options/message_asker.h"
 #include "shell/protection_question.h"
 
+#include "account_state/account_file_fetch.h"
 #include "catalogue/language.h"
 #include "jobs/browser_window.h"
 #include "jobs/date_filter.h"
@@ -33,6 +34,7 @@ class QSplitter;
 
 namespace talvo {
 
+class TAccountPanel;
 class TBrowseView;
 class TBusyGauge;
 class TFolderTreeView;
@@ -135,6 +137,7 @@ public:
     TBusyGauge &BusyGauge() const { return *busy_; }
     TFPasswordForm &PasswordForm() const { return *passwordForm_; }
     TFolderTreeView &Tree() const { return *tree_; }
+    TAccountPanel &AccountPanel() const { return *panel_; }
     TVersionListView &List() const { return *list_; }
 
     // The browsing view's part of the worker's calls; each runs while the
@@ -186,6 +189,10 @@ private:
     // empty when none was chosen.
     QString PickFolder();
 
+    // The account panel (form_sftp_panel.cpp).
+    TAccountPanel *BuildAccountPanel(QWidget &parent);
+    void TakeCachedAccount();
+
     // The browsing view (form_sftp_browse.cpp).
     void BuildBrowseView(QSplitter &views);
     TViewHooks BrowseHooks();
@@ -231,7 +238,9 @@ private:
     QLabel *statusLabel_ = nullptr;
     QProgressBar *gauge_ = nullptr;          // spSkinGauge1
     QLineEdit *pathEdit_ = nullptr;          // spSkinEdit1
-    QLabel *refreshLabel_ = nullptr;         // OnmoveLabel1
+    QLabel *refreshLabel_ = nullptr;         // OnmoveLabel1, the account panel's
+    TAccountPanel *panel_ = nullptr;
+    TAccountLogin cachedAccount_;            // CachedLogin, CachedServer, CachedPassword
     TShellMenus menus_;
     TBusyGauge *busy_ = nullptr;
     TFPasswordForm *passwordForm_ = nullptr;
