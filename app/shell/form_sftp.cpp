@@ -5,6 +5,9 @@
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
 #include "dialogs/job_dialogs.h"
+#include "options/account_tester.h"
+#include "options/add_user_dialog.h"
+#include "options/options_dialog.h"
 #include "shell/busy_gauge.h"
 #include "shell/connection_test.h"
 #include "shell/menu_images.h"
@@ -59,6 +62,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     bridge_ = new TWindowBridge(*this, this);
     SetViewHooks(BrowseHooks());
     protectionQuestion_ = [this] { return AskProtectionPassword(language_); };
+    BuildAccountDialogs();
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
     connect(menus_.connect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);
@@ -81,6 +85,8 @@ TFormSFTP::~TFormSFTP()
     bridge_->Close();
     test_.reset();
     browser_.reset();
+    options_.reset();
+    addUser_.reset();
 }
 
 void TFormSFTP::BuildControls()
@@ -90,6 +96,7 @@ void TFormSFTP::BuildControls()
     connectButton_ = Named(new QPushButton(central), "spSkinButton1");
     auto *addAccount = Named(new QPushButton(central), "spSkinButtonLabel3");
     addAccount->setFlat(true);
+    connect(addAccount, &QPushButton::clicked, this, &TFormSFTP::AddAccountCommand);
     auto *quit = Named(new QPushButton(central), "spSkinButton4");
     connect(quit, &QPushButton::clicked, this, &TFormSFTP::QuitCommand);
     pathEdit_ = Named(new QLineEdit(central), "spSkinEdit1");
@@ -163,6 +170,8 @@ void TFormSFTP::Retranslate()
     RetranslateWindow(*this, MainWindowTables(), language_);
     passwordForm_->Retranslate(language_);
     jobDialogs_->Retranslate(language_);
+    options_->Retranslate(language_);
+    addUser_->Retranslate(language_);
 }
 
 TLangLookup TFormSFTP::Lang() const
@@ -191,8 +200,13 @@ void TFormSFTP::FormShow()
         font.setPointSize(7);
         refreshLabel_->setFont(font);
     }
-    if (!firstPaintDone_)
-        QMetaObject::invokeMethod(this, &TFormSFTP::StartupHide, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TFormSFTP::AfterShow, Qt::QueuedConnection);
+}
+
+void TFormSFTP::AfterShow()
+{
+    AskFirstAccount();
+    StartupHide();
 }
 
 void TFormSFTP::StartupHide()
@@ -245,24 +259,21 @@ void TFormSFTP::AccountChosen(int index)
         ConnectCommand();
 }
 
-void TFormSFTP::SettingsCommand()
-{
-    if (!MayShowHidden())
-        return;
-    if (connected_)
-        ConnectCommand();
-}
-
 void TFormSFTP::QuitCommand()
 {
     environment_.saveAccounts();
+    EndProgram();
+}
+
+void TFormSFTP::EndProgram()
+{
     bridge_->Close();
     test_.reset();
     if (browser_) {
         browser_->Terminate();
         browser_->wait(QDeadlineTimer(kQuitWaitMs));
     }
-    QApplication::quit();
+    emit ProgramEnds();
 }
 
 void TFormSFTP::ConnectCommand()

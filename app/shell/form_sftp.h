@@ -39,7 +39,11 @@ class TIconImages;
 class TVersionListView;
 struct TBrowseContext;
 struct TJobDoneOutcome;
+class TAccountTester;
 class TConnectionTest;
+class TFAddUser;
+class TOptions;
+struct TNewAccount;
 class TFPasswordForm;
 class TJobDialogs;
 class TLanguageMenu;
@@ -90,8 +94,12 @@ public:
     // The account list's choice: made active and saved; a connection of the
     // previous account ends, and a window that was disconnected connects.
     void AccountChosen(int index);
-    // "Paramètres": a connection ends first (the settings dialog is a window of its own).
+    // "Paramètres": a connection ends first, then the settings dialog shows
+    // the documents, non-modal.
     void SettingsCommand();
+    // "Ajouter un compte": an account added joins both account lists; the
+    // active account stays.
+    void AddAccountCommand();
 
     // The common start of the restore, delete and upload jobs: the window
     // waits for the job's completion step and the progress window follows
@@ -109,6 +117,8 @@ public:
     TBusyGauge &BusyGauge() const { return *busy_; }
     TFPasswordForm &PasswordForm() const { return *passwordForm_; }
     TFolderTreeView &Tree() const { return *tree_; }
+    TOptions &OptionsDialog() const { return *options_; }
+    TFAddUser &AddUserDialog() const { return *addUser_; }
     TVersionListView &List() const { return *list_; }
 
     // The browsing view's part of the worker's calls; each runs while the
@@ -130,6 +140,8 @@ signals:
     void ListingShown();
     // BrowserTerminate has run: the window is disconnected.
     void WorkerEnded();
+    // The program is to end (the entry quits the application on it).
+    void ProgramEnds();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -140,7 +152,10 @@ private:
     void ChooseStartLanguage();
     void FillAccounts();
     void FormShow();
+    void AfterShow();
     void StartupHide();
+    // Stops the worker with a bounded wait and ends the program.
+    void EndProgram();
     void Disconnect();
     void TestPassword(const QString &password);
     void TestEnded(bool connected, const QString &password);
@@ -152,6 +167,14 @@ private:
     // False when the window is hidden and the protection question was not passed.
     bool MayShowHidden();
     TLangLookup Lang() const;
+
+    // The account dialogs (form_sftp_accounts.cpp).
+    void BuildAccountDialogs();
+    std::optional<TNewAccount> AskNewAccount();
+    void AskFirstAccount();
+    void FirstAccountAnswered(int result);
+    void AccountAdded(int result);
+    void ActivateDialogsAccount();
 
     // The browsing view (form_sftp_browse.cpp).
     void BuildBrowseView(QSplitter &views);
@@ -205,6 +228,11 @@ private:
     TViewHooks view_;
     TPasswordQuestion protectionQuestion_;
     QTimer endOfTask_; // Timer2
+    // Top-level windows of their own: no parent, so the main window's
+    // translation never reaches their controls of the same names.
+    std::unique_ptr<TAccountTester> tester_;
+    std::unique_ptr<TFAddUser> addUser_;
+    std::unique_ptr<TOptions> options_;
     // The models outlive the widgets that show them: the widgets are
     // declared after them, so they go first.
     std::unique_ptr<TBrowseView> browse_;

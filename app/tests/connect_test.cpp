@@ -78,12 +78,7 @@ private slots:
     void init()
     {
         fixture_ = std::make_unique<TShellFixture>();
-        const TTestServers &servers = peers_->Servers();
-        fixture_->settings->Set_login(QString::fromStdString(servers.user));
-        fixture_->accounts->Get_Users().Get_User(0).Set_login(QString::fromStdString(servers.user));
-        fixture_->settings->Set_Port(servers.sftpPort);
-        fixture_->settings->Set_PWDSaved(true);
-        fixture_->settings->Set_motdepasseserveur(QString::fromStdString(servers.password));
+        fixture_->UseServer(peers_->Servers());
     }
 
     void savedPassword_connectsListsAndDisconnects()
@@ -202,6 +197,23 @@ private slots:
         QCOMPARE(other.Get_motdepasseserveur(), QStringLiteral("other's"));
         QVERIFY(!other.Get_PWDSaved());
         QCOMPARE(fixture_->saves, 1);
+    }
+
+    // The notification menu's "Quitter" saves the accounts and has the
+    // worker stopped before the program is told to end.
+    void quitWhileConnected_savesAndStopsTheWorker()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QVERIFY(window.Connected());
+        QSignalSpy ending(&window, &TFormSFTP::ProgramEnds);
+        window.Menus().notificationQuit->trigger();
+        QCOMPARE(ending.size(), 1);
+        QCOMPARE(fixture_->saves, 1);
+        QVERIFY(window.Browser()->isFinished());
     }
 
 private:
