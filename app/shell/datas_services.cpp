@@ -9,6 +9,7 @@
 #endif
 
 #include <QDir>
+#include <QSslCertificate>
 
 #include <memory>
 
@@ -16,10 +17,22 @@ namespace talvo {
 
 namespace {
 
+// The authorities trusted for the service's web interface beside the
+// system's: the per-user value "Service/WebAuthorities" names a file of PEM
+// certificates (a throwaway configuration names the test service's CA).
+WebClientOptions LookupWebOptions(const RegistryStore &store)
+{
+    WebClientOptions options;
+    if (const auto authorities = store.Read(QStringLiteral("Service/WebAuthorities")))
+        options.extraAuthorities = QSslCertificate::fromPath(*authorities);
+    return options;
+}
+
 std::unique_ptr<ServerLookup> NewLookup(TDatas &datas)
 {
-    return std::make_unique<ServerLookup>(ServiceEndpoint::Load(RegistryStore(RegistryStore::DefaultPath())),
-                                          WebClientOptions{}, datas.XMLConfig(), datas.XMLConfMult());
+    const RegistryStore store(RegistryStore::DefaultPath());
+    return std::make_unique<ServerLookup>(ServiceEndpoint::Load(store), LookupWebOptions(store), datas.XMLConfig(),
+                                          datas.XMLConfMult());
 }
 
 // One lookup of each kind at a time: a new start replaces (and so abandons)

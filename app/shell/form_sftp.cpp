@@ -62,6 +62,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     bridge_ = new TWindowBridge(*this, this);
     SetViewHooks(BrowseHooks());
     protectionQuestion_ = [this] { return AskProtectionPassword(language_); };
+    screenDpi_ = [this] { return logicalDpiX(); };
     BuildAccountDialogs();
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
@@ -195,7 +196,7 @@ void TFormSFTP::FormShow()
     const bool rowSelected = !list_->SelectedRows().empty();
     for (QAction *item : menus_.restoreItems)
         item->setEnabled(rowSelected);
-    if (logicalDpiX() == 120) {
+    if (screenDpi_() == 120) {
         QFont font = refreshLabel_->font();
         font.setPointSize(7);
         refreshLabel_->setFont(font);

@@ -91,6 +91,8 @@ public:
     bool ShowHiddenWindow();
     // Tests answer the protection question in place of the user.
     void SetProtectionQuestion(TPasswordQuestion ask) { protectionQuestion_ = std::move(ask); }
+    // The screen's pixels per logical inch, read at each show; tests put their own.
+    void SetScreenDpi(std::function<int()> dpi) { screenDpi_ = std::move(dpi); }
     // The account list's choice: made active and saved; a connection of the
     // previous account ends, and a window that was disconnected connects.
     void AccountChosen(int index);
@@ -227,6 +229,7 @@ private:
     TDateFilterBoard dateFilter_;
     TViewHooks view_;
     TPasswordQuestion protectionQuestion_;
+    std::function<int()> screenDpi_;
     QTimer endOfTask_; // Timer2
     // Top-level windows of their own: no parent, so the main window's
     // translation never reaches their controls of the same names.

@@ -9,6 +9,9 @@
 #include "shell/password_form.h"
 
 #include "catalogue/global_messages.h"
+#include "fake_service_web.h"
+#include "lookup/server_lookup.h"
+#include "test_authority.h"
 #include "test_peers.h"
 
 #include <QCheckBox>
@@ -19,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <unistd.h>
+
+#include <algorithm>
 
 using namespace talvo;
 using namespace talvo::testing_support;
@@ -149,6 +154,37 @@ private slots:
         QCOMPARE(tested.at(0).at(0).toBool(), true);
         QCOMPARE(fixture_->lookups, 1);
         QCOMPARE(fixture_->settings->Get_AttemptsMax(), 3);
+        QVERIFY(window.Connected());
+    }
+
+    // The same through the real lookup and the fake web interface: one
+    // post, whose reply names the loopback server, then connected.
+    void wrongServer_realLookupAnswersThenConnected()
+    {
+        const TestAuthority authority(QStringLiteral("talvo test CA"));
+        FakeServiceWeb service(authority.IssueServerIdentity());
+        service.SetPostAnswer({200, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<reponse><serveur>127.0.0.1</serveur><etat>AC</etat></reponse>\n"});
+        fixture_->settings->Set_server(QStringLiteral("127.0.0.2"));
+        TShellEnvironment environment = fixture_->Environment();
+        auto running = std::make_shared<std::unique_ptr<ServerLookup>>();
+        environment.lookupServer = [this, running, &service, &authority](auto done) {
+            *running = std::make_unique<ServerLookup>(ServiceEndpoint{service.WebRoot(), QStringLiteral("TESTKEY1")},
+                                                      WebClientOptions{{authority.Certificate()}},
+                                                      fixture_->settings, fixture_->accounts);
+            (*running)->Start(std::move(done));
+        };
+        TFormSFTP window(std::move(environment), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QCOMPARE(tested.at(0).at(0).toBool(), true);
+        const auto posts = std::count_if(service.Requests().begin(), service.Requests().end(),
+                                         [](const FakeServiceWeb::Request &request) { return request.method == "POST"; });
+        QCOMPARE(int(posts), 1);
+        QCOMPARE(fixture_->settings->Get_server(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(fixture_->sessions, 3); // two attempts, then the worker's session
         QVERIFY(window.Connected());
     }
 
