@@ -22,7 +22,6 @@
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -70,6 +70,7 @@ private slots:
     void firstShowWithoutPin_addsAndActivates();
     void firstShowWithoutPin_refusal_data();
     void firstShowWithoutPin_refusal();
+    void minimisedStartWithoutPin_asksThenHides();
     void addAccount_joinsBothListsKeepsTheActive();
     void settingsCommand_whileConnectedDisconnectsAndShowsTheDocuments();
     void settingsDelete_ofTheActiveAccountFollowsInTheMainList();
@@ -164,6 +165,17 @@ void AccountWindowTest::firstShowWithoutPin_refusal()
     QCOMPARE(!ending.isEmpty(), ends);
     QCOMPARE(fixture.accounts->Get_Users().Count(), 2);
     QCOMPARE(fixture.saves, 0);
+}
+
+// "-min" hides the window at start, but the account is still asked for.
+void AccountWindowTest::minimisedStartWithoutPin_asksThenHides()
+{
+    TShellFixture fixture;
+    fixture.settings->Set_motdepassecryptage(QString());
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer"), QStringLiteral("-min")});
+    window.show();
+    QTRY_VERIFY(!window.Shown());
+    QVERIFY(window.AddUserDialog().isVisible());
 }
 
 void AccountWindowTest::addAccount_joinsBothListsKeepsTheActive()
