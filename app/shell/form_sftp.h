@@ -7,6 +7,7 @@
 // by TWindowBridge.
 
 #include "environment/shell_environment.h"
+#include "options/account_check.h"
 #include "shell/protection_question.h"
 
 #include "catalogue/language.h"
@@ -172,6 +173,7 @@ private:
 
     // The account dialogs (form_sftp_accounts.cpp).
     void BuildAccountDialogs();
+    TAccountTest TestService(std::unique_ptr<TAccountTester> &tester);
     std::optional<TNewAccount> AskNewAccount();
     void AskFirstAccount();
     void FirstAccountAnswered(int result);
@@ -233,7 +235,8 @@ private:
     QTimer endOfTask_; // Timer2
     // Top-level windows of their own: no parent, so the main window's
     // translation never reaches their controls of the same names.
-    std::unique_ptr<TAccountTester> tester_;
+    std::unique_ptr<TAccountTester> addUserTester_;
+    std::unique_ptr<TAccountTester> optionsTester_;
     std::unique_ptr<TFAddUser> addUser_;
     std::unique_ptr<TOptions> options_;
     // The models outlive the widgets that show them: the widgets are

@@ -14,30 +14,35 @@
 
 namespace talvo {
 
-void TFormSFTP::BuildAccountDialogs()
+// Each test gets a tester of its own, so its log speaks the language of its
+// start; a dialog's new tester drops the result of that dialog's previous
+// test, which the dialog drops anyway once a newer one has started.
+TAccountTest TFormSFTP::TestService(std::unique_ptr<TAccountTester> &tester)
 {
-    // Each test gets a tester of its own, so its log speaks the language of
-    // its start; a tester replaced drops the result of its test, which the
-    // dialogs drop anyway once a newer test has started.
-    TAccountTest test = [this](const TTestRequest &request, std::function<void(const TTestResult &)> done) {
+    return [this, &tester](const TTestRequest &request, std::function<void(const TTestResult &)> done) {
         auto session = [this] {
             TSessionContext context = environment_.sessionContext();
             context.settings = SessionSettingsFrom(*environment_.settings);
             return context;
         };
-        tester_ = std::make_unique<TAccountTester>(session, Lang());
-        tester_->Start(request, std::move(done));
+        tester = std::make_unique<TAccountTester>(session, Lang());
+        tester->Start(request, std::move(done));
     };
+}
+
+void TFormSFTP::BuildAccountDialogs()
+{
     const ServerNaming naming = environment_.settings->ServerNames();
-    addUser_ = std::make_unique<TFAddUser>(TAddUserServices{environment_.accounts, environment_.lookupLogin, test,
+    addUser_ = std::make_unique<TFAddUser>(TAddUserServices{environment_.accounts, environment_.lookupLogin,
+                                                            TestService(addUserTester_),
                                                             [this] { return accounts_->count() > 0; },
                                                             [this] { EndProgram(); }, naming});
     addUser_->setWindowModality(Qt::ApplicationModal);
     options_ = std::make_unique<TOptions>(TOptionsServices{
         environment_.settings, environment_.accounts, environment_.saveAccounts,
         [this] { ActivateDialogsAccount(); }, [this] { return AskNewAccount(); },
-        [this](const QString &) { FillAccounts(); },
-        [this](int index) { accounts_->removeItem(index); }, naming, environment_.lookupLogin, test});
+        [this](const QString &) { FillAccounts(); }, [this](int index) { accounts_->removeItem(index); }, naming,
+        environment_.lookupLogin, TestService(optionsTester_)});
 }
 
 std::optional<TNewAccount> TFormSFTP::AskNewAccount()
