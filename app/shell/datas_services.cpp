@@ -17,17 +17,6 @@ namespace talvo {
 
 namespace {
 
-// The authorities trusted for the service's web interface beside the
-// system's: the per-user value "Service/WebAuthorities" names a file of PEM
-// certificates (a throwaway configuration names the test service's CA).
-WebClientOptions LookupWebOptions(const RegistryStore &store)
-{
-    WebClientOptions options;
-    if (const auto authorities = store.Read(QStringLiteral("Service/WebAuthorities")))
-        options.extraAuthorities = QSslCertificate::fromPath(*authorities);
-    return options;
-}
-
 std::unique_ptr<ServerLookup> NewLookup(TDatas &datas)
 {
     const RegistryStore store(RegistryStore::DefaultPath());
@@ -65,6 +54,14 @@ TJobTable ProgramJobs()
 }
 
 } // namespace
+
+WebClientOptions LookupWebOptions(const RegistryStore &store)
+{
+    WebClientOptions options;
+    if (const auto authorities = store.Read(QStringLiteral("Service/WebAuthorities")))
+        options.extraAuthorities = QSslCertificate::fromPath(*authorities);
+    return options;
+}
 
 TShellEnvironment DatasEnvironment(TDatas &datas, const TProgramFolders &folders)
 {
