@@ -7,7 +7,6 @@
 #include "options/add_user_dialog.h"
 #include "options/options_dialog.h"
 
-#include "catalogue/catalogue_tables.h"
 #include "session/session_settings.h"
 
 #include <QComboBox>
