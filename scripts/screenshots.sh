@@ -41,6 +41,16 @@ for language in fr_FR en_US; do
   echo "$picture"
 done
 
+# The notification icon under a notification area: a click shows the hidden
+# window, a right click opens the menu (scripts/tray-check.sh checks both).
+for language in fr_FR en_US; do
+  picture=$out/tray-menu-${language%_*}.png
+  rm -rf "$scratch/config" "$scratch/data"
+  LC_ALL=$language.UTF-8 LANG=$language.UTF-8 XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
+    xvfb-run -a -s "-screen 0 1024x768x24" scripts/tray-check.sh "$build/app/talvo-explorer" "$picture"
+  echo "$picture"
+done
+
 # The settings dialog (each panel) and the add-account dialog, drawn by a
 # small program over a sample accounts document.
 cmake --build "$build" --target talvo-dialog-pictures

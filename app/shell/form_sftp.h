@@ -7,6 +7,7 @@
 // by TWindowBridge.
 
 #include "environment/shell_environment.h"
+#include "shell/protection_question.h"
 
 #include "catalogue/language.h"
 #include "jobs/browser_window.h"
@@ -40,6 +41,8 @@ struct TBrowseContext;
 struct TJobDoneOutcome;
 class TConnectionTest;
 class TFPasswordForm;
+class TSxIconList;
+class TSxTrayIcon;
 class TJobDialogs;
 class TLanguageMenu;
 class TWindowBridge;
@@ -77,8 +80,13 @@ public:
     // The language items: switches every window and keeps the code in the
     // working settings (not saved).
     void ChooseLanguage(Language language);
-    // Hides (here: minimises) or shows the window, as the notification item does.
+    // Hides or shows the window, as the notification item does.
     void ToggleShown();
+    // A click on the notification icon: a hidden window comes back once the
+    // protection password, when one is stored, has been typed.
+    void TrayIconClick();
+    // How the protection password is asked; the window's own dialog unless set.
+    void SetProtectionQuestion(TPasswordQuestion question) { protectionQuestion_ = std::move(question); }
     // The account list's choice: made active and saved; a connection of the
     // previous account ends, and a window that was disconnected connects.
     void AccountChosen(int index);
@@ -101,6 +109,8 @@ public:
     TFPasswordForm &PasswordForm() const { return *passwordForm_; }
     TFolderTreeView &Tree() const { return *tree_; }
     TVersionListView &List() const { return *list_; }
+    TSxTrayIcon &TrayIcon() const { return *trayIcon_; }
+    const TSxIconList &IconList() const { return *iconList_; }
 
     // The browsing view's part of the worker's calls; each runs while the
     // worker waits. The window sets them to its own browsing view; a test
@@ -125,6 +135,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void BuildControls();
@@ -140,6 +151,10 @@ private:
     void Retranslate();
     void ShowBox(TMessageKind kind, const QString &text);
     void SetShown(bool shown);
+    // The notification icon (form_sftp_tray.cpp).
+    void BuildTray();
+    void ShowTrayConnected(bool connected);
+    void LogMinimisedOnce();
     TLangLookup Lang() const;
 
     // The browsing view (form_sftp_browse.cpp).
@@ -187,6 +202,10 @@ private:
     TFPasswordForm *passwordForm_ = nullptr;
     TJobDialogs *jobDialogs_ = nullptr;
     TWindowBridge *bridge_ = nullptr;
+    TSxTrayIcon *trayIcon_ = nullptr;        // trayicon
+    TSxIconList *iconList_ = nullptr;        // IconList
+    TPasswordQuestion protectionQuestion_;
+    bool minimisedLogged_ = false;
 
     std::unique_ptr<TConnectionTest> test_;
     std::unique_ptr<TBrowserSFTP> browser_;
