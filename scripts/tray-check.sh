@@ -29,9 +29,12 @@ new_window() { comm -13 <(echo "$1") <(shown_windows) | grep -m 1 .; }
 
 # Bottom right, away from the window, which shows at the top left without a
 # window manager.
-trayer --SetDockType true --edge bottom --align right --widthtype request --height 32 \
-  --transparent false --tint 0xd8d8d8 &
-tray=$!
+start_area() {
+  trayer --SetDockType true --edge bottom --align right --widthtype request --height 32 \
+    --transparent false --tint 0xd8d8d8 &
+  tray=$!
+}
+start_area
 "$program" -min &
 pid=$!
 trap 'kill "$pid" "$tray" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
@@ -56,3 +59,12 @@ echo "tray-check: a right click opened the menu (${WIDTH}x${HEIGHT} at $X,$Y)"
 # From the menu's top left corner to the screen's bottom right, icon included.
 left=$((X > 8 ? X - 8 : 0)) top=$((Y > 8 ? Y - 8 : 0))
 xwd -root -silent | convert xwd:- -crop "+${left}+${top}" +repage "$picture"
+
+# The notification area restarts (as after a crash of the desktop's panel):
+# the icon comes back by itself.
+xdotool key Escape
+kill "$tray"
+wait "$tray" 2>/dev/null || true
+start_area
+wait_for icon_docked
+echo "tray-check: the icon came back in a restarted notification area"

@@ -13,6 +13,7 @@ constexpr qreal kUnits = 32;
 QPainterPath Cloud()
 {
     QPainterPath cloud;
+    cloud.setFillRule(Qt::WindingFill); // the overlaps are cloud too, not holes
     cloud.addEllipse(QRectF(3, 12, 12, 12));
     cloud.addEllipse(QRectF(9, 5, 15, 15));
     cloud.addEllipse(QRectF(18, 11, 12, 12));

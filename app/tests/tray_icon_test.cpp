@@ -162,6 +162,15 @@ private slots:
         QCOMPARE(Picture(tray.Icon()), expected);
     }
 
+    // Where the cloud's round parts overlap the cloud is whole, not a hole.
+    void pictures_cloudIsWhole()
+    {
+        const QPoint overlap(12, 11);
+        for (TConnectionPicture state : {TConnectionPicture::Disconnected, TConnectionPicture::Connected})
+            QCOMPARE(qAlpha(ConnectionPicture(state, 32).toImage().pixel(overlap)), 255);
+        QCOMPARE(QColor(Picture(ProgramIcon()).pixel(overlap + QPoint(0, 2))), QColor(Qt::white));
+    }
+
     void programIcon_hasEverySize()
     {
         const QIcon icon = ProgramIcon();
