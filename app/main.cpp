@@ -8,6 +8,7 @@
 #include "datamodule/datas.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 
 namespace {
@@ -32,12 +33,14 @@ int main(int argc, char *argv[])
     const talvo::TProgramFolders folders{dataEnvironment.besideProgramFolder, dataEnvironment.userDataFolder,
                                          privateTemp.path()};
     talvo::TDatas datas(std::move(dataEnvironment));
-    // Without the notification icon a hidden window could be brought back
+    // Without a notification area a hidden window could be brought back
     // from the task bar without any question: the protection password is
-    // asked before the window exists, and a wrong one ends the program.
+    // asked before the window exists, and a wrong one ends the program. With
+    // one, every way back to the hidden window asks (ShowHiddenWindow).
     const talvo::IXMLConfigType &settings = datas.XMLConfig();
     const auto language = talvo::LanguageFromCode(settings->Get_langue()).value_or(talvo::Language::Francais);
-    if (!talvo::ProtectionPassed(*settings, [language] { return talvo::AskProtectionPassword(language); }))
+    if (!QSystemTrayIcon::isSystemTrayAvailable() &&
+        !talvo::ProtectionPassed(*settings, [language] { return talvo::AskProtectionPassword(language); }))
         return 0;
     talvo::TFormSFTP window(talvo::DatasEnvironment(datas, folders), QCoreApplication::arguments());
     window.show();

@@ -1,14 +1,20 @@
 // Showing a folder of 20,000 versions in the browsing view: the completion
 // step groups the listing, fills the list model and sorts it by name, then
 // the user sorts it by size (goal: under 200 ms for the listing shown).
+// ShowListingInTheList adds what the window does around the step for a
+// listing this long: the list widget stops repainting, the step runs, the
+// list is sorted again and painted once (on the offscreen platform).
 //
 // Arg: the versions per file name (1: 20,000 files; 4: 5,000 files of 4
 // versions each).
 
 #include "browse/browse_view.h"
+#include "browse/version_list_view.h"
 #include "dates/date_time.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include <memory>
 #include <string>
@@ -78,6 +84,47 @@ void ShowListing(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(ShowListing)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The widgets need an application; no display is needed offscreen.
+void NeedApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_browse_listing";
+    static char *argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+}
+
+void ShowListingInTheList(benchmark::State &state)
+{
+    NeedApplication();
+    const TRemoteListing listing = Listing(int(state.range(0)));
+    const TBrowseContext context = Context();
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<TBrowseView>();
+        auto list = std::make_unique<TVersionListView>(view->Sorted());
+        list->resize(560, 360);
+        list->show();
+        ShowRoot(*view, context);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        list->setUpdatesEnabled(false);
+        rows = ShowFolder(*view, listing, context);
+        view->Sorted().Resort();
+        list->setUpdatesEnabled(true);
+        list->ShowSortIndicator();
+        list->repaint();
+        state.PauseTiming();
+        list.reset();
+        view.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(ShowListingInTheList)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void SortBySize(benchmark::State &state)
 {

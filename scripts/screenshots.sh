@@ -56,9 +56,18 @@ done
 cmake --build "$build" --target talvo-dialog-pictures
 for code in FRA ENG; do
   xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/options/talvo-dialog-pictures" "$out" "$code"
-  ls "$out"/*-"${code,,}".png
+  lower=${code,,}
+  ls "$out"/*-"${lower:0:2}".png
 done
 
 # The job dialogs, each drawn on its own (a virtual display has no window
 # manager, so their captions are not in the pictures).
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/dialogs/dialog_pictures" "$out"
+
+# The first-run wizard and the sign-up form, drawn by a small program; the
+# wizard's texts stay French in both pictures.
+cmake --build "$build" --target talvo-firstrun-pictures
+for code in FRA ENG; do
+  xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/firstrun/talvo-firstrun-pictures" "$out" "$code"
+done
+ls "$out"/wizard-*.png "$out"/sign-up-*.png

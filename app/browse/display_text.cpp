@@ -25,6 +25,23 @@ QString LongTimeFormat(const QLocale &locale)
     return kept.simplified();
 }
 
+// The item views lay a line or paragraph separator out as a line break, and
+// the bidirectional embeddings, overrides and isolates (U+202A to U+202E,
+// U+2066 to U+2069) reorder what follows them.
+bool IsHidden(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        break;
+    }
+    const char16_t code = c.unicode();
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 } // namespace
 
 QString RemoteNameText(std::string_view bytes)
@@ -36,7 +53,7 @@ QString VisibleName(const QString &text)
 {
     QString visible = text;
     for (QChar &c : visible)
-        if (c.category() == QChar::Other_Control)
+        if (IsHidden(c))
             c = kReplacement;
     return visible;
 }

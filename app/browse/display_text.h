@@ -16,8 +16,10 @@ namespace talvo {
 // path built here matches the one the worker reports once inside it.
 QString RemoteNameText(std::string_view bytes);
 
-// The text with every control character shown as U+FFFD, so that a name
-// holding a line break or an escape stays one line of the list.
+// The text with every control character, line or paragraph separator and
+// explicit bidirectional override shown as U+FFFD, so that a name holding a
+// line break or an escape stays one line of the list, and no name reorders
+// the characters shown after its own.
 QString VisibleName(const QString &text);
 
 // The locale's short date and long time (without a time-zone name).

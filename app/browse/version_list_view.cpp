@@ -1,6 +1,7 @@
 #include "browse/version_list_view.h"
 
 #include <QHeaderView>
+#include <QMenu>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,10 @@ namespace talvo {
 namespace {
 
 constexpr std::array kColumnWidths{250, 90, 130, 60};
+// The icon styles' cells: the list style as wide as the report's name column.
+constexpr int kLargeCellWidth = 110;
+constexpr int kListCellWidth = kColumnWidths[0];
+constexpr int kCellMargin = 6;
 
 } // namespace
 
@@ -52,6 +57,7 @@ void TVersionListView::SetUpReport()
 void TVersionListView::SetUpIcons()
 {
     icons_.setUniformItemSizes(true);
+    icons_.setItemDelegate(&cells_);
     icons_.setResizeMode(QListView::Adjust);
     icons_.setWordWrap(false);
 }
@@ -69,7 +75,22 @@ void TVersionListView::SetViewStyle(TViewStyle style)
     icons_.setFlow(large ? QListView::LeftToRight : QListView::TopToBottom);
     icons_.setWrapping(true);
     icons_.setIconSize(large ? QSize(32, 32) : QSize(16, 16));
+    const QSize cell = CellSize(style);
+    cells_.SetCell(cell);
+    icons_.setGridSize(cell);
     setCurrentWidget(&icons_);
+}
+
+// Every cell of the two icon styles has one size, whatever its name: a long
+// name is cut short with an ellipsis instead of widening every cell (a
+// single name of a few hundred letters would push every picture out of
+// sight), and a file type without a picture does not flatten them.
+QSize TVersionListView::CellSize(TViewStyle style) const
+{
+    const int line = icons_.fontMetrics().height();
+    if (style == TViewStyle::LargeIcons)
+        return {kLargeCellWidth, 32 + line + kCellMargin};
+    return {kListCellWidth, std::max(16, line) + kCellMargin};
 }
 
 QAbstractItemView *TVersionListView::CurrentView()
@@ -95,6 +116,32 @@ void TVersionListView::ShowSortIndicator()
 {
     report_.horizontalHeader()->setSortIndicator(
         model_.SortColumn(), model_.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TVersionListView::AttachPopupMenu(QMenu &menu)
+{
+    for (QAbstractItemView *view : std::array<QAbstractItemView *, 2>{&report_, &icons_}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, &menu,
+                [view, &menu](const QPoint &place) { menu.popup(view->viewport()->mapToGlobal(place)); });
+    }
+    menu.addSeparator();
+    AddStyleItem(menu, "Icnes1", TViewStyle::LargeIcons);
+    AddStyleItem(menu, "Liste1", TViewStyle::List);
+    AddStyleItem(menu, "Dtails1", TViewStyle::Report);
+}
+
+void TVersionListView::AddStyleItem(QMenu &menu, const char *name, TViewStyle style)
+{
+    QAction *item = menu.addAction(QLatin1String(name));
+    item->setObjectName(QLatin1String(name));
+    item->setCheckable(true);
+    item->setChecked(style == style_);
+    styleItems_.addAction(item);
+    connect(item, &QAction::toggled, this, [this, style](bool marked) {
+        if (marked)
+            SetViewStyle(style);
+    });
 }
 
 void TVersionListView::ColumnClicked(int column)

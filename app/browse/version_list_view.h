@@ -3,12 +3,18 @@
 // styles, large icons, list and report (columns with grid lines, whole-row
 // selection), sharing one selection. Labels are never edited. A click on a
 // column header sorts by it; a double-click asks the window to open the row.
+// The window's pop-up menu of the list opens on a right-click and carries
+// the three styles as exclusive items, the report style marked at start.
 
+#include "browse/fixed_cell_delegate.h"
 #include "browse/version_sort_proxy.h"
 
+#include <QActionGroup>
 #include <QListView>
 #include <QStackedWidget>
 #include <QTableView>
+
+class QMenu;
 
 namespace talvo {
 
@@ -28,6 +34,9 @@ public:
     std::vector<const TSmall *> SelectedRows() const;
     // The header's arrow after the model was sorted elsewhere.
     void ShowSortIndicator();
+    // Shows `menu` on a right-click and adds the style items "Icnes1",
+    // "Liste1" and "Dtails1" to it.
+    void AttachPopupMenu(QMenu &menu);
 
 signals:
     void RowOpened(const QModelIndex &proxyIndex);
@@ -36,11 +45,16 @@ private:
     void SetUpReport();
     void SetUpIcons();
     void ColumnClicked(int column);
+    QSize CellSize(TViewStyle style) const;
+    void AddStyleItem(QMenu &menu, const char *name, TViewStyle style);
 
     TVersionSortProxy &model_;
+    // Declared before the views, which use it until they go.
+    TFixedCellDelegate cells_;
     QTableView report_;
     QListView icons_;
     TViewStyle style_ = TViewStyle::Report;
+    QActionGroup styleItems_{this};
 };
 
 } // namespace talvo

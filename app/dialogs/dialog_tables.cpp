@@ -28,4 +28,22 @@ const TranslationTable &NewPinFormTable()
     return table;
 }
 
+const TranslationTable &EnCoursFormTable()
+{
+    static const TranslationTable table = LoadTable(QStringLiteral(":/dialogs/en_cours_form.tsv"));
+    return table;
+}
+
+const TranslationTable &LogFormTable()
+{
+    static const TranslationTable table = LoadTable(QStringLiteral(":/dialogs/log_form.tsv"));
+    return table;
+}
+
+const TranslationTable &AProposFormTable()
+{
+    static const TranslationTable table = LoadTable(QStringLiteral(":/dialogs/apropos_form.tsv"));
+    return table;
+}
+
 } // namespace talvo

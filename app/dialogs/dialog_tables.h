@@ -10,5 +10,8 @@ const TranslationTable &ConfSupprFormTable();
 // Stays in French: the wrong-PIN dialog does not follow the language switch.
 const TranslationTable &ErreurPinDlgTable();
 const TranslationTable &NewPinFormTable();
+const TranslationTable &EnCoursFormTable();
+const TranslationTable &LogFormTable();
+const TranslationTable &AProposFormTable();
 
 } // namespace talvo

@@ -16,6 +16,8 @@ struct TTestRequest {
     QString login;
     QString server; // the short name; the service domain is added by the test
     QString password;
+    // One attempt, or as many as the settings say with their waits between.
+    bool oneAttempt = true;
 };
 
 struct TTestResult {

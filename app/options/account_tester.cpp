@@ -22,7 +22,8 @@ TTestResult RunTest(TSessionContext context, const TLangLookup &lang, const TTes
     TTestResult result;
     if (!context.settings)
         return result;
-    context.settings->attemptsMax = 0; // one attempt: a test never waits between attempts
+    if (request.oneAttempt)
+        context.settings->attemptsMax = 0;
     const QString host = context.settings->serverNaming.Address(request.server);
     TSFTPTool tool(&stop, lang, std::move(context));
     result.connected = tool.Connect(host, request.login, request.password, 0) == 0;

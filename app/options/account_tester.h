@@ -1,6 +1,6 @@
 #pragma once
-// The connection test of an account being added or edited: one attempt, on a
-// thread of its own with its own session and a snapshot of the settings, so
+// The connection test of an account being added or edited: one attempt or
+// the configured ones (TTestRequest), on a thread of its own with its own session and a snapshot of the settings, so
 // the window never waits on the network and the test never writes settings.
 // Destroying the tester tells a running test to stop; its result is dropped.
 

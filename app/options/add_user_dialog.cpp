@@ -1,6 +1,10 @@
 #include "options/add_user_dialog.h"
 
 #include "options/options_tables.h"
+#include "options/test_report.h"
+
+#include "dialogs/en_cours_form.h"
+#include "dialogs/info_windows.h"
 
 #include "catalogue/catalogue_tables.h"
 #include "translation/window_translator.h"
@@ -44,7 +48,7 @@ constexpr char kMissingField[] = "Un champ obligatoire (login ou serveur) est ma
 
 TFAddUser::TFAddUser(TAddUserServices services, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), services_(std::move(services)),
-      ask_(ModalBoxes(this, [this] { return language_; }))
+      ask_(ModalBoxes(this, [this] { return language_; })), windows_(new TInfoWindows(*this))
 {
     setObjectName(QStringLiteral("FAddUser"));
     auto *form = new QFormLayout;
@@ -83,6 +87,7 @@ void TFAddUser::Retranslate(Language language)
 {
     language_ = language;
     RetranslateWindow(*this, {&AddUserTable()}, language);
+    windows_->Retranslate(language);
 }
 
 void TFAddUser::showEvent(QShowEvent *event)
@@ -148,6 +153,10 @@ void TFAddUser::LookupEnded(int testNumber, const LookupOutcome &outcome)
         return;
     }
     setCursor(Qt::WaitCursor);
+    windows_->Waiting().StartWaiting(*this, [this, testNumber] {
+        if (testNumber == testNumber_)
+            DropTest();
+    });
     QPointer<TFAddUser> self(this);
     services_.test({login_->text(), server_->text(), password_->text()},
                    [self, testNumber](const TTestResult &result) {
@@ -161,14 +170,22 @@ void TFAddUser::TestEnded(int testNumber, const TTestResult &result)
     unsetCursor();
     if (testNumber != testNumber_)
         return;
+    windows_->Waiting().EndWaiting();
     test_->setEnabled(true);
     if (result.connected) {
         add_->setEnabled(true);
         ask_(TMessageKind::Information, Message("strsTestConnectionOK"), QMessageBox::Ok);
         return;
     }
-    ask_(TMessageKind::Error, Message("strsTestConnectionEchec") + QStringLiteral("\r\n") + result.errorText,
-         QMessageBox::Ok | QMessageBox::Cancel);
+    ReportFailedTest(*windows_, ask_, Message("strsTestConnectionEchec") + QStringLiteral("\r\n") + result.errorText,
+                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, result.logLines);
+}
+
+void TFAddUser::DropTest()
+{
+    ++testNumber_;
+    unsetCursor();
+    test_->setEnabled(true);
 }
 
 void TFAddUser::Accept()
@@ -210,6 +227,7 @@ void TFAddUser::done(int result)
     if (!MayClose(result))
         return;
     ++testNumber_; // a test still running is dropped with the dialog
+    windows_->Waiting().EndWaiting();
     unsetCursor();
     QDialog::done(result);
 }

@@ -20,6 +20,8 @@ class QPushButton;
 
 namespace talvo {
 
+class TInfoWindows;
+
 struct TAddUserServices {
     IXMLConfMultType accounts;
     TLoginLookup lookup;
@@ -39,6 +41,9 @@ public:
     TNewAccount Account() const;
     void Retranslate(Language language);
     void SetAskUser(TAskUser ask) { ask_ = std::move(ask); }
+    // The program's waiting and log windows in place of the dialog's own.
+    void SetInfoWindows(TInfoWindows &windows) { windows_ = &windows; }
+    TInfoWindows &InfoWindows() const { return *windows_; }
 
     void done(int result) override;
 
@@ -49,6 +54,8 @@ private:
     void TestAccount();
     void LookupEnded(int testNumber, const LookupOutcome &outcome);
     void TestEnded(int testNumber, const TTestResult &result);
+    // The user closed the waiting window: the running test is dropped.
+    void DropTest();
     void Accept();
     // Whether the dialog may close with `result`; says why not.
     bool MayClose(int result);
@@ -65,6 +72,7 @@ private:
     QCheckBox *pwdsaved_;
     QPushButton *test_;
     QPushButton *add_;
+    TInfoWindows *windows_;
     // Each test has its number; an answer for an older one is dropped.
     int testNumber_ = 0;
 };

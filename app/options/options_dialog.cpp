@@ -2,6 +2,8 @@
 
 #include "options/options_tables.h"
 
+#include "dialogs/info_windows.h"
+
 #include "catalogue/catalogue_tables.h"
 #include "translation/window_translator.h"
 
@@ -48,7 +50,8 @@ QPushButton *AddButton(QHBoxLayout &row, const char *name, QWidget *parent)
 } // namespace
 
 TOptions::TOptions(TOptionsServices services, QWidget *parent)
-    : QDialog(parent), services_(std::move(services)), ask_(ModalBoxes(this, [this] { return language_; }))
+    : QDialog(parent), services_(std::move(services)), ask_(ModalBoxes(this, [this] { return language_; })),
+      windows_(new TInfoWindows(*this))
 {
     setObjectName(QStringLiteral("Options"));
     auto *switches = new QHBoxLayout;
@@ -169,6 +172,7 @@ void TOptions::Retranslate(Language language)
 {
     language_ = language;
     RetranslateWindow(*this, {&OptionsTable()}, language);
+    windows_->Retranslate(language);
 }
 
 QString TOptions::Message(const char *key) const

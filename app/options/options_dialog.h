@@ -27,6 +27,8 @@ class QStackedWidget;
 
 namespace talvo {
 
+class TInfoWindows;
+
 struct TOptionsServices {
     IXMLConfigType settings;
     IXMLConfMultType accounts;
@@ -53,6 +55,9 @@ public:
     void LoadSettings();
     void Retranslate(Language language);
     void SetAskUser(TAskUser ask) { ask_ = std::move(ask); }
+    // The program's waiting and log windows in place of the dialog's own.
+    void SetInfoWindows(TInfoWindows &windows) { windows_ = &windows; }
+    TInfoWindows &InfoWindows() const { return *windows_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -69,10 +74,14 @@ private:
     void CloseDialog();
     void ProxyChosen(bool viaProxy);
     void AuthChosen();
+    // A test with the server shown, one with the server a lookup found, and
+    // the one more test after a failure with the server shown.
+    enum class TTestKind { KnownServer, FoundServer, Retest };
     void TestConnection();
-    void LookUpThenTest();
-    void TestAccount(bool serverKnown);
-    void TestEnded(int testNumber, bool serverKnown, const TTestResult &result);
+    void LookUpThenTest(TTestKind next);
+    void TestAccount(TTestKind kind);
+    void TestEnded(int testNumber, TTestKind kind, const TTestResult &result);
+    void ReportFailure(TTestKind kind, const TTestResult &result);
     // Ends the running test: its answers are dropped.
     void EndTest();
     QString ShortServer(const QString &address) const;
@@ -80,6 +89,7 @@ private:
 
     TOptionsServices services_;
     TAskUser ask_;
+    TInfoWindows *windows_;
     Language language_ = Language::Francais;
     QStackedWidget *panels_ = nullptr;
     QGroupBox *accountsPanel_ = nullptr;

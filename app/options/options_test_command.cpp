@@ -1,7 +1,14 @@
 // The settings dialog's connection test of the selected account: with the
-// server it shows, else the one a lookup finds; a failure with a known
-// server is followed by one lookup and one more test.
+// server it shows, else the one a lookup finds, while the waiting window
+// shows. A failure with the shown server is followed by one lookup and one
+// more test without the waiting window. A failure puts the test's log into
+// the log window, which the error box offers to show.
 #include "options/options_dialog.h"
+
+#include "options/test_report.h"
+
+#include "dialogs/en_cours_form.h"
+#include "dialogs/info_windows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,16 +23,16 @@ void TOptions::TestConnection()
         return;
     testButton_->setEnabled(false);
     if (server_->text().isEmpty())
-        LookUpThenTest();
+        LookUpThenTest(TTestKind::FoundServer);
     else
-        TestAccount(true);
+        TestAccount(TTestKind::KnownServer);
 }
 
-void TOptions::LookUpThenTest()
+void TOptions::LookUpThenTest(TTestKind next)
 {
     const int number = ++testNumber_;
     QPointer<TOptions> self(this);
-    services_.lookup(accounts_->currentText(), [self, number](const LookupOutcome &outcome) {
+    services_.lookup(accounts_->currentText(), [self, number, next](const LookupOutcome &outcome) {
         if (!self || number != self->testNumber_)
             return;
         if (outcome.ShowsError())
@@ -39,45 +46,64 @@ void TOptions::LookUpThenTest()
             self->EndTest();
             return;
         }
-        self->TestAccount(false);
+        self->TestAccount(next);
     });
 }
 
-void TOptions::TestAccount(bool serverKnown)
+void TOptions::TestAccount(TTestKind kind)
 {
     const int number = ++testNumber_;
     setCursor(Qt::WaitCursor);
     const QString password = password_->text() == QLatin1String(kPasswordMask)
                                  ? services_.settings->Get_motdepasseserveur()
                                  : password_->text();
+    if (kind != TTestKind::Retest) {
+        windows_->Waiting().StartWaiting(*this, [this, number] {
+            if (number == testNumber_)
+                EndTest();
+        });
+    }
     QPointer<TOptions> self(this);
-    services_.test({accounts_->currentText(), services_.naming.Stored(server_->text()), password},
-                   [self, number, serverKnown](const TTestResult &result) {
+    // This dialog's test makes the attempts the settings say.
+    services_.test({accounts_->currentText(), services_.naming.Stored(server_->text()), password, false},
+                   [self, number, kind](const TTestResult &result) {
                        if (self)
-                           self->TestEnded(number, serverKnown, result);
+                           self->TestEnded(number, kind, result);
                    });
 }
 
-void TOptions::TestEnded(int testNumber, bool serverKnown, const TTestResult &result)
+void TOptions::TestEnded(int testNumber, TTestKind kind, const TTestResult &result)
 {
     if (testNumber != testNumber_)
         return;
     unsetCursor();
-    if (!result.connected && serverKnown) {
-        LookUpThenTest();
+    windows_->Waiting().EndWaiting();
+    if (!result.connected && kind == TTestKind::KnownServer) {
+        LookUpThenTest(TTestKind::Retest);
         return;
     }
     EndTest();
-    if (result.connected) {
+    if (result.connected)
         ask_(TMessageKind::Information, Message("strsTestConnectionOK"), QMessageBox::Ok);
+    else
+        ReportFailure(kind, result);
+}
+
+void TOptions::ReportFailure(TTestKind kind, const TTestResult &result)
+{
+    const QString failed = Message("strsTestConnectionEchec");
+    if (kind == TTestKind::Retest) {
+        ReportFailedTest(*windows_, ask_, failed, QMessageBox::Ok | QMessageBox::Retry, QMessageBox::Retry,
+                         result.logLines);
         return;
     }
-    ask_(TMessageKind::Error, Message("strsTestConnectionEchec") + QStringLiteral("\r\n") + result.errorText,
-         QMessageBox::Ok | QMessageBox::Cancel);
+    ReportFailedTest(*windows_, ask_, failed + QStringLiteral("\r\n") + result.errorText,
+                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, result.logLines);
 }
 
 void TOptions::EndTest()
 {
+    windows_->Waiting().EndWaiting();
     ++testNumber_;
     unsetCursor();
     testButton_->setEnabled(true);

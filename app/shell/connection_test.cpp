@@ -1,5 +1,6 @@
 #include "shell/connection_test.h"
 
+#include "dialogs/en_cours_form.h"
 #include "sftp/stop_signal.h"
 
 #include <QCoreApplication>
@@ -35,11 +36,24 @@ TConnectionTest::~TConnectionTest()
 {
     if (running_)
         running_->stop.Request();
+    EndWaiting();
 }
 
-void TConnectionTest::Start()
+void TConnectionTest::Start(TFormEnCours &waiting)
 {
+    waiting_ = &waiting;
+    waiting.StartWaiting(*this, [this] { Abandon(); });
     Attempt();
+}
+
+void TConnectionTest::Abandon()
+{
+    abandoned_ = true;
+    EndWaiting();
+    if (running_)
+        running_->stop.Request();
+    running_.reset();
+    emit Abandoned();
 }
 
 void TConnectionTest::Attempt()
@@ -65,16 +79,24 @@ void TConnectionTest::Attempt()
     thread->start();
 }
 
+void TConnectionTest::EndWaiting()
+{
+    if (waiting_)
+        waiting_->EndWaiting();
+    waiting_ = nullptr;
+}
+
 void TConnectionTest::AttemptEnded(bool connected)
 {
     running_.reset();
     if (connected || attemptsMade_ == 2) {
+        EndWaiting();
         emit Finished(connected);
         return;
     }
     QPointer<TConnectionTest> self(this);
     lookup_([self](const LookupOutcome &outcome) {
-        if (!self)
+        if (!self || self->abandoned_)
             return;
         emit self->LookupEnded(outcome);
         self->Attempt();

@@ -5,7 +5,8 @@
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
 #include "dialogs/job_dialogs.h"
-#include "shell/busy_gauge.h"
+#include "dialogs/busy_gauge.h"
+#include "dialogs/info_windows.h"
 #include "shell/connection_test.h"
 #include "shell/menu_images.h"
 #include "shell/password_form.h"
@@ -54,11 +55,15 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     BuildControls();
     menus_ = BuildShellMenus(*this);
     BuildTray();
+    list_->AttachPopupMenu(*menus_.list);
     busy_ = new TBusyGauge(*gauge_, this);
     passwordForm_ = new TFPasswordForm(environment_.settings, this);
     jobDialogs_ = new TJobDialogs(*this);
+    infoWindows_ = new TInfoWindows(*this);
+    ConnectAboutCommand();
     bridge_ = new TWindowBridge(*this, this);
     SetViewHooks(BrowseHooks());
+    protectionQuestion_ = [this] { return AskProtectionPassword(language_); };
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
     connect(menus_.connect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);
@@ -90,6 +95,9 @@ void TFormSFTP::BuildControls()
     connectButton_ = Named(new QPushButton(central), "spSkinButton1");
     auto *addAccount = Named(new QPushButton(central), "spSkinButtonLabel3");
     addAccount->setFlat(true);
+    // Drawn as a link but reached with Tab like any button: Enter activates
+    // it as Space does.
+    addAccount->setAutoDefault(true);
     auto *quit = Named(new QPushButton(central), "spSkinButton4");
     connect(quit, &QPushButton::clicked, this, &TFormSFTP::QuitCommand);
     pathEdit_ = Named(new QLineEdit(central), "spSkinEdit1");
@@ -163,6 +171,7 @@ void TFormSFTP::Retranslate()
     RetranslateWindow(*this, MainWindowTables(), language_);
     passwordForm_->Retranslate(language_);
     jobDialogs_->Retranslate(language_);
+    infoWindows_->Retranslate(language_);
 }
 
 TLangLookup TFormSFTP::Lang() const
@@ -200,7 +209,7 @@ void TFormSFTP::StartupHide()
     if (firstPaintDone_)
         return;
     firstPaintDone_ = true;
-    if (arguments_.value(1) == QStringLiteral("-min"))
+    if (arguments_.value(1) == QStringLiteral("-min") || !environment_.settings->Get_motdepasseglobal().isEmpty())
         SetShown(false);
 }
 
@@ -213,7 +222,10 @@ void TFormSFTP::closeEvent(QCloseEvent *event)
 
 void TFormSFTP::ToggleShown()
 {
-    SetShown(!shown_);
+    if (shown_)
+        SetShown(false);
+    else
+        ShowHiddenWindow();
 }
 
 void TFormSFTP::AccountChosen(int index)
@@ -231,6 +243,8 @@ void TFormSFTP::AccountChosen(int index)
 
 void TFormSFTP::SettingsCommand()
 {
+    if (!MayShowHidden())
+        return;
     if (connected_)
         ConnectCommand();
 }
@@ -305,7 +319,11 @@ void TFormSFTP::TestPassword(const QString &password)
         test_.release()->deleteLater();
         TestEnded(connected, password);
     });
-    test_->Start();
+    connect(test_.get(), &TConnectionTest::Abandoned, this, [this] {
+        test_.release()->deleteLater();
+        loadingLabel_->hide();
+    });
+    test_->Start(infoWindows_->Waiting());
 }
 
 void TFormSFTP::TestEnded(bool connected, const QString &password)

@@ -43,6 +43,7 @@ class TConnectionTest;
 class TFPasswordForm;
 class TSxIconList;
 class TSxTrayIcon;
+class TInfoWindows;
 class TJobDialogs;
 class TLanguageMenu;
 class TWindowBridge;
@@ -80,18 +81,24 @@ public:
     // The language items: switches every window and keeps the code in the
     // working settings (not saved).
     void ChooseLanguage(Language language);
-    // Hides or shows the window, as the notification item does.
+    // Hides or shows the window, as the notification item does; showing
+    // goes through ShowHiddenWindow.
     void ToggleShown();
-    // A click on the notification icon: a hidden window comes back once the
-    // protection password, when one is stored, has been typed.
+    // Every way of showing the hidden window: a stored protection password
+    // is asked first, and a wrong one or a cancel leaves the window hidden
+    // (false). A shown window stays as it is and nothing is asked.
+    bool ShowHiddenWindow();
+    // A click on the notification icon: shows the hidden window.
     void TrayIconClick();
-    // How the protection password is asked; the window's own dialog unless set.
-    void SetProtectionQuestion(TPasswordQuestion question) { protectionQuestion_ = std::move(question); }
+    // Tests answer the protection question in place of the user.
+    void SetProtectionQuestion(TPasswordQuestion ask) { protectionQuestion_ = std::move(ask); }
     // The account list's choice: made active and saved; a connection of the
     // previous account ends, and a window that was disconnected connects.
     void AccountChosen(int index);
     // "Paramètres": a connection ends first (the settings dialog is a window of its own).
     void SettingsCommand();
+    // "A propos de..." (help menu and notification menu): the about box, not modal.
+    void AboutCommand();
 
     // The common start of the restore, delete and upload jobs: the window
     // waits for the job's completion step and the progress window follows
@@ -99,8 +106,11 @@ public:
     void StartProgressJob(TJobRequest request, const std::optional<QString> &caption);
 
     bool Connected() const { return connected_; }
+    bool Shown() const { return shown_; }
     bool JobRunning() const { return jobRunning_; }
     TJobDialogs &JobDialogs() const { return *jobDialogs_; }
+    // The waiting, log and about windows, shared with the dialogs that test connections.
+    TInfoWindows &InfoWindows() const { return *infoWindows_; }
     Language ActiveLanguage() const { return language_; }
     TBrowserSFTP *Browser() const { return browser_.get(); }
     int PendingStep() const;
@@ -139,6 +149,7 @@ protected:
 
 private:
     void BuildControls();
+    void ConnectAboutCommand();
     void ChooseStartLanguage();
     void FillAccounts();
     void FormShow();
@@ -151,6 +162,8 @@ private:
     void Retranslate();
     void ShowBox(TMessageKind kind, const QString &text);
     void SetShown(bool shown);
+    // False when the window is hidden and the protection question was not passed.
+    bool MayShowHidden();
     // The notification icon (form_sftp_tray.cpp).
     void BuildTray();
     void ShowTrayConnected(bool connected);
@@ -201,16 +214,17 @@ private:
     TBusyGauge *busy_ = nullptr;
     TFPasswordForm *passwordForm_ = nullptr;
     TJobDialogs *jobDialogs_ = nullptr;
+    TInfoWindows *infoWindows_ = nullptr;
     TWindowBridge *bridge_ = nullptr;
     TSxTrayIcon *trayIcon_ = nullptr;        // trayicon
     TSxIconList *iconList_ = nullptr;        // IconList
-    TPasswordQuestion protectionQuestion_;
     bool minimisedLogged_ = false;
 
     std::unique_ptr<TConnectionTest> test_;
     std::unique_ptr<TBrowserSFTP> browser_;
     TDateFilterBoard dateFilter_;
     TViewHooks view_;
+    TPasswordQuestion protectionQuestion_;
     QTimer endOfTask_; // Timer2
     // The models outlive the widgets that show them: the widgets are
     // declared after them, so they go first.

@@ -7,7 +7,7 @@
 #include "browse/folder_tree_view.h"
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
-#include "shell/busy_gauge.h"
+#include "dialogs/busy_gauge.h"
 #include "translation/dialog_captions.h"
 
 #include "catalogue/global_messages.h"

@@ -44,7 +44,6 @@ void TFormSFTP::BuildTray()
     // Closing never ends the program, and a dialog closed while the window
     // hides behind the icon would otherwise count as the last window.
     QApplication::setQuitOnLastWindowClosed(false);
-    protectionQuestion_ = [this] { return AskProtectionPassword(language_); };
 }
 
 void TFormSFTP::ShowTrayConnected(bool connected)
@@ -54,13 +53,7 @@ void TFormSFTP::ShowTrayConnected(bool connected)
 
 void TFormSFTP::TrayIconClick()
 {
-    if (shown_)
-        return;
-    // A stored protection password guards the hidden window: a wrong one
-    // or a cancel leaves it hidden.
-    if (!ProtectionPassed(*environment_.settings, protectionQuestion_))
-        return;
-    SetShown(true);
+    ShowHiddenWindow();
 }
 
 void TFormSFTP::SetShown(bool shown)

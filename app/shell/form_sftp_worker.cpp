@@ -5,7 +5,7 @@
 #include "browse/version_list_view.h"
 #include "dialogs/job_dialogs.h"
 #include "dialogs/progress_form.h"
-#include "shell/busy_gauge.h"
+#include "dialogs/busy_gauge.h"
 #include "translation/dialog_captions.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 // disconnected state.
 #include "shell_fixture.h"
 
-#include "shell/busy_gauge.h"
+#include "dialogs/busy_gauge.h"
 #include "shell/form_sftp.h"
 #include "shell/password_form.h"
 

@@ -13,14 +13,20 @@
 #include "catalogue/global_messages.h"
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+
+#include <algorithm>
 
 using namespace talvo;
 using namespace talvo::testing_support;
@@ -35,6 +41,15 @@ QString ButtonText(const QWidget &window, const char *name)
 QString ActionText(const QWidget &window, const char *name)
 {
     return window.findChild<QAction *>(QLatin1String(name))->text();
+}
+
+// A control of one of the window's dialogs, which have tables of their own.
+bool InADialog(const QObject &object)
+{
+    for (const QObject *parent = object.parent(); parent; parent = parent->parent())
+        if (qobject_cast<const QDialog *>(parent))
+            return true;
+    return false;
 }
 
 // The texts of the message boxes the window has open.
@@ -101,6 +116,54 @@ private slots:
             for (const QString &key : MainWindowTable().Keys(kind))
                 QVERIFY2(key == u"TFormSFTP" || window.findChild<QObject *>(key), qPrintable(key));
         }
+    }
+
+    // The other way round: a named item or button without a caption in the
+    // tables would show its object name to the user.
+    void namedItems_haveCaptions()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        QList<QObject *> named;
+        for (QAction *item : window.findChildren<QAction *>())
+            if (!item->isSeparator())
+                named << item;
+        // A pop-up menu has no caption; a sub-menu shows one in its parent.
+        for (QMenu *menu : window.findChildren<QMenu *>())
+            if (!menu->menuAction()->associatedObjects().isEmpty())
+                named << menu;
+        for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
+            named << button;
+        for (const QObject *object : named) {
+            // Qt names its own helpers (the menu bar's overflow button) "qt_...".
+            const QString key = object->objectName();
+            if (key.isEmpty() || key.startsWith(u"qt_") || InADialog(*object))
+                continue;
+            const auto hasCaption = [&key](const TranslationTable *table) {
+                return !table->Text(EntryKind::Captions, key, Language::Francais).isEmpty();
+            };
+            QVERIFY2(std::ranges::any_of(MainWindowTables(), hasCaption), qPrintable(key));
+        }
+    }
+
+    void addAccountLink_answersTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+    void addAccountLink_answersTheKeyboard()
+    {
+        QFETCH(int, key);
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        auto *link = window.findChild<QPushButton *>(QStringLiteral("spSkinButtonLabel3"));
+        QVERIFY(link);
+        QVERIFY(link->focusPolicy() & Qt::TabFocus);
+        QSignalSpy clicked(link, &QPushButton::clicked);
+        QTest::keyClick(link, Qt::Key(key));
+        QCOMPARE(clicked.count(), 1);
     }
 
     void chooseLanguage_retranslatesEverything()

@@ -5,11 +5,12 @@
 #include "translation/language_menu.h"
 #include "translation/window_translator.h"
 
-#include "shell/busy_gauge.h"
+#include "dialogs/busy_gauge.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -125,6 +126,21 @@ private slots:
         RetranslateWindow(window, {&own, &catalogue}, Language::Anglais);
         QCOMPARE(window.button->text(), QStringLiteral("First"));
         QCOMPARE(window.button->toolTip(), QStringLiteral("Hint"));
+    }
+
+    // A dialog of the window translates by its own table: a control of it
+    // named like one of the window's is left alone, whenever it was made.
+    void retranslate_leavesOwnedDialogsAlone()
+    {
+        const TranslationTable table = Fixture(kFixtureTable);
+        TFixtureWindow window;
+        QDialog dialog(&window);
+        auto *namesake = new QPushButton(QStringLiteral("the dialog's"), &dialog);
+        namesake->setObjectName(QStringLiteral("Button1"));
+        RetranslateWindow(window, {&table}, Language::Anglais);
+        QCOMPARE(window.button->text(), QStringLiteral("Button"));
+        QCOMPARE(namesake->text(), QStringLiteral("the dialog's"));
+        QCOMPARE(namesake->toolTip(), QString());
     }
 
     void updateCaptions_fillsTheProgramNameOnce()

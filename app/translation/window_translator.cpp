@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,16 @@ namespace talvo {
 
 namespace {
 
+// A dialog the window owns is a window of its own with its own table: its
+// controls are not the window's, even where they carry the same names.
+bool InOwnedDialog(const QObject &object, const QWidget &window)
+{
+    for (const QObject *owner = &object; owner && owner != &window; owner = owner->parent())
+        if (qobject_cast<const QDialog *>(owner))
+            return true;
+    return false;
+}
+
 // The window and its named controls by their names in lower case: keys are
 // compared without regard to letter case.
 class TNamedControls {
@@ -23,7 +34,7 @@ public:
     explicit TNamedControls(QWidget &window)
     {
         for (QObject *child : window.findChildren<QObject *>())
-            if (!child->objectName().isEmpty())
+            if (!child->objectName().isEmpty() && !InOwnedDialog(*child, window))
                 byName_.insert(child->objectName().toLower(), child);
         byName_.insert(WindowKey(window).toLower(), &window);
     }

@@ -14,6 +14,12 @@ QString LocalText(const std::filesystem::path &path)
     return QString::fromStdString(path.string());
 }
 
+// A local size that could not be read shows as "?".
+QString LocalSizeText(std::uintmax_t size, const std::error_code &error)
+{
+    return error ? QStringLiteral("?") : QString::number(size);
+}
+
 } // namespace
 
 int TSFTPTool::DownloadFile(const std::filesystem::path &LocalPath, const TElSftpFileInfo &Item)
@@ -59,18 +65,14 @@ int TSFTPTool::CheckUploadedSize(const QString &remote, const std::filesystem::p
     try {
         remoteSize = Client.RequestAttributes(ToServerPath(remote)).Size;
     } catch (const std::exception &) {
-        log_.Log(QStringLiteral("SFTP Error code=%1 file=%2").arg(srVerifyFailed).arg(remote));
+        log_.LogKey("strsSFTP_ErreurCode", {QString::number(srVerifyFailed), remote});
         return srVerifyFailed;
     }
     std::error_code error;
     const auto localSize = std::filesystem::file_size(localPath, error);
     if (!error && remoteSize == localSize)
         return srOk;
-    log_.Log(QStringLiteral("SFTP Error code=%1 file=%2 remote size=%3 local size=%4")
-                 .arg(srSizeMismatch)
-                 .arg(remote)
-                 .arg(remoteSize)
-                 .arg(error ? -1 : qint64(localSize)));
+    log_.LogKey("strs_SFTP_Taille", {remote, QString::number(remoteSize), LocalSizeText(localSize, error)});
     return srSizeMismatch;
 }
 
@@ -82,11 +84,7 @@ int TSFTPTool::CheckDownloadedSize(const QString &remote, const std::filesystem:
     const auto localSize = std::filesystem::file_size(localPath, error);
     if (!error && localSize == listedSize)
         return srOk;
-    log_.Log(QStringLiteral("SFTP Error code=%1 file=%2 listed size=%3 local size=%4")
-                 .arg(srSizeMismatch)
-                 .arg(remote)
-                 .arg(listedSize)
-                 .arg(error ? -1 : qint64(localSize)));
+    log_.LogKey("strsSFTP_TailleRecue", {remote, LocalSizeText(localSize, error), QString::number(listedSize)});
     return srSizeMismatch;
 }
 

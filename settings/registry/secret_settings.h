@@ -15,11 +15,13 @@ struct SecretSettings {
     std::string settingsKeyConstant;
     std::string settingsKeyPassPhrase;
     QString defaultSocksPassword;
+    // The encryption PIN the first-run wizard offers before the user picks one.
+    QString defaultFirstRunPin;
 
     static SecretSettings BuiltIn();
     // The built-in values, each replaced by the store's value when present:
     // "Secrets/SettingsKeyConstant", "Secrets/SettingsKeyPassPhrase",
-    // "Secrets/DefaultSocksPassword".
+    // "Secrets/DefaultSocksPassword", "Secrets/DefaultFirstRunPin".
     static SecretSettings Load(const RegistryStore &store);
 
     SettingsKey Key() const { return SettingsKey(settingsKeyConstant, settingsKeyPassPhrase); }

@@ -149,9 +149,12 @@ TEST(SecretSettings, TheStoreReplacesBuiltInSecrets)
 
     ASSERT_TRUE(store.Write(QStringLiteral("Secrets/SettingsKeyPassPhrase"), QStringLiteral("autre1")));
     ASSERT_TRUE(store.Write(QStringLiteral("Secrets/DefaultSocksPassword"), QStringLiteral("proxy!")));
+    EXPECT_EQ(SecretSettings::Load(store).defaultFirstRunPin, QStringLiteral("61394"));
+    ASSERT_TRUE(store.Write(QStringLiteral("Secrets/DefaultFirstRunPin"), QStringLiteral("2468")));
     const SecretSettings loaded = SecretSettings::Load(store);
     EXPECT_EQ(loaded.settingsKeyPassPhrase, "autre1");
     EXPECT_EQ(loaded.defaultSocksPassword, QStringLiteral("proxy!"));
+    EXPECT_EQ(loaded.defaultFirstRunPin, QStringLiteral("2468"));
     EXPECT_NE(*loaded.Key().Open(TKeyHash::RipeMD256), *builtIn.Key().Open(TKeyHash::RipeMD256));
 
     ASSERT_TRUE(store.Write(QStringLiteral("Secrets/SettingsKeyConstant"), QStringLiteral("ZZ")));

@@ -198,6 +198,51 @@ private slots:
         QCOMPARE(nodes.size(), 1);
         QCOMPARE(nodes[0].data().toString(), QString::fromUtf8("a\uFFFDb"));
     }
+
+    // No server on Linux holds a name over 255 bytes, but a listing may carry
+    // one: the rows keep the whole name, and every order still holds with
+    // hostile names among the others (first letters decide each order here,
+    // whatever the collation makes of a replacement character).
+    void sortsListingsWithNamesNoFileSystemHolds()
+    {
+        TBrowseView view;
+        QAbstractItemModelTester sortTester(&view.Sorted(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const TRemoteListing hostile{Folder(std::string(300, 'z'), kFolderTime + 120),
+                                     Folder("a\x1b[2J", kFolderTime),
+                                     Folder("m\xff\xfe", kFolderTime + 60),
+                                     Version(std::string(64 * 1024, 'y') + ".txt", kDay1, 5000),
+                                     Version("b\x01.txt", kDay1 + 1, 7),
+                                     Version("caf\xe9.txt", kDay1 + 2, 300)};
+        ShowBelowRoot(view, "/votrecompte/x", hostile);
+        TVersionSortProxy &sorted = view.Sorted();
+
+        const QString parent = QStringLiteral("[Dossier parent]");
+        const QString escape = QString::fromUtf8("a\uFFFD[2J");
+        const QString bytes = QString::fromUtf8("m\uFFFD\uFFFD");
+        const QString longest(300, u'z');
+        const QString control = QString::fromUtf8("b\uFFFD.txt");
+        const QString accent = QString::fromUtf8("caf\uFFFD.txt");
+        const QString huge = QString(64 * 1024, u'y') + QStringLiteral(".txt");
+        QCOMPARE(ShownColumn(sorted, 0), (QStringList{parent, escape, bytes, longest, control, accent, huge}));
+        const struct {
+            int column;
+            QStringList order;
+        } clicks[] = {
+            {0, {parent, huge, accent, control, longest, bytes, escape}},
+            {1, {parent, escape, bytes, longest, control, accent, huge}},
+            {1, {parent, huge, accent, control, longest, bytes, escape}},
+            {2, {parent, escape, bytes, longest, huge, control, accent}},
+        };
+        for (const auto &click : clicks) {
+            sorted.ColumnClick(click.column);
+            QCOMPARE(ShownColumn(sorted, 0), click.order);
+        }
+        // The row keeps the whole name as listed, for the job that opens it.
+        const TSmall *longRow = sorted.SmallAt(sorted.index(3, 0));
+        QVERIFY(longRow);
+        QCOMPARE(longRow->Name, longest);
+    }
 };
 
 QTEST_GUILESS_MAIN(BrowseViewTest)

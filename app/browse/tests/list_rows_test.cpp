@@ -254,6 +254,16 @@ private slots:
             << QByteArray("t\tx\x7f\xc2\x85") << QString::fromUtf8("t\uFFFDx\uFFFD\uFFFD");
         QTest::newRow("invalid UTF-8 shows a replacement")
             << QByteArray("caf\xe9") << QString::fromUtf8("caf\uFFFD");
+        QTest::newRow("line and paragraph separators")
+            << QByteArray("a\xe2\x80\xa8" "b\xe2\x80\xa9" "c") << QString::fromUtf8("a\uFFFDb\uFFFDc");
+        QTest::newRow("right-to-left override and isolate")
+            << QByteArray("x\xe2\x80\xaetxt.exe\xe2\x81\xa6y") << QString::fromUtf8("x\uFFFDtxt.exe\uFFFDy");
+        QTest::newRow("joiners kept: they shape letters")
+            << QByteArray("a\xe2\x80\x8c" "b\xe2\x80\x8d" "c") << QString::fromUtf8("a\u200Cb\u200Dc");
+        QTest::newRow("overlong slash is no slash")
+            << QByteArray("a\xc0\xaf" "b") << QString::fromUtf8("a\uFFFD\uFFFDb");
+        QTest::newRow("encoded surrogate and cut sequence")
+            << QByteArray("s\xed\xa0\x80t\xe2\x82") << QString::fromUtf8("s\uFFFD\uFFFD\uFFFDt\uFFFD\uFFFD");
         QTest::newRow("255 bytes kept whole") << QByteArray(255, 'n') << QString(255, u'n');
         QTest::newRow("255 bytes of two-byte letters")
             << QByteArray("\xc3\xa9").repeated(127) + "x" << QString(127, QChar(0xe9)) + u'x';

@@ -1,6 +1,7 @@
 // The list widget over the sorted model: its three styles on one model and
-// one selection, header clicks that sort, double-clicks that open, no label
-// editing; and the pictures behind the icon keys.
+// one selection, the style items of the pop-up menu, header clicks that sort,
+// double-clicks that open, no label editing; and the pictures behind the icon
+// keys.
 
 #include "browse/browse_view.h"
 #include "browse/folder_tree_view.h"
@@ -9,6 +10,8 @@
 #include "listing_fixture.h"
 
 #include <QHeaderView>
+#include <QListView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -20,7 +23,7 @@ namespace {
 
 const TRemoteListing kListing{Folder("sous"), Version("b.doc", kDay1, 3000), Version("a.pdf", kDay1, 10)};
 
-void ShowListing(TBrowseView &view)
+void ShowListing(TBrowseView &view, const TRemoteListing &listing = kListing)
 {
     const TBrowseContext context{Texts(), "marie", TVersionRowOptions{{}, 0, QLocale(QLocale::French)}};
     const TRemoteListing root{Folder("x")};
@@ -29,7 +32,7 @@ void ShowListing(TBrowseView &view)
                         context);
     view.Steps().OpenRow(*view.List().SmallAt(0), true);
     view.Steps().JobStarted(stepShowListing);
-    view.BrowserJobDone(TJobDone{jobList, false, false, {}, "/votrecompte/x", kListing, "votrecompte", false},
+    view.BrowserJobDone(TJobDone{jobList, false, false, {}, "/votrecompte/x", listing, "votrecompte", false},
                         context);
 }
 
@@ -82,6 +85,88 @@ private slots:
         QCOMPARE(view.Sorted().index(1, 0).data().toString(), "b.doc");
         QCOMPARE(report->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(report->horizontalHeader()->sortIndicatorSection(), 1);
+    }
+
+    void switchesStylesFromThePopupMenu()
+    {
+        TBrowseView view;
+        ShowListing(view);
+        TVersionListView list(view.Sorted());
+        QMenu menu;
+        list.AttachPopupMenu(menu);
+        auto item = [&menu](const char *name) { return menu.findChild<QAction *>(QLatin1String(name)); };
+        QAction *icons = item("Icnes1");
+        QAction *names = item("Liste1");
+        QAction *details = item("Dtails1");
+        QVERIFY(icons && names && details);
+        QVERIFY(details->isChecked());
+        QVERIFY(!icons->isChecked() && !names->isChecked());
+
+        const struct {
+            QAction *item;
+            TViewStyle style;
+            QListView::ViewMode mode;
+        } steps[] = {{icons, TViewStyle::LargeIcons, QListView::IconMode},
+                     {names, TViewStyle::List, QListView::ListMode},
+                     {details, TViewStyle::Report, QListView::ListMode}};
+        for (const auto &step : steps) {
+            step.item->trigger();
+            QCOMPARE(list.ViewStyle(), step.style);
+            for (QAction *other : {icons, names, details})
+                QCOMPARE(other->isChecked(), other == step.item);
+            if (auto *shown = qobject_cast<QListView *>(list.CurrentView()))
+                QCOMPARE(shown->viewMode(), step.mode);
+            else
+                QCOMPARE(step.style, TViewStyle::Report);
+        }
+        // Marking the marked item again keeps it marked: one style is always chosen.
+        details->trigger();
+        QVERIFY(details->isChecked());
+    }
+
+    void opensThePopupMenuOnARightClickInEveryStyle()
+    {
+        TBrowseView view;
+        ShowListing(view);
+        TVersionListView list(view.Sorted());
+        QMenu menu;
+        list.AttachPopupMenu(menu);
+        list.resize(400, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        for (TViewStyle style : {TViewStyle::Report, TViewStyle::LargeIcons}) {
+            list.SetViewStyle(style);
+            QSignalSpy shown(&menu, &QMenu::aboutToShow);
+            emit list.CurrentView()->customContextMenuRequested(QPoint(5, 5));
+            QCOMPARE(shown.count(), 1);
+            QVERIFY(menu.isVisible());
+            menu.hide();
+        }
+    }
+
+    // A name of a few hundred letters, or one no file system holds, is cut
+    // short in its cell: it neither widens the other cells nor pushes the
+    // pictures of the icon styles out of sight.
+    void keepsIconCellsOneSizeWhateverTheNames()
+    {
+        TBrowseView view;
+        ShowListing(view, {Version(std::string(64 * 1024, 'y') + ".txt", kDay1, 5000), Version("a.txt", kDay1, 3),
+                           Folder(std::string(300, 'z'))});
+        TVersionListView list(view.Sorted());
+        list.resize(560, 360);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        for (TViewStyle style : {TViewStyle::LargeIcons, TViewStyle::List, TViewStyle::LargeIcons}) {
+            list.SetViewStyle(style);
+            auto *shown = qobject_cast<QListView *>(list.CurrentView());
+            QVERIFY(shown);
+            const QRect first = shown->visualRect(view.Sorted().index(0, 0));
+            QVERIFY(first.width() < list.width() / 2);
+            QCOMPARE(first.size(), shown->gridSize());
+            for (int row = 1; row < view.Sorted().rowCount(); ++row)
+                QCOMPARE(shown->visualRect(view.Sorted().index(row, 0)).size(), first.size());
+            QVERIFY(!list.grab().isNull()); // the long names are painted, elided
+        }
     }
 
     void opensTheDoubleClickedRow()

@@ -4,6 +4,7 @@
 // Run under a display (scripts/screenshots.sh uses a virtual one).
 #include "options/add_user_dialog.h"
 #include "options/options_dialog.h"
+#include "test_window_pictures.h"
 
 #include "catalogue/global_messages.h"
 #include "registry/secret_settings.h"
@@ -54,7 +55,9 @@ int main(int argc, char *argv[])
     }
     UpdateStrings(*language);
     const QString folder = arguments[1] + u'/';
-    const QString suffix = u'-' + LanguageCode(*language).toLower() + QStringLiteral(".png");
+    // Named by the two-letter language ("fr", "en"), like the other pictures:
+    // the first two letters of each language code are that code.
+    const QString suffix = u'-' + LanguageCode(*language).left(2).toLower() + QStringLiteral(".png");
 
     IXMLConfigType settings = NewConfig(Context());
     IXMLConfMultType accounts = NewConfMult(Context());
@@ -77,5 +80,7 @@ int main(int argc, char *argv[])
     addUser.show();
     addUser.findChild<QLineEdit *>(QStringLiteral("loginEdit"))->setText(QStringLiteral("paul@exemple.fr"));
     saved = Save(addUser, folder + QStringLiteral("add-account") + suffix) && saved;
+    addUser.hide();
+    saved = SaveTestWindowPictures(settings, *language, folder) && saved;
     return saved ? 0 : 1;
 }

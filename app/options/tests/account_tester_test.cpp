@@ -1,14 +1,19 @@
-// The add-account dialog's connection test against the real sshd and
-// proxies on loopback: the test runs on its own thread, reaches the server
-// through each kind of proxy, and says why it failed.
+// The connection tests of the add-account dialog and of the settings dialog
+// against the real sshd and proxies on loopback: the test runs on its own
+// thread, reaches the server through each kind of proxy, says why it failed
+// and puts its log, which holds no password, into the log window.
 #include "options/account_tester.h"
 #include "options/add_user_dialog.h"
+#include "options/options_dialog.h"
 
 #include "answering_user.h"
 #include "shell_fixture.h"
 
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
+#include "dialogs/en_cours_form.h"
+#include "dialogs/info_windows.h"
+#include "dialogs/log_form.h"
 #include "session/session_settings.h"
 #include "test_peers.h"
 
@@ -53,6 +58,9 @@ private slots:
     void a_test_goes_through_each_proxy_data();
     void a_test_goes_through_each_proxy();
     void closing_the_dialog_mid_test_drops_the_result();
+    void settings_test_goes_through_each_proxy_data();
+    void settings_test_goes_through_each_proxy();
+    void closing_the_waiting_window_mid_test_drops_the_result();
 
 private:
     // The dialog over the fixture's documents with the real tester; the
@@ -66,14 +74,28 @@ private:
         std::unique_ptr<TAccountTester> tester;
         std::unique_ptr<TFAddUser> dialog;
     };
+    // The settings dialog likewise, its first account named after the
+    // server's user; its server shown is empty, so a lookup comes first.
+    struct TRealOptions {
+        TRealOptions(const TTestServers &servers, TProxyPort proxy, const std::string &proxyPassword);
+
+        TShellFixture fixture;
+        TAnsweringUser user;
+        int started = 0;
+        int ended = 0;
+        std::unique_ptr<TAccountTester> tester;
+        std::unique_ptr<TOptions> dialog;
+    };
 
     std::unique_ptr<TTestPeers> peers_;
 };
 
-AccountTesterTest::TRealDialog::TRealDialog(const TTestServers &servers, TProxyPort proxy,
-                                            const std::string &proxyPassword)
+namespace {
+
+// The working settings reach the server through `proxy`.
+void UseProxy(TXMLConfigType &settings, const TTestServers &servers, TProxyPort proxy,
+              const std::string &proxyPassword)
 {
-    TXMLConfigType &settings = *fixture.settings;
     settings.Set_Port(servers.sftpPort);
     const std::map<TProxyPort, std::pair<int, std::uint16_t>> proxies{
         {TProxyPort::None, {0, 0}},
@@ -90,21 +112,38 @@ AccountTesterTest::TRealDialog::TRealDialog(const TTestServers &servers, TProxyP
     settings.Set_SocksAuth(auth);
     settings.Set_SocksUserName(QString::fromStdString(servers.user));
     settings.Set_SocksPassword(QString::fromStdString(proxyPassword));
+}
 
+// The real tester over the fixture's working settings.
+std::unique_ptr<TAccountTester> RealTester(TShellFixture &fixture)
+{
     const TShellEnvironment environment = fixture.Environment();
-    auto session = [this, context = environment.sessionContext] {
+    auto session = [&fixture, context = environment.sessionContext] {
         TSessionContext snapshot = context();
         snapshot.settings = SessionSettingsFrom(*fixture.settings);
         return snapshot;
     };
-    tester = std::make_unique<TAccountTester>(session, [](const QString &key) {
+    return std::make_unique<TAccountTester>(session, [](const QString &key) {
         return MainTable().Message(key, Language::Francais);
     });
+}
+
+// The lookup of the fake service: the loopback server, account active.
+void AnswerLoopback(const QString &, std::function<void(const LookupOutcome &)> done)
+{
+    done({LookupResult::Answered, {}, QStringLiteral("127.0.0.1"), QStringLiteral("AC")});
+}
+
+} // namespace
+
+AccountTesterTest::TRealDialog::TRealDialog(const TTestServers &servers, TProxyPort proxy,
+                                            const std::string &proxyPassword)
+{
+    UseProxy(*fixture.settings, servers, proxy, proxyPassword);
+    tester = RealTester(fixture);
     TAddUserServices services{
         fixture.accounts,
-        [](const QString &, std::function<void(const LookupOutcome &)> done) {
-            done({LookupResult::Answered, {}, QStringLiteral("127.0.0.1"), QStringLiteral("AC")});
-        },
+        AnswerLoopback,
         [this](const TTestRequest &request, std::function<void(const TTestResult &)> done) {
             tester->Start(request, [this, done](const TTestResult &result) {
                 ++ended;
@@ -117,6 +156,38 @@ AccountTesterTest::TRealDialog::TRealDialog(const TTestServers &servers, TProxyP
     dialog = std::make_unique<TFAddUser>(std::move(services));
     dialog->SetAskUser(user.Asker());
     dialog->show();
+}
+
+AccountTesterTest::TRealOptions::TRealOptions(const TTestServers &servers, TProxyPort proxy,
+                                              const std::string &proxyPassword)
+{
+    UseProxy(*fixture.settings, servers, proxy, proxyPassword);
+    // This dialog's test makes the configured attempts: one here.
+    fixture.settings->Set_AttemptsMax(0);
+    // The account's name is the login the test uses.
+    fixture.accounts->Get_Users().Get_User(0).Set_nom(QString::fromStdString(servers.user));
+    tester = RealTester(fixture);
+    const TShellEnvironment environment = fixture.Environment();
+    TOptionsServices services{fixture.settings,
+                              fixture.accounts,
+                              environment.saveAccounts,
+                              environment.activateAccount,
+                              [] { return std::optional<TNewAccount>(); },
+                              [](const QString &) {},
+                              [](int) {},
+                              ServerNaming(QString()),
+                              AnswerLoopback,
+                              [this](const TTestRequest &request, std::function<void(const TTestResult &)> done) {
+                                  ++started;
+                                  tester->Start(request, [this, done](const TTestResult &result) {
+                                      ++ended;
+                                      done(result);
+                                  });
+                              }};
+    dialog = std::make_unique<TOptions>(std::move(services));
+    dialog->SetAskUser(user.Asker());
+    dialog->show();
+    dialog->LoadSettings();
 }
 
 void AccountTesterTest::error_text_comes_from_the_log_data()
@@ -157,11 +228,12 @@ void AccountTesterTest::a_test_goes_through_each_proxy_data()
     QTest::newRow("SOCKS 5 with user") << TProxyPort::SocksAuth << servers.password << servers.password << true;
     QTest::newRow("web proxy") << TProxyPort::Http << servers.password << std::string() << true;
     QTest::newRow("web proxy with Basic") << TProxyPort::HttpAuth << servers.password << servers.password << true;
-    QTest::newRow("wrong SOCKS 5 password") << TProxyPort::SocksAuth << servers.password << std::string("faux")
+    QTest::newRow("wrong SOCKS 5 password") << TProxyPort::SocksAuth << servers.password
+                                            << std::string("Socks-Faux-3307") << false;
+    QTest::newRow("wrong web proxy password") << TProxyPort::HttpAuth << servers.password
+                                              << std::string("Web-Faux-4418") << false;
+    QTest::newRow("wrong account password") << TProxyPort::None << std::string("Compte-Faux-5529") << std::string()
                                             << false;
-    QTest::newRow("wrong web proxy password") << TProxyPort::HttpAuth << servers.password << std::string("faux")
-                                              << false;
-    QTest::newRow("wrong account password") << TProxyPort::None << std::string("faux") << std::string() << false;
 }
 
 void AccountTesterTest::a_test_goes_through_each_proxy()
@@ -191,8 +263,16 @@ void AccountTesterTest::a_test_goes_through_each_proxy()
     QVERIFY2(!why.isEmpty(), "the box says why");
     // Only the server's refusal is reported as a wrong password.
     QCOMPARE(why == Messages()->strsMotDePasseInvalide, sftpPassword != servers.password);
-    // No password shows in the box.
-    QVERIFY(!text.contains(QString::fromStdString(servers.password)));
+    // No password shows in the box nor in the log the test left for the log window.
+    const QStringList lines = real.dialog->InfoWindows().Log().Lines();
+    QVERIFY(!lines.isEmpty());
+    for (const std::string &secret : {servers.password, sftpPassword, proxyPassword}) {
+        if (secret.empty())
+            continue;
+        QVERIFY(!text.contains(QString::fromStdString(secret)));
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains(QString::fromStdString(secret)), qPrintable(line));
+    }
 }
 
 void AccountTesterTest::closing_the_dialog_mid_test_drops_the_result()
@@ -208,6 +288,78 @@ void AccountTesterTest::closing_the_dialog_mid_test_drops_the_result()
     QTRY_VERIFY_WITH_TIMEOUT(real.ended == 1, kAnswerWaitMs);
     QVERIFY(real.user.asked.empty());
     QVERIFY(!real.dialog->findChild<QPushButton *>(QStringLiteral("spSkinButtonAjouter"))->isEnabled());
+}
+
+void AccountTesterTest::settings_test_goes_through_each_proxy_data()
+{
+    if (!peers_)
+        QSKIP("no peers");
+    const TTestServers &servers = peers_->Servers();
+    QTest::addColumn<TProxyPort>("proxy");
+    QTest::addColumn<std::string>("proxyPassword");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("direct") << TProxyPort::None << std::string() << true;
+    QTest::newRow("SOCKS 4") << TProxyPort::Socks4 << std::string() << true;
+    QTest::newRow("SOCKS 5") << TProxyPort::Socks << std::string() << true;
+    QTest::newRow("SOCKS 5 with user") << TProxyPort::SocksAuth << servers.password << true;
+    QTest::newRow("web proxy") << TProxyPort::Http << std::string() << true;
+    QTest::newRow("web proxy with Basic") << TProxyPort::HttpAuth << servers.password << true;
+    QTest::newRow("wrong SOCKS 5 password") << TProxyPort::SocksAuth << std::string("Socks-Faux-7731") << false;
+    QTest::newRow("wrong web proxy password") << TProxyPort::HttpAuth << std::string("Web-Faux-8842") << false;
+}
+
+void AccountTesterTest::settings_test_goes_through_each_proxy()
+{
+    QFETCH(TProxyPort, proxy);
+    QFETCH(std::string, proxyPassword);
+    QFETCH(bool, passes);
+    const TTestServers &servers = peers_->Servers();
+    TRealOptions real(servers, proxy, proxyPassword);
+    real.user.answer = QMessageBox::Cancel;
+    TInfoWindows &windows = real.dialog->InfoWindows();
+    real.dialog->findChild<QLineEdit *>(QStringLiteral("ServeurEdit"))->clear();
+    real.dialog->findChild<QLineEdit *>(QStringLiteral("PasswordEdit"))->setText(QString::fromStdString(servers.password));
+    real.dialog->findChild<QPushButton *>(QStringLiteral("spSkinButton8"))->click();
+    QVERIFY(windows.Waiting().isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(real.ended == 1, kAnswerWaitMs);
+    QVERIFY(!windows.Waiting().isVisible());
+
+    QCOMPARE(real.user.asked.size(), std::size_t{1});
+    const auto &asked = real.user.asked.front();
+    if (passes) {
+        QCOMPARE(asked.text, Message("strsTestConnectionOK"));
+        QVERIFY(windows.Log().Lines().isEmpty());
+        return;
+    }
+    QCOMPARE(asked.kind, TMessageKind::Error);
+    QCOMPARE(asked.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY2(asked.text.startsWith(Message("strsTestConnectionEchec") + QStringLiteral("\r\n")), qPrintable(asked.text));
+    // Cancel showed the log window with the test's lines, none with a password.
+    QVERIFY(windows.Log().isVisible());
+    const QStringList lines = windows.Log().Lines();
+    QVERIFY(!lines.isEmpty());
+    for (const std::string &secret : {servers.password, proxyPassword}) {
+        QVERIFY(!asked.text.contains(QString::fromStdString(secret)));
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains(QString::fromStdString(secret)), qPrintable(line));
+    }
+}
+
+void AccountTesterTest::closing_the_waiting_window_mid_test_drops_the_result()
+{
+    const TTestServers &servers = peers_->Servers();
+    TRealOptions real(servers, TProxyPort::None, {});
+    TInfoWindows &windows = real.dialog->InfoWindows();
+    real.dialog->findChild<QLineEdit *>(QStringLiteral("PasswordEdit"))->setText(QStringLiteral("Faux-Compte-5519"));
+    real.dialog->findChild<QPushButton *>(QStringLiteral("spSkinButton8"))->click();
+    // The test's answer can only come through the event loop, after this.
+    windows.Waiting().close();
+    QVERIFY(real.dialog->findChild<QPushButton *>(QStringLiteral("spSkinButton8"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(real.ended == 1, kAnswerWaitMs);
+    // Neither the failure's box, nor its log, nor a lookup and second test.
+    QVERIFY(real.user.asked.empty());
+    QVERIFY(windows.Log().Lines().isEmpty());
+    QCOMPARE(real.started, 1);
 }
 
 QTEST_MAIN(AccountTesterTest)

@@ -8,6 +8,9 @@
 #include "shell_fixture.h"
 
 #include "catalogue/catalogue_tables.h"
+#include "dialogs/en_cours_form.h"
+#include "dialogs/info_windows.h"
+#include "dialogs/log_form.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +69,8 @@ struct TAddUserHarness {
 
     QLineEdit *Edit(const char *name) const { return dialog->findChild<QLineEdit *>(QLatin1String(name)); }
     QPushButton *Button(const char *name) const { return dialog->findChild<QPushButton *>(QLatin1String(name)); }
+    TFormEnCours &Waiting() const { return dialog->InfoWindows().Waiting(); }
+    TFLog &Log() const { return dialog->InfoWindows().Log(); }
     void Type(const QString &login, const QString &password = QStringLiteral("mdp"),
               const QString &pin = QStringLiteral("1234")) const
     {
@@ -105,8 +110,10 @@ private slots:
     void a_passed_test_enables_ajouter_with_the_short_server();
     void lookup_answers_that_stop_before_the_test_data();
     void lookup_answers_that_stop_before_the_test();
+    void a_failed_test_says_why_and_keeps_ajouter_disabled_data();
     void a_failed_test_says_why_and_keeps_ajouter_disabled();
     void an_abandoned_test_is_dropped();
+    void closing_the_waiting_window_drops_the_test();
     void accepting_checks_the_fields_data();
     void accepting_checks_the_fields();
     void leaving_without_any_account_asks_to_quit();
@@ -199,16 +206,47 @@ void AddUserDialogTest::lookup_answers_that_stop_before_the_test()
     QVERIFY(harness.Button("spSkinButton8")->isEnabled());
 }
 
+void AddUserDialogTest::a_failed_test_says_why_and_keeps_ajouter_disabled_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("logShown");
+    QTest::newRow("OK") << int(QMessageBox::Ok) << false;
+    QTest::newRow("Cancel shows the log") << int(QMessageBox::Cancel) << true;
+}
+
 void AddUserDialogTest::a_failed_test_says_why_and_keeps_ajouter_disabled()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, logShown);
+    TAddUserHarness harness;
+    harness.user.answer = static_cast<QMessageBox::StandardButton>(answer);
+    harness.Type(QStringLiteral("jean@exemple.fr"));
+    harness.Button("spSkinButton8")->click();
+    QVERIFY(!harness.Waiting().isVisible()); // not during the lookup
+    harness.answerLookup(Answered(QStringLiteral("srv12"), QStringLiteral("AC")));
+    QVERIFY(harness.Waiting().isVisible());
+    QVERIFY(harness.tests.front().oneAttempt);
+    harness.answerTest({false, Message("strsMotDePasseInvalide"), {QStringLiteral("ligne")}});
+    QVERIFY(!harness.Waiting().isVisible());
+    QCOMPARE(harness.user.Texts(),
+             QStringList{Message("strsTestConnectionEchec") + QStringLiteral("\r\n") + Message("strsMotDePasseInvalide")});
+    QCOMPARE(harness.user.asked.front().kind, TMessageKind::Error);
+    QCOMPARE(harness.user.asked.front().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY(!harness.Button("spSkinButtonAjouter")->isEnabled());
+    QCOMPARE(harness.Log().Lines(), QStringList{QStringLiteral("ligne")});
+    QCOMPARE(harness.Log().isVisible(), logShown);
+}
+
+void AddUserDialogTest::closing_the_waiting_window_drops_the_test()
 {
     TAddUserHarness harness;
     harness.Type(QStringLiteral("jean@exemple.fr"));
     harness.Button("spSkinButton8")->click();
     harness.answerLookup(Answered(QStringLiteral("srv12"), QStringLiteral("AC")));
-    harness.answerTest({false, Message("strsMotDePasseInvalide"), {QStringLiteral("ligne")}});
-    QCOMPARE(harness.user.Texts(),
-             QStringList{Message("strsTestConnectionEchec") + QStringLiteral("\r\n") + Message("strsMotDePasseInvalide")});
-    QCOMPARE(harness.user.asked.front().kind, TMessageKind::Error);
+    harness.Waiting().close();
+    QVERIFY(harness.Button("spSkinButton8")->isEnabled());
+    harness.answerTest({true, {}, {}});
+    QVERIFY(harness.user.asked.empty());
     QVERIFY(!harness.Button("spSkinButtonAjouter")->isEnabled());
 }
 
@@ -220,6 +258,7 @@ void AddUserDialogTest::an_abandoned_test_is_dropped()
     harness.answerLookup(Answered(QStringLiteral("srv12"), QStringLiteral("AC")));
     harness.Button("spSkinButton2")->click(); // the main window has accounts: it closes
     QVERIFY(!harness.dialog->isVisible());
+    QVERIFY(!harness.Waiting().isVisible());
     harness.dialog->show();
     harness.answerTest({true, {}, {}});
     QVERIFY(harness.user.asked.empty());

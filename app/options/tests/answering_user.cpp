@@ -4,8 +4,8 @@ namespace talvo::testing_support {
 
 TAskUser TAnsweringUser::Asker()
 {
-    return [this](TMessageKind kind, const QString &text, QMessageBox::StandardButtons) {
-        asked.push_back({kind, text});
+    return [this](TMessageKind kind, const QString &text, QMessageBox::StandardButtons buttons) {
+        asked.push_back({kind, text, buttons});
         return answer;
     };
 }

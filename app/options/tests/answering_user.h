@@ -12,6 +12,7 @@ struct TAnsweringUser {
     struct Question {
         TMessageKind kind;
         QString text;
+        QMessageBox::StandardButtons buttons;
     };
 
     TAskUser Asker();

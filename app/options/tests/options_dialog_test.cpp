@@ -8,6 +8,9 @@
 #include "shell_fixture.h"
 
 #include "catalogue/catalogue_tables.h"
+#include "dialogs/en_cours_form.h"
+#include "dialogs/info_windows.h"
+#include "dialogs/log_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,6 +79,8 @@ struct TOptionsHarness {
         return control;
     }
     void Click(const char *button) const { Find<QPushButton>(button)->click(); }
+    TFormEnCours &Waiting() const { return dialog->InfoWindows().Waiting(); }
+    TFLog &Log() const { return dialog->InfoWindows().Log(); }
     QString Text(const char *edit) const { return Find<QLineEdit>(edit)->text(); }
     TXMLUserType Account(int index) const { return fixture.accounts->Get_Users().Get_User(index); }
 
@@ -118,6 +123,11 @@ private slots:
     void a_test_without_server_looks_up_first_data();
     void a_test_without_server_looks_up_first();
     void closing_mid_test_drops_the_result();
+    void the_waiting_window_shows_while_a_first_test_runs();
+    void closing_the_waiting_window_drops_the_test_data();
+    void closing_the_waiting_window_drops_the_test();
+    void a_failure_puts_the_log_in_the_log_window_data();
+    void a_failure_puts_the_log_in_the_log_window();
 };
 
 namespace {
@@ -369,6 +379,8 @@ void OptionsDialogTest::switching_language_retranslates_it()
     harness.dialog->Retranslate(Language::Anglais);
     QCOMPARE(harness.dialog->windowTitle(), QStringLiteral("Settings"));
     QCOMPARE(harness.Find<QPushButton>("spSkinButtonLabel3")->text(), QStringLiteral("Add an account"));
+    // Its test's windows follow it.
+    QCOMPARE(harness.Waiting().windowTitle(), QStringLiteral("Waiting"));
     harness.dialog->Retranslate(Language::Francais);
     QCOMPARE(harness.Find<QPushButton>("spSkinButtonLabel3")->text(), QStringLiteral("Ajouter un compte"));
 }
@@ -383,6 +395,7 @@ void OptionsDialogTest::a_test_with_the_shown_server_uses_the_stored_password()
     QCOMPARE(harness.tests[0].login, QStringLiteral("Compte de test"));
     QCOMPARE(harness.tests[0].server, QStringLiteral("serveur1"));
     QCOMPARE(harness.tests[0].password, QStringLiteral("travail")); // the mask stands for it
+    QVERIFY(!harness.tests[0].oneAttempt); // the settings' attempts
     QVERIFY(!harness.Find<QPushButton>("spSkinButton8")->isEnabled());
     harness.answerTest({true, {}, {}});
     QCOMPARE(harness.user.Texts(), QStringList{Message("strsTestConnectionOK")});
@@ -404,11 +417,14 @@ void OptionsDialogTest::a_failed_test_looks_up_once_and_tests_once_more()
     QCOMPARE(harness.Text("ServeurEdit"), QStringLiteral("serveur5"));
     QCOMPARE(harness.tests.size(), std::size_t{2});
     QCOMPARE(harness.tests[1].server, QStringLiteral("serveur5"));
+    // The second test runs without the waiting window.
+    QVERIFY(!harness.Waiting().isVisible());
     harness.answerTest({false, QStringLiteral("second échec"), {}});
     QCOMPARE(harness.lookups.size(), 1);
     QCOMPARE(harness.tests.size(), std::size_t{2});
-    QCOMPARE(harness.user.Texts(),
-             QStringList{Message("strsTestConnectionEchec") + QStringLiteral("\r\nsecond échec")});
+    // Its box gives no reason and offers to retry... which shows the log.
+    QCOMPARE(harness.user.Texts(), QStringList{Message("strsTestConnectionEchec")});
+    QCOMPARE(harness.user.asked.front().buttons, QMessageBox::Ok | QMessageBox::Retry);
     // The lookup's server went into the dialog only.
     QCOMPARE(harness.fixture.settings->Get_server(), QStringLiteral("serveur1"));
     QCOMPARE(harness.Account(0).Get_server(), QStringLiteral("serveur1"));
@@ -450,9 +466,88 @@ void OptionsDialogTest::closing_mid_test_drops_the_result()
     harness.dialog->show();
     harness.Click("spSkinButton8");
     harness.Click("fermer");
+    QVERIFY(!harness.Waiting().isVisible());
     harness.answerTest({false, QStringLiteral("échec"), {}});
     QVERIFY(harness.user.asked.empty());
     QVERIFY(harness.lookups.isEmpty());
+}
+
+void OptionsDialogTest::the_waiting_window_shows_while_a_first_test_runs()
+{
+    for (const bool serverShown : {true, false}) {
+        TOptionsHarness harness;
+        if (!serverShown) {
+            harness.Find<QLineEdit>("ServeurEdit")->clear();
+            harness.Click("spSkinButton8");
+            QVERIFY(!harness.Waiting().isVisible()); // not during the lookup
+            harness.answerLookup(Answered(QStringLiteral("serveur5"), QStringLiteral("AC")));
+        } else {
+            harness.Click("spSkinButton8");
+        }
+        QVERIFY(harness.Waiting().isVisible());
+        QVERIFY(harness.Waiting().Waiting());
+        harness.answerTest({true, {}, {}});
+        QVERIFY(!harness.Waiting().isVisible());
+        QVERIFY(!harness.Waiting().Waiting());
+        QCOMPARE(harness.user.Texts(), QStringList{Message("strsTestConnectionOK")});
+    }
+}
+
+void OptionsDialogTest::closing_the_waiting_window_drops_the_test_data()
+{
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("a test that would pass") << true;
+    QTest::newRow("a test that would fail") << false;
+}
+
+void OptionsDialogTest::closing_the_waiting_window_drops_the_test()
+{
+    QFETCH(bool, passes);
+    TOptionsHarness harness;
+    harness.Click("spSkinButton8");
+    harness.Waiting().close();
+    QVERIFY(harness.Find<QPushButton>("spSkinButton8")->isEnabled());
+    harness.answerTest({passes, QStringLiteral("échec"), {QStringLiteral("ligne")}});
+    QVERIFY(harness.user.asked.empty());
+    QVERIFY(harness.lookups.isEmpty()); // no lookup and second test either
+    QVERIFY(harness.Log().Lines().isEmpty());
+}
+
+void OptionsDialogTest::a_failure_puts_the_log_in_the_log_window_data()
+{
+    QTest::addColumn<bool>("retest");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("logShown");
+    QTest::newRow("test: OK") << false << int(QMessageBox::Ok) << false;
+    QTest::newRow("test: Cancel") << false << int(QMessageBox::Cancel) << true;
+    QTest::newRow("second test: OK") << true << int(QMessageBox::Ok) << false;
+    QTest::newRow("second test: Retry") << true << int(QMessageBox::Retry) << true;
+}
+
+void OptionsDialogTest::a_failure_puts_the_log_in_the_log_window()
+{
+    QFETCH(bool, retest);
+    QFETCH(int, answer);
+    QFETCH(bool, logShown);
+    TOptionsHarness harness;
+    harness.user.answer = static_cast<QMessageBox::StandardButton>(answer);
+    harness.Log().AppendLines({QStringLiteral("ligne d'un test précédent")});
+    if (!retest)
+        harness.Find<QLineEdit>("ServeurEdit")->clear();
+    harness.Click("spSkinButton8");
+    if (retest)
+        harness.answerTest({false, QStringLiteral("premier"), {QStringLiteral("premier test")}});
+    harness.answerLookup(Answered(QStringLiteral("serveur5"), QStringLiteral("AC")));
+    harness.answerTest({false, QStringLiteral("raison"), {QStringLiteral("10:00:00 - a"), QStringLiteral("10:00:01 - b")}});
+    QCOMPARE(harness.user.asked.size(), std::size_t{1});
+    QCOMPARE(harness.user.asked.front().kind, TMessageKind::Error);
+    QCOMPARE(harness.user.asked.front().buttons,
+             QMessageBox::Ok | (retest ? QMessageBox::Retry : QMessageBox::Cancel));
+    // Only the failure reported adds its lines, after the earlier ones.
+    QCOMPARE(harness.Log().Lines(), (QStringList{QStringLiteral("ligne d'un test précédent"),
+                                                 QStringLiteral("10:00:00 - a"), QStringLiteral("10:00:01 - b")}));
+    QCOMPARE(harness.Log().isVisible(), logShown);
+    QVERIFY(harness.Find<QPushButton>("spSkinButton8")->isEnabled());
 }
 
 QTEST_MAIN(OptionsDialogTest)

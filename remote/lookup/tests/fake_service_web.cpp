@@ -102,7 +102,7 @@ void FakeServiceWeb::Respond(QSslSocket *socket, QByteArray &buffer)
     Request request{requestLine.value(0), requestLine.value(1), HeaderValue(lines, "content-type"),
                     buffer.mid(headEnd + 4, bodyLength)};
     buffer.remove(0, headEnd + 4 + bodyLength);
-    const Answer &answer = request.method == "POST" ? postAnswer_ : probeAnswer_;
+    const Answer &answer = AnswerTo(request);
     requests_.push_back(std::move(request));
     if (!answer.silent) {
         socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " Fake\r\nContent-Type: " +
@@ -111,6 +111,15 @@ void FakeServiceWeb::Respond(QSslSocket *socket, QByteArray &buffer)
         socket->disconnectFromHost();
     }
     Changed();
+}
+
+const FakeServiceWeb::Answer &FakeServiceWeb::AnswerTo(const Request &request) const
+{
+    if (request.method != "POST") {
+        return probeAnswer_;
+    }
+    const auto page = pageAnswers_.find(request.path);
+    return page != pageAnswers_.end() ? page->second : postAnswer_;
 }
 
 void FakeServiceWeb::Changed()

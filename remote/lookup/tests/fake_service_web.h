@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace talvo::testing_support {
@@ -35,6 +36,9 @@ public:
     QUrl WebRoot() const;
     void SetProbeAnswer(Answer answer) { probeAnswer_ = std::move(answer); }
     void SetPostAnswer(Answer answer) { postAnswer_ = std::move(answer); }
+    // The answer to posts to one page ("/secure_demo.php"), in place of the
+    // general post answer; posts to other pages keep that one.
+    void SetPostAnswerFor(const QByteArray &path, Answer answer) { pageAnswers_[path] = std::move(answer); }
 
     const std::vector<Request> &Requests() const { return requests_; }
     int HandshakesStarted() const { return handshakesStarted_; }
@@ -47,11 +51,13 @@ public:
 private:
     void Serve(QSslSocket *socket);
     void Respond(QSslSocket *socket, QByteArray &buffer);
+    const Answer &AnswerTo(const Request &request) const;
     void Changed();
 
     QSslServer server_;
     Answer probeAnswer_;
     Answer postAnswer_;
+    std::map<QByteArray, Answer> pageAnswers_;
     std::vector<Request> requests_;
     int handshakesStarted_ = 0;
     int openConnections_ = 0;

@@ -189,6 +189,19 @@ TEST_F(ToolConnectTest, EachFailureKindHasItsLogLines)
         QStringList lines; // after the attempts
     };
     const QString refusedText = QStringLiteral("connection refused (socket error 10061)");
+    // A proxy that refuses the password given: the rows differ in its kind and port.
+    const auto wrongProxyPassword = [this](TProxyKind kind, std::uint16_t proxyPort) {
+        return [this, kind, proxyPort](TSessionSettings &s) {
+            s.socksType = kind;
+            s.socksServer = QStringLiteral("127.0.0.1");
+            s.socksPort = proxyPort;
+            s.socksAuth = true;
+            s.socksUserName = QString::fromStdString(servers_->user);
+            s.socksPassword = QStringLiteral("wrong");
+        };
+    };
+    const QStringList proxyRefused{
+        CatalogueLine("strsSFTP_ImpossibleConnecter2", {"127.0.0.1", port, "proxy authentication failed"})};
     const TCase cases[] = {
         {"wrong password",
          [](TSessionSettings &s) { s.password = QStringLiteral("not the password"); },
@@ -203,41 +216,13 @@ TEST_F(ToolConnectTest, EachFailureKindHasItsLogLines)
          [](TSessionSettings &s) { s.server = QStringLiteral("unknown..host"); },
          {CatalogueLine("strsSFTP_ServerPort", {"unknown..host", port}),
           CatalogueLine("strsSFTP_paramcorrect")}},
-        {"wrong SOCKS 5 password",
-         [&](TSessionSettings &s) {
-             s.socksType = TProxyKind::Socks5;
-             s.socksServer = QStringLiteral("127.0.0.1");
-             s.socksPort = servers_->socksAuthPort;
-             s.socksAuth = true;
-             s.socksUserName = QString::fromStdString(servers_->user);
-             s.socksPassword = QStringLiteral("wrong");
-         },
-         {CatalogueLine("strsSFTP_ImpossibleConnecter2",
-                        {"127.0.0.1", port, "proxy authentication failed"})}},
+        {"wrong SOCKS 5 password", wrongProxyPassword(TProxyKind::Socks5, servers_->socksAuthPort), proxyRefused},
         // A stored number with no name of its own still means SOCKS, of the client's
         // own version (5 when new): only a SOCKS 5 proxy asks for the password.
-        {"unnamed proxy number, wrong SOCKS password",
-         [&](TSessionSettings &s) {
-             s.socksType = TProxyKind(7);
-             s.socksServer = QStringLiteral("127.0.0.1");
-             s.socksPort = servers_->socksAuthPort;
-             s.socksAuth = true;
-             s.socksUserName = QString::fromStdString(servers_->user);
-             s.socksPassword = QStringLiteral("wrong");
-         },
-         {CatalogueLine("strsSFTP_ImpossibleConnecter2",
-                        {"127.0.0.1", port, "proxy authentication failed"})}},
-        {"wrong HTTP proxy password",
-         [&](TSessionSettings &s) {
-             s.socksType = TProxyKind::HttpTunnel;
-             s.socksServer = QStringLiteral("127.0.0.1");
-             s.socksPort = servers_->httpProxyAuthPort;
-             s.socksAuth = true;
-             s.socksUserName = QString::fromStdString(servers_->user);
-             s.socksPassword = QStringLiteral("wrong");
-         },
-         {CatalogueLine("strsSFTP_ImpossibleConnecter2",
-                        {"127.0.0.1", port, "proxy authentication failed"})}},
+        {"unnamed proxy number, wrong SOCKS password", wrongProxyPassword(TProxyKind(7), servers_->socksAuthPort),
+         proxyRefused},
+        {"wrong HTTP proxy password", wrongProxyPassword(TProxyKind::HttpTunnel, servers_->httpProxyAuthPort),
+         proxyRefused},
     };
     for (const TCase &c : cases) {
         auto settings = DirectSettings();

@@ -186,7 +186,8 @@ TEST_F(ToolTransferTest, AnUploadWhoseSizeDiffersGivesSixteen)
     };
     ASSERT_EQ(tool->Connect(), srOk);
     EXPECT_EQ(tool->UploadFile(source, Remote("up.bin"), QStringLiteral("shown")), srSizeMismatch);
-    EXPECT_TRUE(LogDump(*tool).contains(QStringLiteral("SFTP Error code=16 file=") + Remote("up.bin")))
+    // The remote file holds every byte sent; the local one shrank to 10.
+    EXPECT_TRUE(Logged(*tool, CatalogueLine("strs_SFTP_Taille", {Remote("up.bin"), "4096", "10"})))
         << LogDump(*tool).toStdString();
 }
 
@@ -201,7 +202,7 @@ TEST_F(ToolTransferTest, AnUploadWhoseRemoteAttributesCannotBeReadGivesThree)
     };
     ASSERT_EQ(tool->Connect(), srOk);
     EXPECT_EQ(tool->UploadFile(source, Remote("up.bin")), srVerifyFailed);
-    EXPECT_TRUE(Logged(*tool, QStringLiteral("SFTP Error code=3 file=") + Remote("up.bin")))
+    EXPECT_TRUE(Logged(*tool, CatalogueLine("strsSFTP_ErreurCode", {"3", Remote("up.bin")})))
         << LogDump(*tool).toStdString();
 }
 
@@ -212,7 +213,8 @@ TEST_F(ToolTransferTest, ADownloadOfAnotherSizeThanListedGivesSixteen)
     TElSftpFileInfo item = Listed(*tool, "file.bin");
     item.Attributes.Size = 5;
     EXPECT_EQ(tool->DownloadFile(local_->Path() / "got.bin", item), srSizeMismatch);
-    EXPECT_TRUE(LogDump(*tool).contains(QStringLiteral("SFTP Error code=16 file=") + Remote("file.bin")));
+    EXPECT_TRUE(Logged(*tool, CatalogueLine("strsSFTP_TailleRecue", {Remote("file.bin"), "4", "5"})))
+        << LogDump(*tool).toStdString();
 }
 
 TEST_F(ToolTransferTest, TransferFailuresGiveTheirRowsResultAndLogLine)

@@ -33,6 +33,13 @@ QStringList DirectKeys()
         .split(u' ');
 }
 
+// Keys the session tool logs that the first table lacked: the check of a
+// sent file's attributes and the two size checks of a transfer.
+QStringList AddedKeys()
+{
+    return {"strsSFTP_ErreurCode", "strs_SFTP_Taille", "strsSFTP_TailleRecue"};
+}
+
 std::size_t Column(Language language)
 {
     return static_cast<std::size_t>(DispatcherIndex(language) - 1);
@@ -70,9 +77,9 @@ TEST(CatalogueKeys, CopiedKeysAreTheListedOnes)
 
 TEST(CatalogueKeys, MainTableHoldsEveryListedKeyAndNothingElse)
 {
-    const QStringList listed = CopiedMessageKeys() + DirectKeys();
+    const QStringList listed = CopiedMessageKeys() + DirectKeys() + AddedKeys();
     ExpectTableHolds(MainTable(), listed);
-    EXPECT_EQ(MainTable().Keys(EntryKind::Strings).size(), 318);
+    EXPECT_EQ(MainTable().Keys(EntryKind::Strings).size(), 318 + AddedKeys().size());
 }
 
 TEST(CatalogueKeys, OtherTablesHoldTheirKeys)

@@ -133,7 +133,8 @@ TEST(TranslationTable, MainTableLookups)
          "Fin de la restauration. \nUne ou plusieurs erreur se sont produites, \n"
          "merci de consulter le fichier lastrestore.log pour plus de détail"},
         {"strsSFTP_EffaceFichierNonGere", Language::Francais, ""},
-        {"strs_SFTP_Taille", Language::Anglais, ""},
+        {"strs_SFTP_Taille", Language::Anglais,
+         "The uploaded file (%s) has another size on the server: %s bytes instead of %s."},
     };
     for (const CatalogueCase &c : cases) {
         SCOPED_TRACE(c.key);

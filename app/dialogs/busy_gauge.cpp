@@ -1,4 +1,4 @@
-#include "shell/busy_gauge.h"
+#include "dialogs/busy_gauge.h"
 
 #include <QProgressBar>
 
@@ -9,7 +9,7 @@ int NextBusyTick(int tick)
     return tick + 1 > 100 ? 0 : tick + 1;
 }
 
-TBusyGauge::TBusyGauge(QProgressBar &gauge, QObject *parent) : QObject(parent), gauge_(gauge)
+TBusyGauge::TBusyGauge(QProgressBar &gauge, QObject *parent) : QObject(parent), gauge_(gauge), timer_(this)
 {
     timer_.setObjectName(QStringLiteral("Timer1"));
     timer_.setInterval(50);

@@ -1,0 +1,89 @@
+#include "test_window_pictures.h"
+
+#include "options/account_tester.h"
+
+#include "catalogue/catalogue_tables.h"
+#include "dialogs/apropos_form.h"
+#include "dialogs/busy_gauge.h"
+#include "dialogs/en_cours_form.h"
+#include "dialogs/log_form.h"
+#include "session/session_settings.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+namespace talvo {
+
+namespace {
+
+bool Save(QWidget &window, const QString &path)
+{
+    window.show();
+    QApplication::processEvents();
+    return window.grab().save(path);
+}
+
+// A loopback port where nothing listens: taken from the system, then let go.
+std::uint16_t ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const std::uint16_t port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// The log lines of one real test that cannot connect.
+QStringList FailedTestLog(const IXMLConfigType &settings, Language language)
+{
+    settings->Set_Port(ClosedPort());
+    settings->Set_SocksType(0);
+    const QTemporaryDir folder;
+    TAccountTester tester(
+        [&settings, &folder] {
+            TSessionContext context;
+            context.settings = SessionSettingsFrom(*settings);
+            context.settings->serverNaming = ServerNaming(QString()); // the address is used whole
+            context.knownHostsFile = folder.filePath(QStringLiteral("known_hosts")).toStdString();
+            return context;
+        },
+        [language](const QString &key) { return MainTable().Message(key, language); });
+    QEventLoop loop;
+    QStringList lines;
+    tester.Start({QStringLiteral("jean@exemple.fr"), QStringLiteral("127.0.0.1"), QStringLiteral("exemple")},
+                 [&](const TTestResult &result) {
+                     lines = result.logLines;
+                     loop.quit();
+                 });
+    loop.exec();
+    return lines;
+}
+
+} // namespace
+
+bool SaveTestWindowPictures(const IXMLConfigType &settings, Language language, const QString &folder)
+{
+    const QString suffix = u'-' + LanguageCode(language).left(2).toLower() + QStringLiteral(".png");
+
+    TFormEnCours waiting;
+    waiting.Retranslate(language);
+    for (int step = 0; step < 40; ++step)
+        waiting.Gauge().Step();
+    bool saved = Save(waiting, folder + QStringLiteral("waiting-window") + suffix);
+    waiting.hide();
+
+    TFLog log;
+    log.Retranslate(language);
+    log.AppendLines(FailedTestLog(settings, language));
+    saved = Save(log, folder + QStringLiteral("log-window") + suffix) && saved;
+    log.hide();
+
+    TFormAPropos about;
+    about.Retranslate(language);
+    saved = Save(about, folder + QStringLiteral("about-box") + suffix) && saved;
+    return saved;
+}
+
+} // namespace talvo

@@ -1,0 +1,124 @@
+// The main window's small windows: the about command from both menus, and
+// the waiting window around the connect command's test, which the user may
+// close to abandon the test. No server: the test reaches a loopback port
+// where nothing listens.
+#include "shell_fixture.h"
+
+#include "dialogs/apropos_form.h"
+#include "dialogs/en_cours_form.h"
+#include "dialogs/info_windows.h"
+#include "shell/form_sftp.h"
+
+#include "catalogue/global_messages.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace talvo;
+using namespace talvo::testing_support;
+
+namespace {
+
+// Bounds only: every wait ends on the awaited signal.
+constexpr int kSignalWaitMs = 60000;
+
+std::uint16_t ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const std::uint16_t port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+QStringList OpenBoxes(const QWidget &window)
+{
+    QStringList texts;
+    for (const QMessageBox *box : window.findChildren<QMessageBox *>())
+        if (box->isVisible())
+            texts << box->text();
+    return texts;
+}
+
+} // namespace
+
+class InfoWindowsShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void about_command_shows_the_about_box_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("help menu") << "Apropos1";
+        QTest::newRow("notification menu") << "Aproposde1";
+    }
+    void about_command_shows_the_about_box()
+    {
+        QFETCH(QString, item);
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        TFormAPropos &about = window.InfoWindows().About();
+        QVERIFY(!about.isVisible());
+        window.findChild<QAction *>(item)->trigger();
+        QVERIFY(about.isVisible());
+        QVERIFY(!about.isModal());
+        QCOMPARE(about.windowTitle(), QStringLiteral("A propos de..."));
+        // It follows the language menu with the other windows.
+        window.ChooseLanguage(Language::Anglais);
+        QCOMPARE(about.windowTitle(), QStringLiteral("About..."));
+        QCOMPARE(window.InfoWindows().Waiting().windowTitle(), QStringLiteral("Waiting"));
+    }
+
+    void waiting_window_shows_while_the_connection_is_tested()
+    {
+        TShellFixture fixture;
+        fixture.settings->Set_Port(ClosedPort());
+        fixture.settings->Set_PWDSaved(true);
+        fixture.settings->Set_motdepasseserveur(QStringLiteral("secret"));
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        TFormEnCours &waiting = window.InfoWindows().Waiting();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QVERIFY(waiting.isVisible());
+        QVERIFY(waiting.Waiting());
+        // Both attempts fail (the lookup between them finds nothing new).
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QCOMPARE(tested.front().front().toBool(), false);
+        QVERIFY(!waiting.isVisible());
+        QCOMPARE(fixture.lookups, 1);
+    }
+
+    // Closing the waiting window drops the test: no message, no lookup, and
+    // the connect command starts a new test.
+    void closing_the_waiting_window_abandons_the_test()
+    {
+        TShellFixture fixture;
+        fixture.settings->Set_Port(ClosedPort());
+        fixture.settings->Set_PWDSaved(true);
+        fixture.settings->Set_motdepasseserveur(QStringLiteral("secret"));
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        TFormEnCours &waiting = window.InfoWindows().Waiting();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        // The attempt's answer can only come through the event loop, after this.
+        waiting.close();
+        QVERIFY(!waiting.isVisible());
+
+        window.ConnectCommand();
+        QVERIFY(waiting.isVisible());
+        QVERIFY(tested.wait(kSignalWaitMs));
+        // Only the second test ended, and only its lookup ran.
+        QCOMPARE(tested.count(), 1);
+        QCOMPARE(fixture.lookups, 1);
+        QVERIFY(!window.Connected());
+        QCOMPARE(OpenBoxes(window).count(Messages()->strsMotDePasseInvalide), 1);
+    }
+};
+
+QTEST_MAIN(InfoWindowsShellTest)
+#include "info_windows_shell_test.moc"
