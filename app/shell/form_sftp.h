@@ -88,8 +88,6 @@ public:
     // is asked first, and a wrong one or a cancel leaves the window hidden
     // (false). A shown window stays as it is and nothing is asked.
     bool ShowHiddenWindow();
-    // A click on the notification icon: shows the hidden window.
-    void TrayIconClick();
     // Tests answer the protection question in place of the user.
     void SetProtectionQuestion(TPasswordQuestion ask) { protectionQuestion_ = std::move(ask); }
     // The account list's choice: made active and saved; a connection of the

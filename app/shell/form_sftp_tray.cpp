@@ -39,7 +39,8 @@ void TFormSFTP::BuildTray()
     trayIcon_->setObjectName(QStringLiteral("trayicon"));
     trayIcon_->SetIcon(programIcon);
     trayIcon_->SetPopupMenu(menus_.notification);
-    connect(trayIcon_, &TSxTrayIcon::OnClick, this, &TFormSFTP::TrayIconClick);
+    // A click brings the hidden window back; a shown one stays as it is.
+    connect(trayIcon_, &TSxTrayIcon::OnClick, this, &TFormSFTP::ShowHiddenWindow);
     trayIcon_->SetActive(true);
     // Closing never ends the program, and a dialog closed while the window
     // hides behind the icon would otherwise count as the last window.
@@ -49,11 +50,6 @@ void TFormSFTP::BuildTray()
 void TFormSFTP::ShowTrayConnected(bool connected)
 {
     trayIcon_->SetIcon(iconList_->GetIcon(connected ? kConnectedIcon : kDisconnectedIcon));
-}
-
-void TFormSFTP::TrayIconClick()
-{
-    ShowHiddenWindow();
 }
 
 void TFormSFTP::SetShown(bool shown)

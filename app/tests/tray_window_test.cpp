@@ -119,6 +119,8 @@ private slots:
         QCOMPARE(icons, &window.IconList());
         QCOMPARE(icons->Count(), 2);
         QCOMPARE(icons->Size(), QSize(32, 32));
+        // A dialog closed while the window hides must not end the program.
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
     }
 
     // No notification area: hiding minimises, so the task bar can bring the
