@@ -41,16 +41,6 @@ for language in fr_FR en_US; do
   echo "$picture"
 done
 
-# The notification icon under a notification area: a click shows the hidden
-# window, a right click opens the menu (scripts/tray-check.sh checks both).
-for language in fr_FR en_US; do
-  picture=$out/tray-menu-${language%_*}.png
-  rm -rf "$scratch/config" "$scratch/data"
-  LC_ALL=$language.UTF-8 LANG=$language.UTF-8 XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
-    xvfb-run -a -s "-screen 0 1024x768x24" scripts/tray-check.sh "$build/app/talvo-explorer" "$picture"
-  echo "$picture"
-done
-
 # The settings dialog (each panel) and the add-account dialog, drawn by a
 # small program over a sample accounts document.
 cmake --build "$build" --target talvo-dialog-pictures
@@ -71,3 +61,20 @@ for code in FRA ENG; do
   xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/firstrun/talvo-firstrun-pictures" "$out" "$code"
 done
 ls "$out"/wizard-*.png "$out"/sign-up-*.png
+
+# The notification icon under a notification area (trayer): a click on it
+# shows the hidden window and a right click opens its menu;
+# scripts/tray-check.sh checks both and pictures the open menu.
+tray_pictures() {
+  cmake --build "$build" --target talvo-explorer
+  local language picture
+  for language in fr_FR en_US; do
+    picture=$out/tray-menu-${language%_*}.png
+    rm -rf "$scratch/tray"
+    LC_ALL=$language.UTF-8 LANG=$language.UTF-8 XDG_CONFIG_HOME="$scratch/tray/config" \
+      XDG_DATA_HOME="$scratch/tray/data" xvfb-run -a -s "-screen 0 1024x768x24" \
+      scripts/tray-check.sh "$build/app/talvo-explorer" "$picture"
+    echo "$picture"
+  done
+}
+tray_pictures
