@@ -62,6 +62,20 @@ for code in FRA ENG; do
 done
 ls "$out"/wizard-*.png "$out"/sign-up-*.png
 
+# The progress window during a real restore of the sample account: the test
+# server needs root, and the sample set lies below TALVO_ACCOUNTS_DIR.
+if [[ $(id -u) -eq 0 && -n ${TALVO_ACCOUNTS_DIR:-} ]]; then
+  cmake --build "$build" --target restore_pictures
+  xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/restore_pictures" "$out"
+else
+  echo "progress-window pictures left as they are: they need root and TALVO_ACCOUNTS_DIR" >&2
+fi
+
+# The main window's account panel with the sample account's values, and the
+# two account-state windows that nothing in the program shows.
+cmake --build "$build" --target account_pictures
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/account/account_pictures" "$out"
+
 # The notification icon under a notification area (trayer): a click on it
 # shows the hidden window and a right click opens its menu;
 # scripts/tray-check.sh checks both and pictures the open menu.

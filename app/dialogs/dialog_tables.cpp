@@ -46,4 +46,10 @@ const TranslationTable &AProposFormTable()
     return table;
 }
 
+const TranslationTable &FilterDatesFormTable()
+{
+    static const TranslationTable table = LoadTable(QStringLiteral(":/dialogs/filter_dates_form.tsv"));
+    return table;
+}
+
 } // namespace talvo

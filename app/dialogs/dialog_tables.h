@@ -13,5 +13,6 @@ const TranslationTable &NewPinFormTable();
 const TranslationTable &EnCoursFormTable();
 const TranslationTable &LogFormTable();
 const TranslationTable &AProposFormTable();
+const TranslationTable &FilterDatesFormTable();
 
 } // namespace talvo

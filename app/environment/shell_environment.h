@@ -35,6 +35,10 @@ struct TShellEnvironment {
     TLookupStarter lookupServer;
     TJobTable jobs;
     TDatas *datas = nullptr;
+    // What the copy to a removable drive takes: the accounts document and
+    // the program's own file.
+    QString accountsFile;
+    QString programFile;
 };
 
 // The "nom" of every account, in document order.

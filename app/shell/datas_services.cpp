@@ -8,6 +8,7 @@
 #include "worker/real_jobs.h"
 #endif
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <memory>
@@ -59,6 +60,8 @@ TShellEnvironment DatasEnvironment(TDatas &datas, const TProgramFolders &folders
     environment.lookupServer = LookupOver(datas);
     environment.jobs = ProgramJobs();
     environment.datas = &datas;
+    environment.accountsFile = datas.ConfMultFileName();
+    environment.programFile = QCoreApplication::applicationFilePath();
     return environment;
 }
 

@@ -4,10 +4,13 @@
 #include "browse/folder_tree_view.h"
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
+#include "dialogs/filter_dates_form.h"
+#include "shell/account_panel.h"
 #include "dialogs/job_dialogs.h"
 #include "dialogs/busy_gauge.h"
 #include "dialogs/info_windows.h"
 #include "shell/connection_test.h"
+#include "shell/folder_picker.h"
 #include "shell/menu_images.h"
 #include "shell/password_form.h"
 #include "shell/shell_menus.h"
@@ -63,7 +66,9 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     ConnectAboutCommand();
     bridge_ = new TWindowBridge(*this, this);
     SetViewHooks(BrowseHooks());
+    BuildDiskCommands();
     protectionQuestion_ = [this] { return AskProtectionPassword(language_); };
+    BuildRestoreCommands();
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
     connect(menus_.connect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);
@@ -118,14 +123,13 @@ void TFormSFTP::BuildControls()
     gauge_->setRange(0, 100);
     gauge_->setValue(0);
     gauge_->setTextVisible(false);
-    refreshLabel_ = Named(new QLabel(central), "OnmoveLabel1");
+    TAccountPanel *panel = BuildAccountPanel(*central);
 
     auto *top = new QHBoxLayout;
     top->addWidget(accounts_, 1);
     top->addWidget(connectButton_);
     top->addWidget(addAccount);
     top->addStretch();
-    top->addWidget(refreshLabel_);
     top->addWidget(quit);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(loadingPanel_, 1);
@@ -135,6 +139,7 @@ void TFormSFTP::BuildControls()
     layout->addLayout(top);
     layout->addWidget(pathEdit_);
     layout->addWidget(views, 1);
+    layout->addWidget(panel);
     layout->addLayout(bottom);
     setCentralWidget(central);
 }
@@ -172,6 +177,7 @@ void TFormSFTP::Retranslate()
     passwordForm_->Retranslate(language_);
     jobDialogs_->Retranslate(language_);
     infoWindows_->Retranslate(language_);
+    filterDates_->Retranslate(language_);
 }
 
 TLangLookup TFormSFTP::Lang() const
@@ -190,11 +196,10 @@ void TFormSFTP::FormShow()
 {
     UpdateCaptions(*this);
     setWindowTitle(MainWindowCaption());
+    TakeCachedAccount();
     connectButton_->setText(Messages()->strsSeConnecter);
     setFixedSize(746, 474);
-    const bool rowSelected = !list_->SelectedRows().empty();
-    for (QAction *item : menus_.restoreItems)
-        item->setEnabled(rowSelected);
+    UpdateRestoreItems();
     if (logicalDpiX() == 120) {
         QFont font = refreshLabel_->font();
         font.setPointSize(7);
@@ -237,6 +242,7 @@ void TFormSFTP::AccountChosen(int index)
     if (connected_)
         ConnectCommand();
     environment_.activateAccount();
+    TakeCachedAccount();
     if (!connected_)
         ConnectCommand();
 }
@@ -349,6 +355,7 @@ void TFormSFTP::TestEnded(bool connected, const QString &password)
     menus_.notificationConnect->setText(Messages()->strsDeconnecter);
     menus_.notificationConnect->setIcon(MenuImage(TMenuImage::Disconnect));
     ShowTrayConnected(true);
+    panel_->actualTimer();
 }
 
 void TFormSFTP::StartWorker(const QString &password)

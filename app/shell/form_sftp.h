@@ -7,8 +7,10 @@
 // by TWindowBridge.
 
 #include "environment/shell_environment.h"
+#include "options/message_asker.h"
 #include "shell/protection_question.h"
 
+#include "account_state/account_file_fetch.h"
 #include "catalogue/language.h"
 #include "jobs/browser_window.h"
 #include "jobs/date_filter.h"
@@ -32,6 +34,7 @@ class QSplitter;
 
 namespace talvo {
 
+class TAccountPanel;
 class TBrowseView;
 class TBusyGauge;
 class TFolderTreeView;
@@ -40,6 +43,8 @@ class TVersionListView;
 struct TBrowseContext;
 struct TJobDoneOutcome;
 class TConnectionTest;
+class TFFiltreDates;
+class TFolderPicker;
 class TFPasswordForm;
 class TSxIconList;
 class TSxTrayIcon;
@@ -98,10 +103,28 @@ public:
     // "A propos de..." (help menu and notification menu): the about box, not modal.
     void AboutCommand();
 
+    // The delete command (list menu "Supprimer", the Delete key) and the copy
+    // to a removable drive ("versUSB"): form_sftp_disk.cpp.
+    void DeleteCommand();
+    void CopyToRemovableDrive();
+    // How the window asks the user and chooses a folder; a test answers in
+    // the user's place.
+    void SetAskUser(TAskUser ask) { askUser_ = std::move(ask); }
+
     // The common start of the restore, delete and upload jobs: the window
     // waits for the job's completion step and the progress window follows
     // the job (its caption becomes `caption` when one is given).
     void StartProgressJob(TJobRequest request, const std::optional<QString> &caption);
+
+    // The restore commands and the date filter (form_sftp_restore.cpp).
+    void RestoreCommand();
+    void RestoreWithFilterCommand();
+    void FilterByDateCommand();
+    // The date-filter dialog; "OK" publishes the chosen range to the worker.
+    bool AskDateFilter();
+    // The folder picker of the restore; a test may put its own in place.
+    void SetFolderPicker(std::unique_ptr<TFolderPicker> picker);
+    TFFiltreDates &FilterDates() const { return *filterDates_; }
 
     bool Connected() const { return connected_; }
     bool Shown() const { return shown_; }
@@ -116,6 +139,7 @@ public:
     TBusyGauge &BusyGauge() const { return *busy_; }
     TFPasswordForm &PasswordForm() const { return *passwordForm_; }
     TFolderTreeView &Tree() const { return *tree_; }
+    TAccountPanel &AccountPanel() const { return *panel_; }
     TVersionListView &List() const { return *list_; }
     TSxTrayIcon &TrayIcon() const { return *trayIcon_; }
     const TSxIconList &IconList() const { return *iconList_; }
@@ -167,6 +191,16 @@ private:
     void ShowTrayConnected(bool connected);
     void LogMinimisedOnce();
     TLangLookup Lang() const;
+    void BuildRestoreCommands();
+    void UpdateRestoreItems();
+    bool Idle() const;
+    // The destination folder of the restore and of the removable-drive copy;
+    // empty when none was chosen.
+    QString PickFolder();
+
+    // The account panel (form_sftp_panel.cpp).
+    TAccountPanel *BuildAccountPanel(QWidget &parent);
+    void TakeCachedAccount();
 
     // The browsing view (form_sftp_browse.cpp).
     void BuildBrowseView(QSplitter &views);
@@ -178,6 +212,12 @@ private:
     void ClearBrowseView();
     void StartNavigation(std::optional<TJobRequest> request);
     void ShowEndOfTask();
+
+    // The online disk's commands and the drop (form_sftp_disk.cpp).
+    void BuildDiskCommands();
+    bool IdleForDisk() const;
+    // `rowName`: the remote name of the folder row under the drop, if any.
+    void DropFiles(const QStringList &paths, const QString &rowName);
 
     // IBrowserWindow, on this thread.
     void EnableDeleteCommand() override;
@@ -207,13 +247,18 @@ private:
     QLabel *statusLabel_ = nullptr;
     QProgressBar *gauge_ = nullptr;          // spSkinGauge1
     QLineEdit *pathEdit_ = nullptr;          // spSkinEdit1
-    QLabel *refreshLabel_ = nullptr;         // OnmoveLabel1
+    QLabel *refreshLabel_ = nullptr;         // OnmoveLabel1, the account panel's
+    TAccountPanel *panel_ = nullptr;
+    TAccountLogin cachedAccount_;            // CachedLogin, CachedServer, CachedPassword
     TShellMenus menus_;
     TBusyGauge *busy_ = nullptr;
     TFPasswordForm *passwordForm_ = nullptr;
     TJobDialogs *jobDialogs_ = nullptr;
     TInfoWindows *infoWindows_ = nullptr;
     TWindowBridge *bridge_ = nullptr;
+    TFFiltreDates *filterDates_ = nullptr;
+    std::unique_ptr<TFolderPicker> folderPicker_;
+    TAskUser askUser_;
     TSxTrayIcon *trayIcon_ = nullptr;        // trayicon
     TSxIconList *iconList_ = nullptr;        // IconList
     bool minimisedLogged_ = false;

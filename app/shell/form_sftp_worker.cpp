@@ -28,6 +28,8 @@ void CallHook(const Hook &hook, Args &&...args)
 
 void TFormSFTP::EnableDeleteCommand()
 {
+    // The worker switches on dropping and the delete item together.
+    setAcceptDrops(true);
     menus_.deleteItem->setEnabled(true);
 }
 

@@ -51,6 +51,7 @@ TShellEnvironment TShellFixture::Environment()
     environment.jobPlaces = [this] {
         TJobPlaces places;
         places.TempFolder = folder.path() + u'/';
+        places.BesideProgramFolder = folder.path() + u'/'; // the account panel's cache
         return places;
     };
     environment.lookupServer = [this](std::function<void(const LookupOutcome &)> done) {

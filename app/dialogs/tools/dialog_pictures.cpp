@@ -1,11 +1,11 @@
 // Saves a picture of each job dialog in French and in English into the
 // folder given as argument; scripts/screenshots.sh runs it on a virtual display.
+// The progress window is drawn during a real restore (app/tests/restore_pictures.cpp).
 #include "dialogs/conf_suppr_form.h"
 #include "dialogs/erreur_pin_dlg.h"
+#include "dialogs/filter_dates_form.h"
 #include "dialogs/new_pin_form.h"
-#include "dialogs/progress_form.h"
 
-#include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
 
 #include <QApplication>
@@ -34,14 +34,6 @@ void SaveAll(const QDir &folder, Language language, const QString &suffix)
 {
     UpdateStrings(language);
 
-    TFormProgressSFTP progress;
-    progress.Retranslate(language);
-    progress.setWindowTitle(MainTable().Message(QStringLiteral("strsProgressionAction"), language));
-    for (const char *line : {"/votrecompte/_share/Documents/rapport annuel 2025.pdf",
-                             "/votrecompte/_share/Documents/budget.ods", "/votrecompte/_share/Photos/été.jpg"})
-        progress.AddLine(QString::fromUtf8(line));
-    Save(progress, folder, QStringLiteral("progress-window-") + suffix);
-
     TFormConfSupprSFTP overwrite;
     overwrite.Retranslate(language);
     overwrite.SetTarget(QStringLiteral("/home/user/Restauration/Documents/rapport annuel 2025.pdf"));
@@ -55,6 +47,11 @@ void SaveAll(const QDir &folder, Language language, const QString &suffix)
     newPin.Retranslate(language);
     newPin.Ask(Messages()->strsBadPasswordCryp);
     Save(newPin, folder, QStringLiteral("new-pin-prompt-") + suffix);
+
+    TFFiltreDates filter;
+    filter.Retranslate(language);
+    filter.SetItemIndex(4);
+    Save(filter, folder, QStringLiteral("filter-dates-") + suffix);
 }
 
 } // namespace

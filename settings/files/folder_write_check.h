@@ -1,0 +1,19 @@
+#pragma once
+// Whether a restore may write into a destination folder: the folder and any
+// missing parent are created, then a scratch file is written into it and
+// removed again. Only what really happens counts: permission bits alone may
+// say yes where the medium refuses, or no where an administrator may write.
+
+#include <string_view>
+
+namespace talvo {
+
+// The scratch file's name, written with the line "test".
+inline constexpr std::string_view kWriteCheckFileName = "__tmp__.tmp";
+
+// True when the folder exists afterwards and the scratch file could be
+// written; the scratch file is deleted whatever the outcome (a failure to
+// delete it is not the folder's fault and is ignored).
+bool FolderAcceptsFiles(std::string_view folder);
+
+} // namespace talvo
