@@ -190,6 +190,7 @@ private:
     void BuildTray();
     void ShowTrayConnected(bool connected);
     void LogMinimisedOnce();
+    void RestoredByDesktop();
     TLangLookup Lang() const;
     void BuildRestoreCommands();
     void UpdateRestoreItems();

@@ -85,10 +85,20 @@ void TFormSFTP::LogMinimisedOnce()
 void TFormSFTP::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    // A window minimised in place of hiding may come back from the task
-    // bar: the notification menu and the progress window follow it.
+    // A window minimised in place of hiding may come back from the task bar:
+    // that way asks the protection password too (a refusal minimises it
+    // again), and the notification menu and the progress window follow. The
+    // question waits until this event is over.
     if (event->type() == QEvent::WindowStateChange && !shown_ && isVisible() && !isMinimized())
-        SetShown(true);
+        QMetaObject::invokeMethod(this, &TFormSFTP::RestoredByDesktop, Qt::QueuedConnection);
+}
+
+void TFormSFTP::RestoredByDesktop()
+{
+    if (shown_ || isMinimized())
+        return;
+    if (!ShowHiddenWindow())
+        showMinimized();
 }
 
 } // namespace talvo

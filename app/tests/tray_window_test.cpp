@@ -143,18 +143,39 @@ private slots:
         QCOMPARE(lines.Count(), 1);
     }
 
-    // Brought back from the task bar, the notification menu says so.
+    // Brought back from the task bar, the window asks the protection
+    // password like every other way back; the notification menu follows.
+    void withoutArea_restoredByTheDesktop_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("typed"); // invalid: cancelled
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("none stored") << "" << QVariant() << 0 << true;
+        QTest::newRow("right") << "secret" << QVariant(QStringLiteral("secret")) << 1 << true;
+        QTest::newRow("wrong") << "secret" << QVariant(QStringLiteral("Secret")) << 1 << false;
+        QTest::newRow("cancelled") << "secret" << QVariant() << 1 << false;
+    }
+
     void withoutArea_restoredByTheDesktop()
     {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, typed);
+        QFETCH(int, asked);
+        QFETCH(bool, shown);
         TShellFixture fixture;
         TTrayWindow tray(fixture, false);
         TFormSFTP &window = tray.window;
+        fixture.settings->Set_motdepasseglobal(stored);
+        if (typed.isValid())
+            tray.answer = typed.toString();
         window.close();
         QVERIFY(window.isMinimized());
         window.setWindowState(Qt::WindowNoState);
-        QCOMPARE(ReduceCaption(window), QStringLiteral("Réduire"));
-        window.close();
-        QCOMPARE(ReduceCaption(window), QStringLiteral("Agrandir"));
+        QCoreApplication::processEvents(); // the question waits for the event's end
+        QCOMPARE(tray.asked, asked);
+        QCOMPARE(window.isMinimized(), !shown);
+        QCOMPARE(ReduceCaption(window), shown ? QStringLiteral("Réduire") : QStringLiteral("Agrandir"));
     }
 
     void withArea_hidingHides()
