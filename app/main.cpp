@@ -43,6 +43,8 @@ int main(int argc, char *argv[])
         !talvo::ProtectionPassed(*settings, [language] { return talvo::AskProtectionPassword(language); }))
         return 0;
     talvo::TFormSFTP window(talvo::DatasEnvironment(datas, folders), QCoreApplication::arguments());
+    QObject::connect(&window, &talvo::TFormSFTP::ProgramEnds, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
     window.show();
     return QApplication::exec();
 }

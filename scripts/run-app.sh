@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program (Release) and opens its main window.
+# Builds the program (Release) and opens its main window. To try it without
+# an account, against the local test peers: scripts/try-local.sh (as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

@@ -1,45 +1,44 @@
 #!/usr/bin/env bash
-# Runs the program under a virtual X display with a throwaway configuration
-# and saves pictures of its main window, in French and in English (the
-# system's language chooses it), and of the job dialogs in docs/screenshots/.
-#   TALVO_BUILD_DIR   the build to take the program from (default: build)
+# Saves pictures of the program's windows under a virtual X display into
+# docs/screenshots/: the main window connected to the local test peers (run
+# as root: the test sshd needs it) and the dialogs, in French and in English.
+#   TALVO_BUILD_DIR   the build to take the programs from (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/ensure-packages.sh "${SCREENSHOT_PACKAGES[@]}"
 
 build=${TALVO_BUILD_DIR:-build}
-cmake --build "$build" --target talvo-explorer dialog_pictures
 out=docs/screenshots
 mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# Inside the virtual display: start the program, wait for its window, save the screen.
-cat > "$scratch/shoot.sh" <<'INNER'
-#!/usr/bin/env bash
-set -euo pipefail
-program=$1 picture=$2
-"$program" &
-pid=$!
-for _ in $(seq 1 100); do
-  xwininfo -root -tree | grep -q 'talvo Explorer' && break
-  sleep 0.1
-done
-sleep 1 # let the first paint finish
-xwd -root -silent | convert xwd:- -trim +repage "$picture"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-INNER
-chmod +x "$scratch/shoot.sh"
-
-for language in fr_FR en_US; do
-  picture=$out/main-window-${language%_*}.png
-  rm -rf "$scratch/config" "$scratch/data"
-  LC_ALL=$language.UTF-8 LANG=$language.UTF-8 XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$scratch/shoot.sh" "$build/app/talvo-explorer" "$picture"
-  echo "$picture"
-done
+# The main window connected to the test peers serving the sample account,
+# browsing a folder with dated versions, and the settings dialog opened from
+# it; the launcher writes a throwaway configuration in each language.
+main_window_pictures() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "screenshots: the connected main window needs the test peers, which need root: skipped" >&2
+    return 0
+  fi
+  cmake --build "$build" --target talvo-main-window-pictures talvo-test-peers talvo-fake-service-web
+  local code suffix locale try line
+  for code in FRA ENG; do
+    suffix=$([ "$code" = FRA ] && echo fr || echo en)
+    locale=$([ "$code" = FRA ] && echo fr_FR.UTF-8 || echo en_US.UTF-8)
+    try=$scratch/try-$code
+    coproc PEERS { TALVO_BUILD_DIR=$(realpath "$build") exec "$build/remote/tests/accounts/talvo-test-peers" \
+      testdata/accounts/sample "$try" "$code"; }
+    local peers_pid=$PEERS_PID
+    while read -r line <&"${PEERS[0]}"; do [ "$line" = READY ] && break; done
+    LC_ALL=$locale LANG=$locale XDG_CONFIG_HOME="$try/config" XDG_DATA_HOME="$try/data" xvfb-run -a -s "-screen 0 1024x768x24" \
+      "$build/app/talvo-main-window-pictures" "$try/program" "$out" "$suffix"
+    exec {PEERS[1]}>&-
+    wait "$peers_pid" || true
+  done
+}
+main_window_pictures
 
 # The settings dialog (each panel) and the add-account dialog, drawn by a
 # small program over a sample accounts document.
@@ -52,6 +51,7 @@ done
 
 # The job dialogs, each drawn on its own (a virtual display has no window
 # manager, so their captions are not in the pictures).
+cmake --build "$build" --target dialog_pictures
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/dialogs/dialog_pictures" "$out"
 
 # The first-run wizard and the sign-up form, drawn by a small program; the
@@ -63,12 +63,12 @@ done
 ls "$out"/wizard-*.png "$out"/sign-up-*.png
 
 # The progress window during a real restore of the sample account: the test
-# server needs root, and the sample set lies below TALVO_ACCOUNTS_DIR.
-if [[ $(id -u) -eq 0 && -n ${TALVO_ACCOUNTS_DIR:-} ]]; then
+# server needs root.
+if [[ $(id -u) -eq 0 ]]; then
   cmake --build "$build" --target restore_pictures
   xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/restore_pictures" "$out"
 else
-  echo "progress-window pictures left as they are: they need root and TALVO_ACCOUNTS_DIR" >&2
+  echo "progress-window pictures left as they are: they need root" >&2
 fi
 
 # The main window's account panel with the sample account's values, and the

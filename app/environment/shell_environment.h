@@ -21,6 +21,12 @@ class TDatas;
 // the working settings and in the accounts of that login.
 using TLookupStarter = std::function<void(std::function<void(const LookupOutcome &)> done)>;
 
+// Starts the server lookup of `login`; `done` runs later on the same thread
+// with its outcome, once. Nothing is stored: the account being added or
+// tested takes the server it finds, never the active account.
+using TLoginLookupStarter =
+    std::function<void(const QString &login, std::function<void(const LookupOutcome &)> done)>;
+
 struct TShellEnvironment {
     IXMLConfigType settings;
     IXMLConfMultType accounts;
@@ -33,6 +39,7 @@ struct TShellEnvironment {
     // The working places of a new worker, read from the working settings.
     std::function<TJobPlaces()> jobPlaces;
     TLookupStarter lookupServer;
+    TLoginLookupStarter lookupLogin;
     TJobTable jobs;
     TDatas *datas = nullptr;
     // What the copy to a removable drive takes: the accounts document and

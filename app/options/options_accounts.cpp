@@ -109,9 +109,14 @@ void TOptions::AddAccountClicked()
         return;
     AddAccount(*services_.accounts, *account);
     services_.saveAccounts();
-    accounts_->addItem(account->login);
-    accounts_->setCurrentIndex(accounts_->count() - 1);
+    AccountAdded();
     services_.mainAccountAdded(account->login);
+}
+
+void TOptions::AccountAdded()
+{
+    FillAccounts();
+    accounts_->setCurrentIndex(accounts_->count() - 1);
 }
 
 void TOptions::CloseDialog()

@@ -53,6 +53,9 @@ public:
     explicit TOptions(TOptionsServices services, QWidget *parent = nullptr);
 
     void LoadSettings();
+    // An account was added to the document elsewhere: the list shows the
+    // document again, the new account (its last) selected.
+    void AccountAdded();
     void Retranslate(Language language);
     void SetAskUser(TAskUser ask) { ask_ = std::move(ask); }
     // The program's waiting and log windows in place of the dialog's own.

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSslCertificate>
 
 #include <memory>
 
@@ -17,14 +18,30 @@ namespace talvo {
 
 namespace {
 
+std::unique_ptr<ServerLookup> NewLookup(TDatas &datas)
+{
+    const RegistryStore store(RegistryStore::DefaultPath());
+    return std::make_unique<ServerLookup>(ServiceEndpoint::Load(store), LookupWebOptions(store), datas.XMLConfig(),
+                                          datas.XMLConfMult());
+}
+
+// One lookup of each kind at a time: a new start replaces (and so abandons)
+// the previous one.
 TLookupStarter LookupOver(TDatas &datas)
 {
-    // One lookup at a time: a new start replaces (and so abandons) the previous one.
     auto running = std::make_shared<std::unique_ptr<ServerLookup>>();
     return [&datas, running](std::function<void(const LookupOutcome &)> done) {
-        *running = std::make_unique<ServerLookup>(ServiceEndpoint::Load(RegistryStore(RegistryStore::DefaultPath())),
-                                                  WebClientOptions{}, datas.XMLConfig(), datas.XMLConfMult());
+        *running = NewLookup(datas);
         (*running)->Start(std::move(done));
+    };
+}
+
+TLoginLookupStarter LoginLookupOver(TDatas &datas)
+{
+    auto running = std::make_shared<std::unique_ptr<ServerLookup>>();
+    return [&datas, running](const QString &login, std::function<void(const LookupOutcome &)> done) {
+        *running = NewLookup(datas);
+        (*running)->StartFor(login, std::move(done));
     };
 }
 
@@ -38,6 +55,14 @@ TJobTable ProgramJobs()
 }
 
 } // namespace
+
+WebClientOptions LookupWebOptions(const RegistryStore &store)
+{
+    WebClientOptions options;
+    if (const auto authorities = store.Read(QStringLiteral("Service/WebAuthorities")))
+        options.extraAuthorities = QSslCertificate::fromPath(*authorities);
+    return options;
+}
 
 TShellEnvironment DatasEnvironment(TDatas &datas, const TProgramFolders &folders)
 {
@@ -58,6 +83,7 @@ TShellEnvironment DatasEnvironment(TDatas &datas, const TProgramFolders &folders
                                            folders.besideProgram});
     };
     environment.lookupServer = LookupOver(datas);
+    environment.lookupLogin = LoginLookupOver(datas);
     environment.jobs = ProgramJobs();
     environment.datas = &datas;
     environment.accountsFile = datas.ConfMultFileName();

@@ -9,6 +9,9 @@
 #include "dialogs/job_dialogs.h"
 #include "dialogs/busy_gauge.h"
 #include "dialogs/info_windows.h"
+#include "options/account_tester.h"
+#include "options/add_user_dialog.h"
+#include "options/options_dialog.h"
 #include "shell/connection_test.h"
 #include "shell/folder_picker.h"
 #include "shell/menu_images.h"
@@ -23,7 +26,6 @@
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -69,6 +71,8 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     BuildDiskCommands();
     protectionQuestion_ = [this] { return AskProtectionPassword(language_); };
     BuildRestoreCommands();
+    screenDpi_ = [this] { return logicalDpiX(); };
+    BuildAccountDialogs();
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
     connect(menus_.connect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);
@@ -91,6 +95,8 @@ TFormSFTP::~TFormSFTP()
     bridge_->Close();
     test_.reset();
     browser_.reset();
+    options_.reset();
+    addUser_.reset();
 }
 
 void TFormSFTP::BuildControls()
@@ -103,6 +109,7 @@ void TFormSFTP::BuildControls()
     // Drawn as a link but reached with Tab like any button: Enter activates
     // it as Space does.
     addAccount->setAutoDefault(true);
+    connect(addAccount, &QPushButton::clicked, this, &TFormSFTP::AddAccountCommand);
     auto *quit = Named(new QPushButton(central), "spSkinButton4");
     connect(quit, &QPushButton::clicked, this, &TFormSFTP::QuitCommand);
     pathEdit_ = Named(new QLineEdit(central), "spSkinEdit1");
@@ -178,6 +185,8 @@ void TFormSFTP::Retranslate()
     jobDialogs_->Retranslate(language_);
     infoWindows_->Retranslate(language_);
     filterDates_->Retranslate(language_);
+    options_->Retranslate(language_);
+    addUser_->Retranslate(language_);
 }
 
 TLangLookup TFormSFTP::Lang() const
@@ -200,13 +209,18 @@ void TFormSFTP::FormShow()
     connectButton_->setText(Messages()->strsSeConnecter);
     setFixedSize(746, 474);
     UpdateRestoreItems();
-    if (logicalDpiX() == 120) {
+    if (screenDpi_() == 120) {
         QFont font = refreshLabel_->font();
         font.setPointSize(7);
         refreshLabel_->setFont(font);
     }
-    if (!firstPaintDone_)
-        QMetaObject::invokeMethod(this, &TFormSFTP::StartupHide, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TFormSFTP::AfterShow, Qt::QueuedConnection);
+}
+
+void TFormSFTP::AfterShow()
+{
+    AskFirstAccount();
+    StartupHide();
 }
 
 void TFormSFTP::StartupHide()
@@ -247,24 +261,21 @@ void TFormSFTP::AccountChosen(int index)
         ConnectCommand();
 }
 
-void TFormSFTP::SettingsCommand()
-{
-    if (!MayShowHidden())
-        return;
-    if (connected_)
-        ConnectCommand();
-}
-
 void TFormSFTP::QuitCommand()
 {
     environment_.saveAccounts();
+    EndProgram();
+}
+
+void TFormSFTP::EndProgram()
+{
     bridge_->Close();
     test_.reset();
     if (browser_) {
         browser_->Terminate();
         browser_->wait(QDeadlineTimer(kQuitWaitMs));
     }
-    QApplication::quit();
+    emit ProgramEnds();
 }
 
 void TFormSFTP::ConnectCommand()

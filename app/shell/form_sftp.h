@@ -8,6 +8,7 @@
 
 #include "environment/shell_environment.h"
 #include "options/message_asker.h"
+#include "options/account_check.h"
 #include "shell/protection_question.h"
 
 #include "account_state/account_file_fetch.h"
@@ -42,9 +43,13 @@ class TIconImages;
 class TVersionListView;
 struct TBrowseContext;
 struct TJobDoneOutcome;
+class TAccountTester;
 class TConnectionTest;
 class TFFiltreDates;
 class TFolderPicker;
+class TFAddUser;
+class TOptions;
+struct TNewAccount;
 class TFPasswordForm;
 class TSxIconList;
 class TSxTrayIcon;
@@ -95,10 +100,13 @@ public:
     bool ShowHiddenWindow();
     // Tests answer the protection question in place of the user.
     void SetProtectionQuestion(TPasswordQuestion ask) { protectionQuestion_ = std::move(ask); }
+    // The screen's pixels per logical inch, read at each show; tests put their own.
+    void SetScreenDpi(std::function<int()> dpi) { screenDpi_ = std::move(dpi); }
     // The account list's choice: made active and saved; a connection of the
     // previous account ends, and a window that was disconnected connects.
     void AccountChosen(int index);
-    // "Paramètres": a connection ends first (the settings dialog is a window of its own).
+    // "Paramètres": a connection ends first, then the settings dialog shows
+    // the documents, non-modal.
     void SettingsCommand();
     // "A propos de..." (help menu and notification menu): the about box, not modal.
     void AboutCommand();
@@ -110,6 +118,9 @@ public:
     // How the window asks the user and chooses a folder; a test answers in
     // the user's place.
     void SetAskUser(TAskUser ask) { askUser_ = std::move(ask); }
+    // "Ajouter un compte": an account added joins both account lists; the
+    // active account stays.
+    void AddAccountCommand();
 
     // The common start of the restore, delete and upload jobs: the window
     // waits for the job's completion step and the progress window follows
@@ -140,6 +151,8 @@ public:
     TFPasswordForm &PasswordForm() const { return *passwordForm_; }
     TFolderTreeView &Tree() const { return *tree_; }
     TAccountPanel &AccountPanel() const { return *panel_; }
+    TOptions &OptionsDialog() const { return *options_; }
+    TFAddUser &AddUserDialog() const { return *addUser_; }
     TVersionListView &List() const { return *list_; }
     TSxTrayIcon &TrayIcon() const { return *trayIcon_; }
     const TSxIconList &IconList() const { return *iconList_; }
@@ -163,6 +176,8 @@ signals:
     void ListingShown();
     // BrowserTerminate has run: the window is disconnected.
     void WorkerEnded();
+    // The program is to end (the entry quits the application on it).
+    void ProgramEnds();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -175,7 +190,10 @@ private:
     void ChooseStartLanguage();
     void FillAccounts();
     void FormShow();
+    void AfterShow();
     void StartupHide();
+    // Stops the worker with a bounded wait and ends the program.
+    void EndProgram();
     void Disconnect();
     void TestPassword(const QString &password);
     void TestEnded(bool connected, const QString &password);
@@ -202,6 +220,15 @@ private:
     // The account panel (form_sftp_panel.cpp).
     TAccountPanel *BuildAccountPanel(QWidget &parent);
     void TakeCachedAccount();
+
+    // The account dialogs (form_sftp_accounts.cpp).
+    void BuildAccountDialogs();
+    TAccountTest TestService(std::unique_ptr<TAccountTester> &tester);
+    std::optional<TNewAccount> AskNewAccount();
+    void AskFirstAccount();
+    void FirstAccountAnswered(int result);
+    void AccountAdded(int result);
+    void ActivateDialogsAccount();
 
     // The browsing view (form_sftp_browse.cpp).
     void BuildBrowseView(QSplitter &views);
@@ -269,7 +296,14 @@ private:
     TDateFilterBoard dateFilter_;
     TViewHooks view_;
     TPasswordQuestion protectionQuestion_;
+    std::function<int()> screenDpi_;
     QTimer endOfTask_; // Timer2
+    // Top-level windows of their own: no parent, so the main window's
+    // translation never reaches their controls of the same names.
+    std::unique_ptr<TAccountTester> addUserTester_;
+    std::unique_ptr<TAccountTester> optionsTester_;
+    std::unique_ptr<TFAddUser> addUser_;
+    std::unique_ptr<TOptions> options_;
     // The models outlive the widgets that show them: the widgets are
     // declared after them, so they go first.
     std::unique_ptr<TBrowseView> browse_;

@@ -113,12 +113,7 @@ private slots:
     void init()
     {
         fixture_ = std::make_unique<TShellFixture>();
-        const TTestServers &servers = peers_->Servers();
-        fixture_->settings->Set_login(QString::fromStdString(servers.user));
-        fixture_->accounts->Get_Users().Get_User(0).Set_login(QString::fromStdString(servers.user));
-        fixture_->settings->Set_Port(servers.sftpPort);
-        fixture_->settings->Set_PWDSaved(true);
-        fixture_->settings->Set_motdepasseserveur(QString::fromStdString(servers.password));
+        fixture_->UseServer(peers_->Servers());
     }
 
     void connect_showsTheAccountRoot()

@@ -9,6 +9,9 @@
 #include "shell/password_form.h"
 
 #include "catalogue/global_messages.h"
+#include "fake_service_web.h"
+#include "lookup/server_lookup.h"
+#include "test_authority.h"
 #include "test_peers.h"
 
 #include <QCheckBox>
@@ -19,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <unistd.h>
+
+#include <algorithm>
 
 using namespace talvo;
 using namespace talvo::testing_support;
@@ -78,12 +83,7 @@ private slots:
     void init()
     {
         fixture_ = std::make_unique<TShellFixture>();
-        const TTestServers &servers = peers_->Servers();
-        fixture_->settings->Set_login(QString::fromStdString(servers.user));
-        fixture_->accounts->Get_Users().Get_User(0).Set_login(QString::fromStdString(servers.user));
-        fixture_->settings->Set_Port(servers.sftpPort);
-        fixture_->settings->Set_PWDSaved(true);
-        fixture_->settings->Set_motdepasseserveur(QString::fromStdString(servers.password));
+        fixture_->UseServer(peers_->Servers());
     }
 
     void savedPassword_connectsListsAndDisconnects()
@@ -157,6 +157,38 @@ private slots:
         QVERIFY(window.Connected());
     }
 
+    // The same through the real lookup and the fake web interface: one
+    // post, whose reply names the loopback server, then connected.
+    void wrongServer_realLookupAnswersThenConnected()
+    {
+        const TestAuthority authority(QStringLiteral("talvo test CA"));
+        FakeServiceWeb service(authority.IssueServerIdentity());
+        service.SetPostAnswer({200, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<reponse><serveur>127.0.0.1</serveur><etat>AC</etat></reponse>\n"});
+        fixture_->settings->Set_server(QStringLiteral("127.0.0.2"));
+        TShellEnvironment environment = fixture_->Environment();
+        auto running = std::make_shared<std::unique_ptr<ServerLookup>>();
+        environment.lookupServer = [this, running, &service, &authority](auto done) {
+            *running = std::make_unique<ServerLookup>(ServiceEndpoint{service.WebRoot(), QStringLiteral("TESTKEY1")},
+                                                      WebClientOptions{{authority.Certificate()}},
+                                                      fixture_->settings, fixture_->accounts);
+            (*running)->Start(std::move(done));
+        };
+        TFormSFTP window(std::move(environment), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QCOMPARE(tested.at(0).at(0).toBool(), true);
+        const auto posts = std::count_if(service.Requests().begin(), service.Requests().end(),
+                                         [](const FakeServiceWeb::Request &request) { return request.method == "POST"; });
+        QCOMPARE(int(posts), 1);
+        QCOMPARE(fixture_->settings->Get_server(), QStringLiteral("127.0.0.1"));
+        // Two attempts, then the worker's session and the account panel's readings.
+        QCOMPARE(fixture_->sessions, 4);
+        QVERIFY(window.Connected());
+    }
+
     void wrongPassword_twoTestsThenInvalid()
     {
         fixture_->settings->Set_motdepasseserveur(QStringLiteral("not the password"));
@@ -202,6 +234,23 @@ private slots:
         QCOMPARE(other.Get_motdepasseserveur(), QStringLiteral("other's"));
         QVERIFY(!other.Get_PWDSaved());
         QCOMPARE(fixture_->saves, 1);
+    }
+
+    // The notification menu's "Quitter" saves the accounts and has the
+    // worker stopped before the program is told to end.
+    void quitWhileConnected_savesAndStopsTheWorker()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QVERIFY(window.Connected());
+        QSignalSpy ending(&window, &TFormSFTP::ProgramEnds);
+        window.Menus().notificationQuit->trigger();
+        QCOMPARE(ending.size(), 1);
+        QCOMPARE(fixture_->saves, 1);
+        QVERIFY(window.Browser()->isFinished());
     }
 
 private:

@@ -3,6 +3,7 @@
 // menu. A wrong answer or a cancel leaves the window hidden.
 #include "shell_fixture.h"
 
+#include "options/options_dialog.h"
 #include "shell/form_sftp.h"
 
 #include <QAction>
@@ -78,6 +79,34 @@ private slots:
         QCOMPARE(window.Shown(), shown);
         QCOMPARE(window.isMinimized(), !shown);
         QCOMPARE(window.Menus().reduce->text(), shown ? QStringLiteral("Réduire") : QStringLiteral("Agrandir"));
+    }
+
+    // "Paramètres" of the notification menu opens the settings dialog of a
+    // hidden window only after the protection password.
+    void settingsWhileHiddenAsksFirst_data()
+    {
+        QTest::addColumn<QVariant>("typed"); // invalid: cancelled
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("right") << QVariant(QStringLiteral("secret")) << true;
+        QTest::newRow("wrong") << QVariant(QStringLiteral("secret ")) << false;
+        QTest::newRow("cancelled") << QVariant() << false;
+    }
+
+    void settingsWhileHiddenAsksFirst()
+    {
+        QFETCH(QVariant, typed);
+        QFETCH(bool, opened);
+        TShellFixture fixture;
+        fixture.settings->Set_motdepasseglobal(QStringLiteral("secret"));
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        TProtectionAnswer answer{typed};
+        window.SetProtectionQuestion(answer.Question());
+        window.show();
+        QTRY_VERIFY(!window.Shown());
+        window.Menus().notificationSettings->trigger();
+        QCOMPARE(answer.asked, 1);
+        QCOMPARE(window.OptionsDialog().isVisible(), opened);
+        QVERIFY(!window.Shown());
     }
 
     // Asking is for the way back only: a shown window stays and hides unasked.

@@ -1,7 +1,7 @@
 // Saves pictures of the progress window during a real restore, in French
 // and in English, into the folder given as argument: the sample account is
-// served by the sshd test peer (root, and the set "sample" below
-// TALVO_ACCOUNTS_DIR) and a folder of it is restored through the main
+// served by the sshd test peer (as root) and a folder of it is restored
+// through the main
 // window. scripts/screenshots.sh runs it on a virtual display.
 #include "restore_window_driver.h"
 
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     }
     const std::optional<TAccountSet> sample = SampleSet();
     if (!sample) {
-        QTextStream(stderr) << "restore_pictures: no set \"sample\" below TALVO_ACCOUNTS_DIR\n";
+        QTextStream(stderr) << "restore_pictures: no account set \"sample\"\n";
         return 1;
     }
     const auto walk =

@@ -29,10 +29,11 @@ void Click(QWidget &dialog, const QString &button)
 
 std::optional<TAccountSet> SampleSet()
 {
-    const char *accounts = std::getenv("TALVO_ACCOUNTS_DIR");
-    if (!accounts || !*accounts)
-        return std::nullopt;
-    const std::filesystem::path manifest = std::filesystem::path(accounts) / "sample" / "manifest.json";
+    // The repository holds the sample set; another folder may stand in for it.
+    const char *extra = std::getenv("TALVO_ACCOUNTS_DIR");
+    const std::filesystem::path accounts =
+        extra && *extra ? std::filesystem::path(extra) : std::filesystem::path(TALVO_TESTDATA_DIR) / "accounts";
+    const std::filesystem::path manifest = accounts / "sample" / "manifest.json";
     if (!std::filesystem::exists(manifest))
         return std::nullopt;
     return LoadAccountSet(manifest, accounts);

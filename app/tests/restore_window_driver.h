@@ -26,7 +26,8 @@ namespace talvo::testing_support {
 // Bounds only: every wait ends on the awaited signal.
 inline constexpr int kWindowWaitMs = 120000;
 
-// The account set "sample" below TALVO_ACCOUNTS_DIR, when there is one.
+// The account set "sample": the repository's, or the one below
+// TALVO_ACCOUNTS_DIR when that is set.
 std::optional<TAccountSet> SampleSet();
 
 // Hands the test's folder to the restore and remembers what it was asked.

@@ -3,8 +3,8 @@
 // progress window, the overwrite question and the wrong-PIN dialog answered
 // by clicking their buttons, a destination that cannot be written, a
 // selection of the parent row alone, and the date filter on the list and on
-// a restore. The sample account is the set "sample" below TALVO_ACCOUNTS_DIR;
-// without it those tests skip, the others run on a tree of their own.
+// a restore. The sample account is the repository's set "sample" (or the
+// one below TALVO_ACCOUNTS_DIR); the other tests run on a tree of their own.
 #include "restore_window_driver.h"
 
 #include "account_server.h"
@@ -160,7 +160,7 @@ private slots:
     {
         QFETCH(QString, scenario);
         if (!sample_)
-            QSKIP("needs the sample account set below TALVO_ACCOUNTS_DIR");
+            QSKIP("the sample account set is missing");
         const TScenario *found = SampleScenario(scenario);
         QVERIFY(found);
         const TScenario &wanted = *found;
@@ -206,7 +206,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, replaced);
         if (!sample_)
-            QSKIP("needs the sample account set below TALVO_ACCOUNTS_DIR");
+            QSKIP("the sample account set is missing");
         const TScenario *found = SampleScenario(QStringLiteral("versions_right_pin"));
         QVERIFY(found);
         const TScenario &wanted = *found;

@@ -25,6 +25,7 @@ TShellFixture::TShellFixture() : settings(NewConfig(Context())), accounts(NewCon
     settings->Set_AttemptsMax(3);
     settings->Set_AttemptsDeleay(0);
     settings->Set_TempDir(folder.path());
+    settings->Set_motdepassecryptage(QStringLiteral("1234"));
     TXMLUserType account = accounts->Get_Users().Add();
     account.Set_nom(QStringLiteral("Compte de test"));
     account.Set_login(settings->Get_login());
@@ -54,20 +55,37 @@ TShellEnvironment TShellFixture::Environment()
         places.BesideProgramFolder = folder.path() + u'/'; // the account panel's cache
         return places;
     };
+    // Like the real lookups, the answer comes later on this thread.
     environment.lookupServer = [this](std::function<void(const LookupOutcome &)> done) {
         ++lookups;
-        // Like the real lookup, the answer comes later on this thread.
         QTimer::singleShot(0, [this, done] {
-            LookupOutcome outcome;
-            if (!lookupFinds.isEmpty()) {
+            if (!lookupFinds.isEmpty())
                 settings->Set_server(lookupFinds);
-                outcome.result = LookupResult::Answered;
-                outcome.server = lookupFinds;
-            }
-            done(outcome);
+            done(LookupAnswer());
         });
     };
+    environment.lookupLogin = [this](const QString &login, std::function<void(const LookupOutcome &)> done) {
+        loginLookups << login;
+        QTimer::singleShot(0, [this, done] { done(LookupAnswer()); });
+    };
     return environment;
+}
+
+LookupOutcome TShellFixture::LookupAnswer() const
+{
+    if (lookupFinds.isEmpty())
+        return {};
+    return {LookupResult::Answered, {}, lookupFinds, QStringLiteral("AC")};
+}
+
+void TShellFixture::UseServer(const TTestServers &servers)
+{
+    const QString user = QString::fromStdString(servers.user);
+    settings->Set_login(user);
+    accounts->Get_Users().Get_User(0).Set_login(user);
+    settings->Set_Port(servers.sftpPort);
+    settings->Set_PWDSaved(true);
+    settings->Set_motdepasseserveur(QString::fromStdString(servers.password));
 }
 
 } // namespace talvo::testing_support

@@ -1,10 +1,13 @@
 #pragma once
-// A main window's environment over documents in memory: one account, the
-// working settings as the test sets them, and counters of what the window
-// asked of its services. Sessions reach the loopback address; tests that
-// need the real server fill in its port and account.
+// A main window's environment over documents in memory: two accounts (the
+// first active, with a PIN, so that no add-account dialog comes up at show),
+// the working settings as the test sets them, and counters of what the
+// window asked of its services. Sessions reach the loopback address; tests
+// that need the real server call UseServer.
 
 #include "environment/shell_environment.h"
+
+#include "test_peers.h"
 
 #include <QTemporaryDir>
 
@@ -16,6 +19,11 @@ struct TShellFixture {
     TShellFixture();
 
     TShellEnvironment Environment();
+    // The working settings and the active account name the test server's
+    // account, with its password saved.
+    void UseServer(const TTestServers &servers);
+
+    LookupOutcome LookupAnswer() const;
 
     QTemporaryDir folder;
     IXMLConfigType settings;
@@ -23,8 +31,10 @@ struct TShellFixture {
     int saves = 0;
     int activations = 0;
     int lookups = 0;
+    QStringList loginLookups; // the logins asked about, without storing
     int sessions = 0;
-    // What the lookup does before it answers: the server it "finds".
+    // What either lookup answers: the server it "finds" (none when empty),
+    // in the state "AC". The working settings' lookup stores it.
     QString lookupFinds;
 };
 

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -105,6 +106,30 @@ private slots:
         for (QAction *item : window.Menus().restoreItems)
             QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
         QVERIFY(!window.Menus().deleteItem->isEnabled());
+    }
+
+    // At 120 pixels per inch the refresh label's font becomes 7 points.
+    void show_refreshLabelFontFollowsTheScreen_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("seven");
+        QTest::newRow("96") << 96 << false;
+        QTest::newRow("120") << 120 << true;
+        QTest::newRow("144") << 144 << false;
+    }
+
+    void show_refreshLabelFontFollowsTheScreen()
+    {
+        QFETCH(int, dpi);
+        QFETCH(bool, seven);
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        auto *label = window.findChild<QLabel *>(QStringLiteral("OnmoveLabel1"));
+        const int designed = label->font().pointSize();
+        QVERIFY(designed != 7);
+        window.SetScreenDpi([dpi] { return dpi; });
+        window.show();
+        QCOMPARE(label->font().pointSize(), seven ? 7 : designed);
     }
 
     // A key of the window's table that names no control is a typo: its text would never show.

@@ -72,6 +72,10 @@ TTestPeers::TTestPeers()
     servers_.password = values.at("TALVO_SFTP_PASSWORD");
     servers_.chroot = values.at("TALVO_SFTP_CHROOT");
     servers_.hostPublicKey = values.at("TALVO_SFTP_HOST_KEY");
+    if (const auto web = values.find("TALVO_WEB_ROOT"); web != values.end()) {
+        servers_.webRoot = web->second;
+        servers_.webAuthority = values.at("TALVO_WEB_CA");
+    }
 }
 
 TTestPeers::~TTestPeers()

@@ -19,6 +19,10 @@ struct TTestServers {
     std::string password;
     std::filesystem::path chroot;        // what the server shows as "/"
     std::filesystem::path hostPublicKey; // the server's ed25519 key, OpenSSH format
+    // The fake of the service's web interface, when the script started it
+    // (TALVO_BUILD_DIR set): its root address and the CA to trust; else empty.
+    std::string webRoot;
+    std::filesystem::path webAuthority;
 };
 
 class TTestPeers {

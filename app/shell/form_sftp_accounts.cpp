@@ -1,0 +1,119 @@
+// The main window's account commands: the settings dialog, "Ajouter un
+// compte", the first account asked for at a show without a PIN, and the
+// main account list kept in step with the dialogs' changes.
+#include "shell/form_sftp.h"
+
+#include "options/account_tester.h"
+#include "options/add_user_dialog.h"
+#include "options/options_dialog.h"
+
+#include "session/session_settings.h"
+
+#include <QComboBox>
+
+namespace talvo {
+
+// Each test gets a tester of its own, so its log speaks the language of its
+// start; a dialog's new tester drops the result of that dialog's previous
+// test, which the dialog drops anyway once a newer one has started.
+TAccountTest TFormSFTP::TestService(std::unique_ptr<TAccountTester> &tester)
+{
+    return [this, &tester](const TTestRequest &request, std::function<void(const TTestResult &)> done) {
+        auto session = [this] {
+            TSessionContext context = environment_.sessionContext();
+            context.settings = SessionSettingsFrom(*environment_.settings);
+            return context;
+        };
+        tester = std::make_unique<TAccountTester>(session, Lang());
+        tester->Start(request, std::move(done));
+    };
+}
+
+void TFormSFTP::BuildAccountDialogs()
+{
+    const ServerNaming naming = environment_.settings->ServerNames();
+    addUser_ = std::make_unique<TFAddUser>(TAddUserServices{environment_.accounts, environment_.lookupLogin,
+                                                            TestService(addUserTester_),
+                                                            [this] { return accounts_->count() > 0; },
+                                                            [this] { EndProgram(); }, naming});
+    addUser_->setWindowModality(Qt::ApplicationModal);
+    options_ = std::make_unique<TOptions>(TOptionsServices{
+        environment_.settings, environment_.accounts, environment_.saveAccounts,
+        [this] { ActivateDialogsAccount(); }, [this] { return AskNewAccount(); },
+        [this](const QString &) { FillAccounts(); }, [this](int index) { accounts_->removeItem(index); }, naming,
+        environment_.lookupLogin, TestService(optionsTester_)});
+    // One waiting window and one log window for the whole program.
+    addUser_->SetInfoWindows(*infoWindows_);
+    options_->SetInfoWindows(*infoWindows_);
+}
+
+std::optional<TNewAccount> TFormSFTP::AskNewAccount()
+{
+    // The settings dialog waits for the answer.
+    if (addUser_->exec() != 1)
+        return std::nullopt;
+    return addUser_->Account();
+}
+
+void TFormSFTP::ActivateDialogsAccount()
+{
+    environment_.activateAccount();
+    accounts_->setCurrentIndex(environment_.accounts->Get_Active());
+}
+
+void TFormSFTP::SettingsCommand()
+{
+    if (!MayShowHidden())
+        return;
+    if (connected_)
+        ConnectCommand();
+    options_->LoadSettings();
+    options_->show();
+    options_->raise();
+}
+
+void TFormSFTP::AddAccountCommand()
+{
+    connect(addUser_.get(), &QDialog::finished, this, &TFormSFTP::AccountAdded, Qt::SingleShotConnection);
+    addUser_->open();
+}
+
+void TFormSFTP::AccountAdded(int result)
+{
+    if (result != 1)
+        return;
+    AddAccount(*environment_.accounts, addUser_->Account());
+    environment_.saveAccounts();
+    options_->AccountAdded();
+    FillAccounts(); // the active account stays selected
+}
+
+// Without a PIN nothing can be restored: the user adds an account or the
+// program ends (the dialog asks first, the main list being empty).
+void TFormSFTP::AskFirstAccount()
+{
+    if (!environment_.settings->Get_motdepassecryptage().isEmpty() || addUser_->isVisible())
+        return;
+    accounts_->clear();
+    connect(addUser_.get(), &QDialog::finished, this, &TFormSFTP::FirstAccountAnswered, Qt::SingleShotConnection);
+    addUser_->open();
+}
+
+void TFormSFTP::FirstAccountAnswered(int result)
+{
+    if (result != 1) {
+        EndProgram();
+        return;
+    }
+    // The new account is the document's last; it becomes the active one, and
+    // that is saved too, or the next start would ask again. Accounts without
+    // a PIN stay in the document and in the list.
+    AddAccount(*environment_.accounts, addUser_->Account());
+    environment_.accounts->Set_Active(environment_.accounts->Get_Users().Count() - 1);
+    environment_.saveAccounts();
+    options_->AccountAdded();
+    FillAccounts();
+    environment_.activateAccount();
+}
+
+} // namespace talvo

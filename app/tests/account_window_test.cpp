@@ -1,0 +1,252 @@
+// The main window's account commands: the first account asked for at a show
+// without a PIN, "Ajouter un compte", the settings command and the main
+// list kept in step with the settings dialog. The added account's
+// connection test reaches the real sshd test peer; the lookup is the
+// fixture's, naming the loopback server.
+#include "answering_user.h"
+#include "shell_fixture.h"
+
+#include "options/add_user_dialog.h"
+#include "options/options_dialog.h"
+#include "shell/form_sftp.h"
+
+#include "catalogue/catalogue_tables.h"
+#include "test_peers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <unistd.h>
+
+using namespace talvo;
+using namespace talvo::testing_support;
+
+namespace {
+
+// Bounds only: every wait ends on the awaited state.
+constexpr int kAnswerWaitMs = 60000;
+const QString kNewLogin = QStringLiteral("nouveau@talvo.example");
+
+template <typename Control> Control *Find(const QWidget &window, const char *name)
+{
+    auto *control = window.findChild<Control *>(QLatin1String(name));
+    if (!control)
+        qFatal("no control %s", name);
+    return control;
+}
+
+QComboBox &MainList(const TFormSFTP &window)
+{
+    return *Find<QComboBox>(window, "comptes");
+}
+
+QComboBox &SettingsList(const TFormSFTP &window)
+{
+    return *Find<QComboBox>(window.OptionsDialog(), "comptes");
+}
+
+QStringList Items(const QComboBox &list)
+{
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.itemText(i);
+    return items;
+}
+
+} // namespace
+
+class AccountWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (geteuid() == 0)
+            peers_ = std::make_unique<TTestPeers>();
+    }
+    void cleanupTestCase() { peers_.reset(); }
+
+    void firstShowWithoutPin_addsAndActivates();
+    void firstShowWithoutPin_refusal_data();
+    void firstShowWithoutPin_refusal();
+    void minimisedStartWithoutPin_asksThenHides();
+    void addAccount_joinsBothListsKeepsTheActive();
+    void settingsCommand_whileConnectedDisconnectsAndShowsTheDocuments();
+    void settingsDelete_ofTheActiveAccountFollowsInTheMainList();
+
+private:
+    // Fills the add-account dialog, passes its connection test with the test
+    // server's account, then names the account `login` and accepts it: a
+    // field edited after the test keeps "Ajouter" enabled.
+    void AddThroughDialog(TFAddUser &dialog, const QString &login);
+    void RequirePeers() const
+    {
+        if (!peers_)
+            QSKIP("the test sshd needs root");
+    }
+
+    std::unique_ptr<TTestPeers> peers_;
+};
+
+void AccountWindowTest::AddThroughDialog(TFAddUser &dialog, const QString &login)
+{
+    const TTestServers &servers = peers_->Servers();
+    QTRY_VERIFY(dialog.isVisible());
+    Find<QLineEdit>(dialog, "loginEdit")->setText(QString::fromStdString(servers.user));
+    Find<QLineEdit>(dialog, "mdpEdit")->setText(QString::fromStdString(servers.password));
+    Find<QLineEdit>(dialog, "pinEdit")->setText(QStringLiteral("4321"));
+    Find<QPushButton>(dialog, "spSkinButton8")->click();
+    auto *add = Find<QPushButton>(dialog, "spSkinButtonAjouter");
+    QTRY_VERIFY_WITH_TIMEOUT(add->isEnabled(), kAnswerWaitMs);
+    Find<QLineEdit>(dialog, "loginEdit")->setText(login);
+    add->click();
+    QVERIFY(!dialog.isVisible());
+}
+
+void AccountWindowTest::firstShowWithoutPin_addsAndActivates()
+{
+    RequirePeers();
+    TShellFixture fixture;
+    fixture.UseServer(peers_->Servers());
+    fixture.settings->Set_motdepassecryptage(QString());
+    fixture.lookupFinds = QStringLiteral("127.0.0.1");
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    TAnsweringUser user;
+    window.AddUserDialog().SetAskUser(user.Asker());
+    window.show();
+    QTRY_VERIFY(window.AddUserDialog().isVisible());
+    QCOMPARE(MainList(window).count(), 0);
+
+    AddThroughDialog(window.AddUserDialog(), kNewLogin);
+    QCOMPARE(fixture.loginLookups, QStringList{QString::fromStdString(peers_->Servers().user)});
+    const TXMLUsersType users = fixture.accounts->Get_Users();
+    QCOMPARE(users.Count(), 3);
+    const TXMLUserType added = users.Get_User(2);
+    QCOMPARE(added.Get_nom(), kNewLogin);
+    QCOMPARE(added.Get_login(), kNewLogin);
+    QCOMPARE(added.Get_server(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(added.Get_motdepassecryptage(), QStringLiteral("4321"));
+    QCOMPARE(fixture.accounts->Get_Active(), 2);
+    QCOMPARE(fixture.activations, 1);
+    QVERIFY(fixture.saves >= 1);
+    QCOMPARE(Items(MainList(window)),
+             (QStringList{QStringLiteral("Compte de test"), QStringLiteral("Second compte"), kNewLogin}));
+    QCOMPARE(MainList(window).currentIndex(), 2);
+    QCOMPARE(SettingsList(window).currentIndex(), 2);
+}
+
+void AccountWindowTest::firstShowWithoutPin_refusal_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("quitting confirmed") << QMessageBox::Ok << true;
+    QTest::newRow("quitting cancelled") << QMessageBox::Cancel << false;
+}
+
+// The dialog asks before the program ends; a cancelled question keeps it open.
+void AccountWindowTest::firstShowWithoutPin_refusal()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, ends);
+    TShellFixture fixture;
+    fixture.settings->Set_motdepassecryptage(QString());
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    TAnsweringUser user;
+    user.answer = answer;
+    window.AddUserDialog().SetAskUser(user.Asker());
+    QSignalSpy ending(&window, &TFormSFTP::ProgramEnds);
+    window.show();
+    QTRY_VERIFY(window.AddUserDialog().isVisible());
+    Find<QPushButton>(window.AddUserDialog(), "spSkinButton2")->click();
+    QCOMPARE(user.Texts(), QStringList{SettingsWindowTable().Message(QStringLiteral("strsConfirmQuitter"),
+                                                                     Language::Francais)});
+    QCOMPARE(window.AddUserDialog().isVisible(), !ends);
+    QCOMPARE(!ending.isEmpty(), ends);
+    QCOMPARE(fixture.accounts->Get_Users().Count(), 2);
+    QCOMPARE(fixture.saves, 0);
+}
+
+// "-min" hides the window at start, but the account is still asked for.
+void AccountWindowTest::minimisedStartWithoutPin_asksThenHides()
+{
+    TShellFixture fixture;
+    fixture.settings->Set_motdepassecryptage(QString());
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer"), QStringLiteral("-min")});
+    window.show();
+    QTRY_VERIFY(!window.Shown());
+    QVERIFY(window.AddUserDialog().isVisible());
+}
+
+void AccountWindowTest::addAccount_joinsBothListsKeepsTheActive()
+{
+    RequirePeers();
+    TShellFixture fixture;
+    fixture.UseServer(peers_->Servers());
+    fixture.lookupFinds = QStringLiteral("127.0.0.1");
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    TAnsweringUser user;
+    window.AddUserDialog().SetAskUser(user.Asker());
+    window.show();
+    Find<QPushButton>(window, "spSkinButtonLabel3")->click();
+    AddThroughDialog(window.AddUserDialog(), kNewLogin);
+
+    QCOMPARE(fixture.accounts->Get_Users().Count(), 3);
+    QCOMPARE(fixture.accounts->Get_Active(), 0);
+    QCOMPARE(fixture.activations, 0);
+    QCOMPARE(Items(MainList(window)).last(), kNewLogin);
+    QCOMPARE(MainList(window).currentIndex(), 0);
+    QCOMPARE(Items(SettingsList(window)).last(), kNewLogin);
+    QCOMPARE(SettingsList(window).currentIndex(), 2);
+    QVERIFY(!user.Texts().contains(SettingsWindowTable().Message(QStringLiteral("strsConfirmQuitter"),
+                                                                  Language::Francais)));
+}
+
+void AccountWindowTest::settingsCommand_whileConnectedDisconnectsAndShowsTheDocuments()
+{
+    RequirePeers();
+    TShellFixture fixture;
+    fixture.UseServer(peers_->Servers());
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    window.show();
+    QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+    window.ConnectCommand();
+    QVERIFY(tested.wait(kAnswerWaitMs));
+    QVERIFY(window.Connected());
+
+    QSignalSpy ended(&window, &TFormSFTP::WorkerEnded);
+    window.Menus().settings->trigger();
+    QVERIFY(window.OptionsDialog().isVisible());
+    QVERIFY(ended.wait(kAnswerWaitMs));
+    QVERIFY(!window.Connected());
+    const TOptions &dialog = window.OptionsDialog();
+    QCOMPARE(Items(SettingsList(window)), (QStringList{QStringLiteral("Compte de test"), QStringLiteral("Second compte")}));
+    QCOMPARE(SettingsList(window).currentIndex(), 0);
+    QCOMPARE(Find<QLineEdit>(dialog, "ServeurEdit")->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(Find<QLineEdit>(dialog, "PasswordEdit")->text(), QStringLiteral("XXXXXXXX"));
+    QCOMPARE(Find<QLineEdit>(dialog, "PassCrypt1")->text(), QStringLiteral("XXXXXXX"));
+}
+
+// Deleting the active account in the settings dialog removes it from the
+// main list too, which then selects the account made active.
+void AccountWindowTest::settingsDelete_ofTheActiveAccountFollowsInTheMainList()
+{
+    TShellFixture fixture;
+    TXMLUserType third = fixture.accounts->Get_Users().Add();
+    third.Set_nom(QStringLiteral("Troisième"));
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    TAnsweringUser user;
+    window.OptionsDialog().SetAskUser(user.Asker());
+    window.show();
+    window.Menus().settings->trigger();
+    QCOMPARE(SettingsList(window).currentIndex(), 0);
+    Find<QPushButton>(window.OptionsDialog(), "spSkinButtonLabel1")->click();
+
+    QCOMPARE(Items(MainList(window)), (QStringList{QStringLiteral("Second compte"), QStringLiteral("Troisième")}));
+    QCOMPARE(fixture.accounts->Get_Active(), 1);
+    QCOMPARE(MainList(window).currentIndex(), 1);
+    QCOMPARE(fixture.activations, 1);
+}
+
+QTEST_MAIN(AccountWindowTest)
+#include "account_window_test.moc"
