@@ -76,19 +76,21 @@ fi
 cmake --build "$build" --target account_pictures
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/account/account_pictures" "$out"
 
-# The notification icon under a notification area (trayer): a click on it
-# shows the hidden window and a right click opens its menu;
-# scripts/tray-check.sh checks both and pictures the open menu.
+# The notification icon under a notification area (trayer), on the program
+# that scripts/try-local.sh opens (an account with a PIN, so nothing asks for
+# one first): a click on the icon shows the hidden window and a right click
+# opens its menu; scripts/tray-check.sh checks both and pictures the menu.
 tray_pictures() {
-  cmake --build "$build" --target talvo-explorer
-  local language picture
-  for language in fr_FR en_US; do
-    picture=$out/tray-menu-${language%_*}.png
-    rm -rf "$scratch/tray"
-    LC_ALL=$language.UTF-8 LANG=$language.UTF-8 XDG_CONFIG_HOME="$scratch/tray/config" \
-      XDG_DATA_HOME="$scratch/tray/data" xvfb-run -a -s "-screen 0 1024x768x24" \
-      scripts/tray-check.sh "$build/app/talvo-explorer" "$picture"
-    echo "$picture"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "screenshots: the tray pictures need the test peers, which need root: skipped" >&2
+    return 0
+  fi
+  local code suffix
+  for code in FRA ENG; do
+    suffix=$([ "$code" = FRA ] && echo fr || echo en)
+    TALVO_BUILD_DIR=$build TALVO_LANGUAGE=$code xvfb-run -a -s "-screen 0 1024x768x24" \
+      scripts/tray-check.sh "$out/tray-menu-$suffix.png" scripts/try-local.sh
+    echo "$out/tray-menu-$suffix.png"
   done
 }
 tray_pictures

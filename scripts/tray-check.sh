@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Run inside a virtual X display: puts up a notification area (trayer),
-# starts the program hidden behind its icon ("-min"), checks that a click on
-# the icon shows the window and that a right click opens the notification
-# menu, and saves a picture of the icon with its menu open.
-#   tray-check.sh PROGRAM PICTURE
+# starts the program hidden behind its icon (COMMAND with "-min" added),
+# checks that a click on the icon shows the window, that a right click opens
+# the notification menu (pictured into PICTURE), that the icon comes back
+# when the notification area restarts, and that the menu's "Quitter" ends
+# the program.
+#   tray-check.sh PICTURE COMMAND [ARGUMENT...]
 set -euo pipefail
-program=$1 picture=$2
+picture=$1
+shift
 title='talvo Explorer'
 
 # Polls a condition for up to ten seconds.
@@ -35,10 +38,12 @@ start_area() {
   tray=$!
 }
 start_area
-"$program" -min &
+"$@" -min &
 pid=$!
 trap 'kill "$pid" "$tray" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 
+# The command may build and start servers first: a longer wait for the icon.
+for _ in $(seq 1 30); do icon_docked >/dev/null 2>&1 && break; sleep 1; done
 wait_for icon_docked
 wait_for window_hidden
 eval "$(xdotool getwindowgeometry --shell "$(panel)")"
@@ -68,3 +73,15 @@ wait "$tray" 2>/dev/null || true
 start_area
 wait_for icon_docked
 echo "tray-check: the icon came back in a restarted notification area"
+
+# "Quitter", the menu's last item, ends the program.
+eval "$(xdotool getwindowgeometry --shell "$(panel)")"
+before=$(shown_windows)
+xdotool mousemove "$((X + WIDTH / 2))" "$((Y + 2))" click 3
+wait_for new_window "$before"
+xdotool key Up Return
+window_gone() { ! window_exists; }
+wait_for window_gone
+echo "tray-check: the menu's Quitter ended the program"
+# The command may have servers of its own to stop.
+for _ in $(seq 1 60); do kill -0 "$pid" 2>/dev/null || break; sleep 1; done
