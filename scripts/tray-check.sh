@@ -42,8 +42,8 @@ start_area
 pid=$!
 trap 'kill "$pid" "$tray" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 
-# The command may build and start servers first: a longer wait for the icon.
-for _ in $(seq 1 30); do icon_docked >/dev/null 2>&1 && break; sleep 1; done
+# The command may build and start servers first: up to five minutes for the icon.
+for _ in $(seq 1 300); do icon_docked >/dev/null 2>&1 && break; sleep 1; done
 wait_for icon_docked
 wait_for window_hidden
 eval "$(xdotool getwindowgeometry --shell "$(panel)")"
