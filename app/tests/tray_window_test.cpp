@@ -3,8 +3,11 @@
 // commands, and the icon following the connection to the real sshd.
 #include "shell_fixture.h"
 
+#include "dialogs/apropos_form.h"
+#include "dialogs/info_windows.h"
 #include "dialogs/job_dialogs.h"
 #include "dialogs/progress_form.h"
+#include "options/options_dialog.h"
 #include "shell/form_sftp.h"
 #include "shell/icon_list.h"
 #include "shell/tray_icon.h"
@@ -266,6 +269,10 @@ private slots:
         QVERIFY(window.isHidden());
         window.findChild<QAction *>(QStringLiteral("reduir"))->trigger();
         QVERIFY(window.isVisible());
+        window.findChild<QAction *>(QStringLiteral("Options2"))->trigger();
+        QVERIFY(window.OptionsDialog().isVisible());
+        window.findChild<QAction *>(QStringLiteral("Aproposde1"))->trigger();
+        QVERIFY(window.InfoWindows().About().isVisible());
         window.findChild<QAction *>(QStringLiteral("Quitter3"))->trigger();
         QCOMPARE(fixture.saves, 1);
     }
