@@ -17,6 +17,7 @@
 #include "shell/menu_images.h"
 #include "shell/password_form.h"
 #include "shell/shell_menus.h"
+#include "shell/tray_icon.h"
 #include "shell/window_bridge.h"
 #include "translation/captions.h"
 #include "translation/dialog_captions.h"
@@ -54,6 +55,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
 {
     BuildControls();
     menus_ = BuildShellMenus(*this);
+    BuildTray();
     list_->AttachPopupMenu(*menus_.list);
     busy_ = new TBusyGauge(*gauge_, this);
     passwordForm_ = new TFPasswordForm(environment_.settings, this);
@@ -222,7 +224,11 @@ void TFormSFTP::StartupHide()
     if (firstPaintDone_)
         return;
     firstPaintDone_ = true;
-    if (arguments_.value(1) == QStringLiteral("-min") || !environment_.settings->Get_motdepasseglobal().isEmpty())
+    // A stored protection password hides the window where it can hide; on a
+    // desktop without a notification area the program asked it at start.
+    const bool protectedStart =
+        !environment_.settings->Get_motdepasseglobal().isEmpty() && trayIcon_->AreaAvailable();
+    if (arguments_.value(1) == QStringLiteral("-min") || protectedStart)
         SetShown(false);
 }
 
@@ -239,19 +245,6 @@ void TFormSFTP::ToggleShown()
         SetShown(false);
     else
         ShowHiddenWindow();
-}
-
-void TFormSFTP::SetShown(bool shown)
-{
-    // Without the notification icon, hiding is minimising: the window can
-    // always be brought back from the task bar.
-    shown_ = shown;
-    menus_.reduce->setText(shown ? Messages()->strsReduir : Messages()->strsRestaurer);
-    menus_.reduce->setIcon(MenuImage(shown ? TMenuImage::Reduce : TMenuImage::Restore));
-    if (shown)
-        showNormal();
-    else
-        showMinimized();
 }
 
 void TFormSFTP::AccountChosen(int index)
@@ -317,6 +310,7 @@ void TFormSFTP::Disconnect()
     pathEdit_->setText(QStringLiteral("/"));
     menus_.notificationConnect->setText(Messages()->strsConnecter);
     menus_.notificationConnect->setIcon(MenuImage(TMenuImage::Connect));
+    ShowTrayConnected(false);
     busy_->SetEnabled(false);
     loadingLabel_->hide();
 }
@@ -371,6 +365,7 @@ void TFormSFTP::TestEnded(bool connected, const QString &password)
     connected_ = true;
     menus_.notificationConnect->setText(Messages()->strsDeconnecter);
     menus_.notificationConnect->setIcon(MenuImage(TMenuImage::Disconnect));
+    ShowTrayConnected(true);
     panel_->actualTimer();
 }
 
