@@ -4,6 +4,7 @@
 // accounts to a removable drive. Every question is answered by the test.
 #include "answering_user.h"
 #include "shell_fixture.h"
+#include "shown_list.h"
 
 #include "browse/folder_tree_view.h"
 #include "browse/version_list_view.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -75,15 +75,6 @@ void MakeAccountTree(const TTestServers &servers)
         GiveToAccount(servers, made);
 }
 
-QStringList ShownNames(TFormSFTP &window)
-{
-    const QAbstractItemModel &model = *window.List().CurrentView()->model();
-    QStringList names;
-    for (int row = 0; row < model.rowCount(); ++row)
-        names << model.index(row, 0).data().toString();
-    return names;
-}
-
 QModelIndex RowIndex(TFormSFTP &window, const QString &name)
 {
     QAbstractItemView &view = *window.List().CurrentView();
@@ -109,11 +100,6 @@ void SelectRows(TFormSFTP &window, const QStringList &names)
         QVERIFY2(index.isValid(), qPrintable(name));
         view.selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-}
-
-QString PathBox(TFormSFTP &window)
-{
-    return window.findChild<QLineEdit *>(QStringLiteral("spSkinEdit1"))->text();
 }
 
 QPoint RowPlace(TFormSFTP &window, const QString &name)
