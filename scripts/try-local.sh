@@ -48,6 +48,12 @@ while read -r line <&"${PEERS[0]}"; do
   echo "$line"
 done
 [ "$ready" = yes ] || { echo "try-local: the test peers did not start" >&2; exit 1; }
+# Their later output keeps flowing to the terminal: left unread, it would fill
+# the pipe and stall them. A background job does not see the coprocess's own
+# descriptors, so it reads a copy.
+exec {peers_out}<&"${PEERS[0]}"
+cat <&"$peers_out" &
+exec {peers_out}<&-
 
 # The accounts document lives beside the program: a copy of it runs from the
 # throwaway folder.

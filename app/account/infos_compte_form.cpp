@@ -4,6 +4,7 @@
 #include "account_state/panel_values.h"
 #include "catalogue/global_messages.h"
 #include "translation/window_translator.h"
+#include "widgets/form_helpers.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -12,21 +13,6 @@
 
 namespace talvo {
 namespace {
-
-template <typename Widget>
-Widget *Named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QProgressBar *Gauge(QWidget *parent, const char *name)
-{
-    auto *gauge = Named(new QProgressBar(parent), name);
-    gauge->setRange(0, 100);
-    gauge->setValue(0);
-    return gauge;
-}
 
 void ShowGauge(QProgressBar &gauge, bool shown, int percent)
 {

@@ -8,6 +8,7 @@
 #include "edition/edition_names.h"
 #include "translation/captions.h"
 #include "translation/window_translator.h"
+#include "widgets/form_helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,24 +23,9 @@
 namespace talvo {
 namespace {
 
-template <typename Widget>
-Widget *Named(const char *name, QWidget *parent)
-{
-    auto *widget = new Widget(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QLineEdit *AddField(QFormLayout &form, const char *labelName, const char *editName, QWidget *parent)
-{
-    auto *edit = Named<QLineEdit>(editName, parent);
-    form.addRow(Named<QLabel>(labelName, parent), edit);
-    return edit;
-}
-
 QPushButton *Button(const char *name, QWidget *parent)
 {
-    auto *button = Named<QPushButton>(name, parent);
+    auto *button = Named(new QPushButton(parent), name);
     button->setAutoDefault(false);
     return button;
 }
@@ -58,8 +44,8 @@ TFormFirstRun::TFormFirstRun(TFirstRunServices services, TForm1 &signUp, QWidget
 {
     setObjectName(QStringLiteral("FormFirstRun"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Named<QLabel>("LabelBienvenue", this));
-    auto *thanks = Named<QLabel>("LabelMerci", this);
+    layout->addWidget(Named(new QLabel(this), "LabelBienvenue"));
+    auto *thanks = Named(new QLabel(this), "LabelMerci");
     thanks->setWordWrap(true);
     layout->addWidget(thanks);
     layout->addWidget(BuildAccountGroup());
@@ -84,7 +70,7 @@ TFormFirstRun::~TFormFirstRun() = default;
 
 QGroupBox *TFormFirstRun::BuildAccountGroup()
 {
-    auto *group = Named<QGroupBox>("GroupCompte", this);
+    auto *group = Named(new QGroupBox(this), "GroupCompte");
     auto *form = new QFormLayout(group);
     server_ = AddField(*form, "LabelServeur", "EditServeur", group);
     form->setRowVisible(server_, false);
@@ -104,7 +90,7 @@ QGroupBox *TFormFirstRun::BuildAccountGroup()
 
 QGroupBox *TFormFirstRun::BuildEncryptionGroup()
 {
-    auto *group = Named<QGroupBox>("GroupCryptage", this);
+    auto *group = Named(new QGroupBox(this), "GroupCryptage");
     auto *form = new QFormLayout(group);
     pin_ = AddField(*form, "LabelPin1", "EditPin1", group);
     pinConfirmation_ = AddField(*form, "LabelPin2", "EditPin2", group);
@@ -116,7 +102,7 @@ QGroupBox *TFormFirstRun::BuildEncryptionGroup()
     }
     new TKeyFilter(*reminder_, TKeySet::LettersDigitsAndSpace);
     // Kept from the first version of the window: hidden and without effect.
-    auto *unused = Named<QCheckBox>("CheckBox1", group);
+    auto *unused = Named(new QCheckBox(group), "CheckBox1");
     unused->setEnabled(false);
     unused->hide();
     return group;
@@ -124,10 +110,10 @@ QGroupBox *TFormFirstRun::BuildEncryptionGroup()
 
 QWidget *TFormFirstRun::BuildSignUpPanel()
 {
-    signUpPanel_ = Named<QWidget>("PanelInscription", this);
+    signUpPanel_ = Named(new QWidget(this), "PanelInscription");
     auto *row = new QHBoxLayout(signUpPanel_);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(Named<QLabel>("LabelPasDeCompte", signUpPanel_));
+    row->addWidget(Named(new QLabel(signUpPanel_), "LabelPasDeCompte"));
     QPushButton *signUp = Button("ButtonInscription", signUpPanel_);
     row->addWidget(signUp);
     row->addStretch();

@@ -7,6 +7,7 @@
 #include "datamodule/text_helpers.h"
 #include "translation/web_page.h"
 #include "translation/window_translator.h"
+#include "widgets/form_helpers.h"
 #include "widgets/talvo_label.h"
 
 #include <QCheckBox>
@@ -19,29 +20,6 @@
 #include <QVBoxLayout>
 
 namespace talvo {
-namespace {
-
-QLineEdit *AddField(QFormLayout &form, const char *labelName, const char *editName, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(labelName));
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(editName));
-    form.addRow(label, edit);
-    return edit;
-}
-
-QPushButton *AddButton(QHBoxLayout &row, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    row.addWidget(button);
-    return button;
-}
-
-} // namespace
-
 TForm1::TForm1(TSignUpServices services, QWidget *parent)
     : QDialog(parent), services_(std::move(services)), ask_(ModalBoxes(this, [this] { return language_; })),
       web_(std::make_unique<WebClient>(services_.web))

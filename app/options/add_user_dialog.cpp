@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue_tables.h"
 #include "translation/window_translator.h"
+#include "widgets/form_helpers.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -21,25 +22,6 @@
 namespace talvo {
 
 namespace {
-
-QLineEdit *AddField(QFormLayout &form, const char *labelName, const char *editName, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(labelName));
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(editName));
-    form.addRow(label, edit);
-    return edit;
-}
-
-QPushButton *AddButton(QHBoxLayout &row, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    row.addWidget(button);
-    return button;
-}
 
 // The one message of this dialog the catalogue does not hold.
 constexpr char kMissingField[] = "Un champ obligatoire (login ou serveur) est manquant !";

@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue_tables.h"
 #include "translation/window_translator.h"
+#include "widgets/form_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,26 +26,11 @@ namespace talvo {
 
 namespace {
 
-template <typename Control> Control *Named(const char *name, QWidget *parent)
-{
-    auto *control = new Control(parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
 QLabel *AddRow(QFormLayout &form, const char *labelName, QWidget *field)
 {
-    auto *label = Named<QLabel>(labelName, field->parentWidget());
+    auto *label = Named(new QLabel(field->parentWidget()), labelName);
     form.addRow(label, field);
     return label;
-}
-
-QPushButton *AddButton(QHBoxLayout &row, const char *name, QWidget *parent)
-{
-    auto *button = Named<QPushButton>(name, parent);
-    button->setAutoDefault(false);
-    row.addWidget(button);
-    return button;
 }
 
 } // namespace
@@ -75,15 +61,15 @@ TOptions::TOptions(TOptionsServices services, QWidget *parent)
 
 QGroupBox *TOptions::BuildAccountsPanel()
 {
-    auto *panel = Named<QGroupBox>("comptePanel", this);
-    accounts_ = Named<QComboBox>("comptes", panel);
-    server_ = Named<QLineEdit>("ServeurEdit", panel);
-    password_ = Named<QLineEdit>("PasswordEdit", panel);
-    pin_ = Named<QLineEdit>("PassCrypt1", panel);
+    auto *panel = Named(new QGroupBox(this), "comptePanel");
+    accounts_ = Named(new QComboBox(panel), "comptes");
+    server_ = Named(new QLineEdit(panel), "ServeurEdit");
+    password_ = Named(new QLineEdit(panel), "PasswordEdit");
+    pin_ = Named(new QLineEdit(panel), "PassCrypt1");
     password_->setEchoMode(QLineEdit::Password);
     pin_->setEchoMode(QLineEdit::Password);
-    pwdsaved_ = Named<QCheckBox>("pwdsavedchb", panel);
-    importConfig_ = Named<QCheckBox>("spSkinCheckimport", panel);
+    pwdsaved_ = Named(new QCheckBox(panel), "pwdsavedchb");
+    importConfig_ = Named(new QCheckBox(panel), "spSkinCheckimport");
 
     auto *form = new QFormLayout;
     AddRow(*form, "LabelComptes", accounts_);
@@ -125,20 +111,20 @@ QGroupBox *TOptions::BuildAccountsPanel()
 
 QGroupBox *TOptions::BuildNetworkPanel()
 {
-    auto *panel = Named<QGroupBox>("connexionPanel", this);
-    ports_ = Named<QComboBox>("ports", panel);
+    auto *panel = Named(new QGroupBox(this), "connexionPanel");
+    ports_ = Named(new QComboBox(panel), "ports");
     ports_->addItems({QStringLiteral("22"), QStringLiteral("80"), QStringLiteral("443")});
-    direct_ = Named<QRadioButton>("Defaut", panel);
-    viaProxy_ = Named<QRadioButton>("CheckProxy", panel);
-    proxyType_ = Named<QComboBox>("TypeProxy", panel);
+    direct_ = Named(new QRadioButton(panel), "Defaut");
+    viaProxy_ = Named(new QRadioButton(panel), "CheckProxy");
+    proxyType_ = Named(new QComboBox(panel), "TypeProxy");
     proxyType_->addItems({QStringLiteral("SOCKS4"), QStringLiteral("SOCKS5"), QStringLiteral("WEBPROXY")});
-    proxyServer_ = Named<QLineEdit>("ServSock", panel);
-    proxyPort_ = Named<QSpinBox>("PortSock", panel);
+    proxyServer_ = Named(new QLineEdit(panel), "ServSock");
+    proxyPort_ = Named(new QSpinBox(panel), "PortSock");
     proxyPort_->setRange(0, 65535);
     proxyPort_->setValue(1080);
-    proxyAuth_ = Named<QCheckBox>("AuthSock", panel);
-    proxyUser_ = Named<QLineEdit>("UserNameSock", panel);
-    proxyPassword_ = Named<QLineEdit>("PasswordSock", panel);
+    proxyAuth_ = Named(new QCheckBox(panel), "AuthSock");
+    proxyUser_ = Named(new QLineEdit(panel), "UserNameSock");
+    proxyPassword_ = Named(new QLineEdit(panel), "PasswordSock");
     proxyPassword_->setEchoMode(QLineEdit::Password);
 
     auto *portForm = new QFormLayout;

@@ -3,6 +3,7 @@
 #include "account_state/panel_values.h"
 #include "account_state/renewal_date.h"
 #include "catalogue/global_messages.h"
+#include "widgets/form_helpers.h"
 #include "widgets/talvo_label.h"
 
 #include <QGridLayout>
@@ -18,22 +19,6 @@ constexpr quint32 kRefreshOn = 10909796;
 constexpr quint32 kRefreshOff = 4665897;
 constexpr quint32 kNavy = 0x800000;
 constexpr quint32 kBlack = 0;
-
-template <typename Widget>
-Widget *Named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QProgressBar *Gauge(QWidget *parent, const char *name)
-{
-    auto *gauge = Named(new QProgressBar(parent), name);
-    gauge->setRange(0, 100);
-    gauge->setValue(0);
-    gauge->setMaximumHeight(14);
-    return gauge;
-}
 
 TTalvoLabel *HoverLabel(QWidget *parent, const char *name, quint32 on, quint32 off)
 {
@@ -82,6 +67,9 @@ void TAccountPanel::BuildControls()
     auto *filesLink = HoverLabel(this, "spSkinLinkLabel3", kBlack, kBlack);
     files_ = Named(new QLabel(this), "lValNbFich");
     filesGauge_ = Gauge(this, "spSkinGauge3");
+    // Thin bars, to fit the panel's text lines.
+    for (QProgressBar *gauge : {spaceGauge_, filesGauge_})
+        gauge->setMaximumHeight(14);
     refreshLabel_ = HoverLabel(this, "OnmoveLabel1", kRefreshOn, kRefreshOff);
 
     const auto openPage = [this](const QString &url) {

@@ -26,6 +26,7 @@
 
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
+#include "widgets/form_helpers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -46,12 +47,6 @@ namespace {
 // Terminate, so only a stuck file system could make it longer.
 constexpr int kQuitWaitMs = 10000;
 
-template <typename Widget>
-Widget *Named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 } // namespace
 

@@ -212,6 +212,7 @@ private:
     TLangLookup Lang() const;
     void BuildRestoreCommands();
     void UpdateRestoreItems();
+    // Connected, with no browsing step pending: a command may start.
     bool Idle() const;
     // The destination folder of the restore and of the removable-drive copy;
     // empty when none was chosen.
@@ -243,7 +244,6 @@ private:
 
     // The online disk's commands and the drop (form_sftp_disk.cpp).
     void BuildDiskCommands();
-    bool IdleForDisk() const;
     // `rowName`: the remote name of the folder row under the drop, if any.
     void DropFiles(const QStringList &paths, const QString &rowName);
 

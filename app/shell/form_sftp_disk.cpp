@@ -134,7 +134,7 @@ void TFormSFTP::BuildDiskCommands()
 
     // Dropping is switched on by the worker once connected (acceptDrops).
     auto accepts = [this](const QMimeData &data) {
-        return acceptDrops() && !jobRunning_ && IdleForDisk() && OnlyLocalFiles(data);
+        return acceptDrops() && !jobRunning_ && Idle() && OnlyLocalFiles(data);
     };
     // The drop event ends before any question is asked: the program the
     // files come from waits for its end.
@@ -147,15 +147,10 @@ void TFormSFTP::BuildDiskCommands()
         new TListDropFilter(*view, accepts, dropped);
 }
 
-bool TFormSFTP::IdleForDisk() const
-{
-    return connected_ && PendingStep() == 0;
-}
-
 void TFormSFTP::DeleteCommand()
 {
     const std::vector<const TSmall *> rows = list_->SelectedRows();
-    if (rows.empty() || !IdleForDisk())
+    if (rows.empty() || !Idle())
         return;
     const auto texts = Messages();
     if (!MayDeleteIn(pathEdit_->text(), texts->strsPartage)) {
@@ -182,7 +177,7 @@ void TFormSFTP::DeleteCommand()
 
 void TFormSFTP::DropFiles(const QStringList &paths, const QString &rowName)
 {
-    if (jobRunning_ || !IdleForDisk())
+    if (jobRunning_ || !Idle())
         return;
     const auto texts = Messages();
     const TDropPlan plan = PlanDrop(pathEdit_->text(), rowName, DisplayNames(*texts), paths);

@@ -23,8 +23,6 @@ namespace talvo {
 
 namespace {
 
-// The picker's title, as the window's designer left it.
-
 TDateTime DayOf(const QDate &date)
 {
     return EncodeDateChecked(static_cast<std::uint16_t>(date.year()),

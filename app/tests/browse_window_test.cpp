@@ -3,6 +3,7 @@
 // back through the parent row, a folder reached through the tree, and the
 // dated versions of a file numbered in the list.
 #include "shell_fixture.h"
+#include "shown_list.h"
 
 #include "browse/folder_tree.h"
 #include "browse/folder_tree_view.h"
@@ -13,7 +14,6 @@
 #include "dates/date_time.h"
 #include "test_peers.h"
 
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <unistd.h>
@@ -57,19 +57,6 @@ QList<TShownRow> ShownRows(TFormSFTP &window)
     for (int row = 0; row < model.rowCount(); ++row)
         rows.append({model.index(row, 0).data().toString(), model.index(row, 3).data().toString()});
     return rows;
-}
-
-QStringList ShownNames(TFormSFTP &window)
-{
-    QStringList names;
-    for (const TShownRow &row : ShownRows(window))
-        names << row.name;
-    return names;
-}
-
-QString PathBox(TFormSFTP &window)
-{
-    return window.findChild<QLineEdit *>(QStringLiteral("spSkinEdit1"))->text();
 }
 
 // Double-clicks the row captioned `name` in the shown list.

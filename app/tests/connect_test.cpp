@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,15 +31,6 @@ namespace {
 
 // Bounds only: every wait ends on the awaited signal.
 constexpr int kSignalWaitMs = 60000;
-
-QStringList OpenBoxes(const QWidget &window)
-{
-    QStringList texts;
-    for (const QMessageBox *box : window.findChildren<QMessageBox *>())
-        if (box->isVisible())
-            texts << box->text();
-    return texts;
-}
 
 // The completion step of the browsing view reduced to what this test needs:
 // after the home folder is known, list it, and keep the listing.

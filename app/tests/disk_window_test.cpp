@@ -4,6 +4,7 @@
 // accounts to a removable drive. Every question is answered by the test.
 #include "answering_user.h"
 #include "shell_fixture.h"
+#include "shown_list.h"
 
 #include "browse/folder_tree_view.h"
 #include "browse/version_list_view.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -75,15 +75,6 @@ void MakeAccountTree(const TTestServers &servers)
         GiveToAccount(servers, made);
 }
 
-QStringList ShownNames(TFormSFTP &window)
-{
-    const QAbstractItemModel &model = *window.List().CurrentView()->model();
-    QStringList names;
-    for (int row = 0; row < model.rowCount(); ++row)
-        names << model.index(row, 0).data().toString();
-    return names;
-}
-
 QModelIndex RowIndex(TFormSFTP &window, const QString &name)
 {
     QAbstractItemView &view = *window.List().CurrentView();
@@ -109,11 +100,6 @@ void SelectRows(TFormSFTP &window, const QStringList &names)
         QVERIFY2(index.isValid(), qPrintable(name));
         view.selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-}
-
-QString PathBox(TFormSFTP &window)
-{
-    return window.findChild<QLineEdit *>(QStringLiteral("spSkinEdit1"))->text();
 }
 
 QPoint RowPlace(TFormSFTP &window, const QString &name)
@@ -184,12 +170,7 @@ private slots:
     {
         MakeAccountTree(peers_->Servers());
         fixture_ = std::make_unique<TShellFixture>();
-        const TTestServers &servers = peers_->Servers();
-        fixture_->settings->Set_login(QString::fromStdString(servers.user));
-        fixture_->accounts->Get_Users().Get_User(0).Set_login(QString::fromStdString(servers.user));
-        fixture_->settings->Set_Port(servers.sftpPort);
-        fixture_->settings->Set_PWDSaved(true);
-        fixture_->settings->Set_motdepasseserveur(QString::fromStdString(servers.password));
+        fixture_->UseServer(peers_->Servers());
         user_ = TAnsweringUser();
         TShellEnvironment environment = fixture_->Environment();
         environment.jobs = RealJobTable();
@@ -245,12 +226,27 @@ private slots:
         QVERIFY(fs::exists(peers_->Servers().chroot / "votrecompte" / "Travail"));
     }
 
-    void delete_withoutSelectionOrConnection_doesNothing()
+    // Nothing is asked nor deleted without a selection, nor with one while
+    // the window is still opening a folder.
+    void delete_withoutSelectionOrWhileBusy_doesNothing()
     {
         window_->DeleteCommand();
-        Connect();
+        ConnectAndOpenOnlineDisk();
+        SelectRows(*window_, {});
         window_->DeleteCommand();
         QVERIFY(user_.asked.empty());
+
+        user_.answer = QMessageBox::Yes;
+        QSignalSpy shown(window_.get(), &TFormSFTP::ListingShown);
+        // The click selects the folder; the double click starts opening it.
+        OpenRow(*window_, QStringLiteral("docs"));
+        QCOMPARE(window_->List().SelectedRows().size(), std::size_t(1));
+        QVERIFY(window_->PendingStep() != 0);
+        window_->DeleteCommand();
+        QVERIFY(user_.asked.empty());
+        QVERIFY(shown.wait(kSignalWaitMs));
+        QVERIFY(user_.asked.empty());
+        QVERIFY(fs::exists(Share() / "docs"));
     }
 
     void delete_ofTheOnlineDiskItself_isRefusedAndTheRestDeleted()

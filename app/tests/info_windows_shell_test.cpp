@@ -12,7 +12,6 @@
 #include "catalogue/global_messages.h"
 
 #include <QAction>
-#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -34,13 +33,13 @@ std::uint16_t ClosedPort()
     return port;
 }
 
-QStringList OpenBoxes(const QWidget &window)
+// Settings whose connection test fails without a server: the password is
+// saved, and the port is one where nothing listens.
+void AimAtClosedPort(TShellFixture &fixture)
 {
-    QStringList texts;
-    for (const QMessageBox *box : window.findChildren<QMessageBox *>())
-        if (box->isVisible())
-            texts << box->text();
-    return texts;
+    fixture.settings->Set_Port(ClosedPort());
+    fixture.settings->Set_PWDSaved(true);
+    fixture.settings->Set_motdepasseserveur(QStringLiteral("secret"));
 }
 
 } // namespace
@@ -75,9 +74,7 @@ private slots:
     void waiting_window_shows_while_the_connection_is_tested()
     {
         TShellFixture fixture;
-        fixture.settings->Set_Port(ClosedPort());
-        fixture.settings->Set_PWDSaved(true);
-        fixture.settings->Set_motdepasseserveur(QStringLiteral("secret"));
+        AimAtClosedPort(fixture);
         TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
         window.show();
         TFormEnCours &waiting = window.InfoWindows().Waiting();
@@ -97,9 +94,7 @@ private slots:
     void closing_the_waiting_window_abandons_the_test()
     {
         TShellFixture fixture;
-        fixture.settings->Set_Port(ClosedPort());
-        fixture.settings->Set_PWDSaved(true);
-        fixture.settings->Set_motdepasseserveur(QStringLiteral("secret"));
+        AimAtClosedPort(fixture);
         TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
         window.show();
         TFormEnCours &waiting = window.InfoWindows().Waiting();

@@ -98,15 +98,6 @@ std::optional<int> TRestoreWindow::JobResult() const
     return result == kNoResult ? std::nullopt : std::optional<int>(result);
 }
 
-QStringList ShownNames(TFormSFTP &window)
-{
-    const QAbstractItemModel &model = *window.List().CurrentView()->model();
-    QStringList names;
-    for (int row = 0; row < model.rowCount(); ++row)
-        names << model.index(row, 0).data().toString();
-    return names;
-}
-
 bool Connect(TFormSFTP &window)
 {
     QSignalSpy shown(&window, &TFormSFTP::ListingShown);

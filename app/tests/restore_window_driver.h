@@ -6,6 +6,7 @@
 // window test and the pictures of a running restore.
 
 #include "shell_fixture.h"
+#include "shown_list.h"
 
 #include "account_set.h"
 #include "scenario_places.h"
@@ -79,8 +80,6 @@ private:
     std::unique_ptr<TFormSFTP> window_;
 };
 
-// The captions of the list's rows, in the shown order.
-QStringList ShownNames(TFormSFTP &window);
 // Connects and waits for the first listing.
 bool Connect(TFormSFTP &window);
 // Double-clicks each named row in turn, waiting for each listing.

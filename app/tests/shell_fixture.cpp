@@ -2,6 +2,7 @@
 
 #include "registry/secret_settings.h"
 
+#include <QMessageBox>
 #include <QTimer>
 
 namespace talvo::testing_support {
@@ -86,6 +87,15 @@ void TShellFixture::UseServer(const TTestServers &servers)
     settings->Set_Port(servers.sftpPort);
     settings->Set_PWDSaved(true);
     settings->Set_motdepasseserveur(QString::fromStdString(servers.password));
+}
+
+QStringList OpenBoxes(const QWidget &window)
+{
+    QStringList texts;
+    for (const QMessageBox *box : window.findChildren<QMessageBox *>())
+        if (box->isVisible())
+            texts << box->text();
+    return texts;
 }
 
 } // namespace talvo::testing_support

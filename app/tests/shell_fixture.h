@@ -9,6 +9,7 @@
 
 #include "test_peers.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -37,5 +38,8 @@ struct TShellFixture {
     // in the state "AC". The working settings' lookup stores it.
     QString lookupFinds;
 };
+
+// The texts of the message boxes the window has open.
+QStringList OpenBoxes(const QWidget &window);
 
 } // namespace talvo::testing_support

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -51,16 +50,6 @@ bool InADialog(const QObject &object)
         if (qobject_cast<const QDialog *>(parent))
             return true;
     return false;
-}
-
-// The texts of the message boxes the window has open.
-QStringList OpenBoxes(const QWidget &window)
-{
-    QStringList texts;
-    for (const QMessageBox *box : window.findChildren<QMessageBox *>())
-        if (box->isVisible())
-            texts << box->text();
-    return texts;
 }
 
 } // namespace

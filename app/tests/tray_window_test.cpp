@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <unistd.h>
@@ -33,15 +32,6 @@ const char *const kMinimisedLine = "The desktop has no notification area";
 QString ReduceCaption(const TFormSFTP &window)
 {
     return window.Menus().reduce->text();
-}
-
-QStringList OpenBoxes(const QWidget &window)
-{
-    QStringList texts;
-    for (const QMessageBox *box : window.findChildren<QMessageBox *>())
-        if (box->isVisible())
-            texts << box->text();
-    return texts;
 }
 
 QImage Picture(const QIcon &icon)

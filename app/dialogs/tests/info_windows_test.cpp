@@ -6,6 +6,7 @@
 #include "dialogs/en_cours_form.h"
 #include "dialogs/log_form.h"
 
+#include "child_control.h"
 #include "table_coverage.h"
 
 #include "catalogue/catalogue_tables.h"
@@ -22,19 +23,6 @@
 using namespace talvo;
 
 Q_DECLARE_METATYPE(Language)
-
-namespace {
-
-template <typename T>
-T &Child(QWidget &window, const QString &name)
-{
-    auto *child = window.findChild<T *>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return *child;
-}
-
-} // namespace
 
 class InfoWindowsTest : public QObject {
     Q_OBJECT

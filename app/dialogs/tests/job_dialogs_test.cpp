@@ -5,6 +5,8 @@
 #include "dialogs/new_pin_form.h"
 #include "dialogs/progress_form.h"
 
+#include "child_control.h"
+
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
 
@@ -18,19 +20,6 @@ using namespace talvo;
 
 Q_DECLARE_METATYPE(TOverwriteAnswer)
 Q_DECLARE_METATYPE(Language)
-
-namespace {
-
-template <typename T = QPushButton>
-T &Child(QWidget &window, const QString &name)
-{
-    auto *child = window.findChild<T *>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return *child;
-}
-
-} // namespace
 
 class JobDialogsTest : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 
 #include "catalogue/global_messages.h"
 #include "registry/secret_settings.h"
+#include "widgets/widget_picture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,13 +22,6 @@ std::shared_ptr<const SettingsContext> Context(const SecretSettings &secrets)
 {
     return std::make_shared<const SettingsContext>(
         SettingsContext{secrets.Key(), secrets.defaultSocksPassword, TextLocale{}, nullptr, ServerNaming()});
-}
-
-bool Save(QWidget &window, const QString &path)
-{
-    window.show();
-    QApplication::processEvents();
-    return window.grab().save(path);
 }
 
 void Type(const QWidget &window, const char *field, const QString &text)
@@ -67,7 +61,7 @@ int main(int argc, char *argv[])
                          signUp);
     Type(wizard, "EditLogin", QStringLiteral("123456@7"));
     Type(wizard, "EditPassword", QStringLiteral("exemple"));
-    bool saved = Save(wizard, folder + QStringLiteral("wizard") + suffix);
+    bool saved = SaveWidgetPicture(wizard, folder + QStringLiteral("wizard") + suffix);
     wizard.hide();
 
     Type(signUp, "nom", QStringLiteral("Dupont"));
@@ -76,6 +70,6 @@ int main(int argc, char *argv[])
     Type(signUp, "tel", QStringLiteral("01 02 03 04 05"));
     Type(signUp, "mdp1", QStringLiteral("exemple1"));
     signUp.findChild<QCheckBox *>(QStringLiteral("CheckAccepte"))->setChecked(true);
-    saved = Save(signUp, folder + QStringLiteral("sign-up") + suffix) && saved;
+    saved = SaveWidgetPicture(signUp, folder + QStringLiteral("sign-up") + suffix) && saved;
     return saved ? 0 : 1;
 }

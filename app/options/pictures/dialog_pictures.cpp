@@ -8,6 +8,7 @@
 
 #include "catalogue/global_messages.h"
 #include "registry/secret_settings.h"
+#include "widgets/widget_picture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,13 +34,6 @@ void AddSample(TXMLConfMultType &accounts, const QString &login, const QString &
     account.Set_server(server);
     account.Set_motdepasseserveur(QStringLiteral("exemple"));
     account.Set_motdepassecryptage(QStringLiteral("1234"));
-}
-
-bool Save(QWidget &window, const QString &path)
-{
-    window.show();
-    QApplication::processEvents();
-    return window.grab().save(path);
 }
 
 } // namespace
@@ -70,16 +64,16 @@ int main(int argc, char *argv[])
                       [](int) {}, ServerNaming(), {}, {}});
     options.Retranslate(*language);
     options.LoadSettings();
-    bool saved = Save(options, folder + QStringLiteral("settings-accounts") + suffix);
+    bool saved = SaveWidgetPicture(options, folder + QStringLiteral("settings-accounts") + suffix);
     options.findChild<QPushButton *>(QStringLiteral("spSkinXFormButton3"))->click();
-    saved = Save(options, folder + QStringLiteral("settings-network") + suffix) && saved;
+    saved = SaveWidgetPicture(options, folder + QStringLiteral("settings-network") + suffix) && saved;
     options.hide();
 
     TFAddUser addUser({accounts, {}, {}, [] { return true; }, [] {}, ServerNaming()});
     addUser.Retranslate(*language);
     addUser.show();
     addUser.findChild<QLineEdit *>(QStringLiteral("loginEdit"))->setText(QStringLiteral("paul@exemple.fr"));
-    saved = Save(addUser, folder + QStringLiteral("add-account") + suffix) && saved;
+    saved = SaveWidgetPicture(addUser, folder + QStringLiteral("add-account") + suffix) && saved;
     addUser.hide();
     saved = SaveTestWindowPictures(settings, *language, folder) && saved;
     return saved ? 0 : 1;

@@ -8,8 +8,8 @@
 #include "dialogs/en_cours_form.h"
 #include "dialogs/log_form.h"
 #include "session/session_settings.h"
+#include "widgets/widget_picture.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -17,13 +17,6 @@
 namespace talvo {
 
 namespace {
-
-bool Save(QWidget &window, const QString &path)
-{
-    window.show();
-    QApplication::processEvents();
-    return window.grab().save(path);
-}
 
 // A loopback port where nothing listens: taken from the system, then let go.
 std::uint16_t ClosedPort()
@@ -71,18 +64,18 @@ bool SaveTestWindowPictures(const IXMLConfigType &settings, Language language, c
     waiting.Retranslate(language);
     for (int step = 0; step < 40; ++step)
         waiting.Gauge().Step();
-    bool saved = Save(waiting, folder + QStringLiteral("waiting-window") + suffix);
+    bool saved = SaveWidgetPicture(waiting, folder + QStringLiteral("waiting-window") + suffix);
     waiting.hide();
 
     TFLog log;
     log.Retranslate(language);
     log.AppendLines(FailedTestLog(settings, language));
-    saved = Save(log, folder + QStringLiteral("log-window") + suffix) && saved;
+    saved = SaveWidgetPicture(log, folder + QStringLiteral("log-window") + suffix) && saved;
     log.hide();
 
     TFormAPropos about;
     about.Retranslate(language);
-    saved = Save(about, folder + QStringLiteral("about-box") + suffix) && saved;
+    saved = SaveWidgetPicture(about, folder + QStringLiteral("about-box") + suffix) && saved;
     return saved;
 }
 
