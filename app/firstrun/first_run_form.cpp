@@ -22,6 +22,8 @@
 namespace talvo {
 namespace {
 
+constexpr int kFieldLetters = 30;
+
 template <typename Widget>
 Widget *Named(const char *name, QWidget *parent)
 {
@@ -33,6 +35,9 @@ Widget *Named(const char *name, QWidget *parent)
 QLineEdit *AddField(QFormLayout &form, const char *labelName, const char *editName, QWidget *parent)
 {
     auto *edit = Named<QLineEdit>(editName, parent);
+    // Room for a whole login or reminder; it also makes the groups the
+    // widest rows, so the sign-up button keeps a margin to the window's edge.
+    edit->setMinimumWidth(kFieldLetters * edit->fontMetrics().averageCharWidth());
     form.addRow(Named<QLabel>(labelName, parent), edit);
     return edit;
 }
