@@ -75,3 +75,22 @@ fi
 # two account-state windows that nothing in the program shows.
 cmake --build "$build" --target account_pictures
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/account/account_pictures" "$out"
+
+# The notification icon under a notification area (trayer), on the program
+# that scripts/try-local.sh opens (an account with a PIN, so nothing asks for
+# one first): a click on the icon shows the hidden window and a right click
+# opens its menu; scripts/tray-check.sh checks both and pictures the menu.
+tray_pictures() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "screenshots: the tray pictures need the test peers, which need root: skipped" >&2
+    return 0
+  fi
+  local code suffix
+  for code in FRA ENG; do
+    suffix=$([ "$code" = FRA ] && echo fr || echo en)
+    TALVO_BUILD_DIR=$build TALVO_LANGUAGE=$code xvfb-run -a -s "-screen 0 1024x768x24" \
+      scripts/tray-check.sh "$out/tray-menu-$suffix.png" scripts/try-local.sh
+    echo "$out/tray-menu-$suffix.png"
+  done
+}
+tray_pictures

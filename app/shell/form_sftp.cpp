@@ -59,6 +59,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
 {
     BuildControls();
     menus_ = BuildShellMenus(*this);
+    BuildTray();
     list_->AttachPopupMenu(*menus_.list);
     busy_ = new TBusyGauge(*gauge_, this);
     passwordForm_ = new TFPasswordForm(environment_.settings, this);
@@ -246,19 +247,6 @@ void TFormSFTP::ToggleShown()
         ShowHiddenWindow();
 }
 
-void TFormSFTP::SetShown(bool shown)
-{
-    // Without the notification icon, hiding is minimising: the window can
-    // always be brought back from the task bar.
-    shown_ = shown;
-    menus_.reduce->setText(shown ? Messages()->strsReduir : Messages()->strsRestaurer);
-    menus_.reduce->setIcon(MenuImage(shown ? TMenuImage::Reduce : TMenuImage::Restore));
-    if (shown)
-        showNormal();
-    else
-        showMinimized();
-}
-
 void TFormSFTP::AccountChosen(int index)
 {
     environment_.accounts->Set_Active(index);
@@ -322,6 +310,7 @@ void TFormSFTP::Disconnect()
     pathEdit_->setText(QStringLiteral("/"));
     menus_.notificationConnect->setText(Messages()->strsConnecter);
     menus_.notificationConnect->setIcon(MenuImage(TMenuImage::Connect));
+    ShowTrayConnected(false);
     busy_->SetEnabled(false);
     loadingLabel_->hide();
 }
@@ -376,6 +365,7 @@ void TFormSFTP::TestEnded(bool connected, const QString &password)
     connected_ = true;
     menus_.notificationConnect->setText(Messages()->strsDeconnecter);
     menus_.notificationConnect->setIcon(MenuImage(TMenuImage::Disconnect));
+    ShowTrayConnected(true);
     panel_->actualTimer();
 }
 

@@ -51,6 +51,8 @@ class TFAddUser;
 class TOptions;
 struct TNewAccount;
 class TFPasswordForm;
+class TSxIconList;
+class TSxTrayIcon;
 class TInfoWindows;
 class TJobDialogs;
 class TLanguageMenu;
@@ -89,8 +91,8 @@ public:
     // The language items: switches every window and keeps the code in the
     // working settings (not saved).
     void ChooseLanguage(Language language);
-    // Hides (here: minimises) or shows the window, as the notification item
-    // does; showing goes through ShowHiddenWindow.
+    // Hides or shows the window, as the notification item does; showing
+    // goes through ShowHiddenWindow.
     void ToggleShown();
     // Every way of showing the hidden window: a stored protection password
     // is asked first, and a wrong one or a cancel leaves the window hidden
@@ -152,6 +154,8 @@ public:
     TOptions &OptionsDialog() const { return *options_; }
     TFAddUser &AddUserDialog() const { return *addUser_; }
     TVersionListView &List() const { return *list_; }
+    TSxTrayIcon &TrayIcon() const { return *trayIcon_; }
+    const TSxIconList &IconList() const { return *iconList_; }
 
     // The browsing view's part of the worker's calls; each runs while the
     // worker waits. The window sets them to its own browsing view; a test
@@ -178,6 +182,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void BuildControls();
@@ -199,6 +204,11 @@ private:
     void SetShown(bool shown);
     // False when the window is hidden and the protection question was not passed.
     bool MayShowHidden();
+    // The notification icon (form_sftp_tray.cpp).
+    void BuildTray();
+    void ShowTrayConnected(bool connected);
+    void LogMinimisedOnce();
+    void RestoredByDesktop();
     TLangLookup Lang() const;
     void BuildRestoreCommands();
     void UpdateRestoreItems();
@@ -277,6 +287,9 @@ private:
     TFFiltreDates *filterDates_ = nullptr;
     std::unique_ptr<TFolderPicker> folderPicker_;
     TAskUser askUser_;
+    TSxTrayIcon *trayIcon_ = nullptr;        // trayicon
+    TSxIconList *iconList_ = nullptr;        // IconList
+    bool minimisedLogged_ = false;
 
     std::unique_ptr<TConnectionTest> test_;
     std::unique_ptr<TBrowserSFTP> browser_;

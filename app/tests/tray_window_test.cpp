@@ -1,0 +1,320 @@
+// The main window behind its notification icon: hiding with and without a
+// notification area, the protection password on the way back, the menu's
+// commands, and the icon following the connection to the real sshd.
+#include "shell_fixture.h"
+
+#include "dialogs/apropos_form.h"
+#include "dialogs/info_windows.h"
+#include "dialogs/job_dialogs.h"
+#include "dialogs/progress_form.h"
+#include "options/options_dialog.h"
+#include "shell/form_sftp.h"
+#include "shell/icon_list.h"
+#include "shell/tray_icon.h"
+
+#include "test_peers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <unistd.h>
+
+using namespace talvo;
+using namespace talvo::testing_support;
+
+namespace {
+
+// Bounds only: every wait ends on the awaited signal.
+constexpr int kSignalWaitMs = 60000;
+const char *const kMinimisedLine = "The desktop has no notification area";
+
+QString ReduceCaption(const TFormSFTP &window)
+{
+    return window.Menus().reduce->text();
+}
+
+QStringList OpenBoxes(const QWidget &window)
+{
+    QStringList texts;
+    for (const QMessageBox *box : window.findChildren<QMessageBox *>())
+        if (box->isVisible())
+            texts << box->text();
+    return texts;
+}
+
+QImage Picture(const QIcon &icon)
+{
+    return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Counts the log lines that contain a text while it lives.
+class TLogCounter {
+public:
+    explicit TLogCounter(QString text) : text_(std::move(text))
+    {
+        current_ = this;
+        previous_ = qInstallMessageHandler(&TLogCounter::Handle);
+    }
+    ~TLogCounter()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    TLogCounter(const TLogCounter &) = delete;
+    TLogCounter &operator=(const TLogCounter &) = delete;
+
+    int Count() const { return count_; }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.contains(current_->text_))
+            ++current_->count_;
+        current_->previous_(type, context, message);
+    }
+
+    static inline TLogCounter *current_ = nullptr;
+    QString text_;
+    QtMessageHandler previous_ = nullptr;
+    int count_ = 0;
+};
+
+// A window whose desktop has a notification area or not, shown as at start.
+struct TTrayWindow {
+    TTrayWindow(TShellFixture &fixture, bool area, QStringList arguments = {QStringLiteral("explorer")})
+        : window(fixture.Environment(), std::move(arguments))
+    {
+        window.TrayIcon().SetAreaQuestion([area] { return area; });
+        window.SetProtectionQuestion([this]() -> std::optional<QString> {
+            ++asked;
+            return answer;
+        });
+        window.show();
+        QCoreApplication::processEvents(); // the start-up hiding
+    }
+
+    TFormSFTP window;
+    std::optional<QString> answer;
+    int asked = 0;
+};
+
+} // namespace
+
+class TrayWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCOMPARE(QSystemTrayIcon::isSystemTrayAvailable(), false); }
+
+    void trayIsTheWindowsOwn()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        TSxTrayIcon *tray = window.findChild<TSxTrayIcon *>(QStringLiteral("trayicon"));
+        QCOMPARE(tray, &window.TrayIcon());
+        QVERIFY(tray->Active());
+        QCOMPARE(tray->PopupMenu(), window.Menus().notification);
+        QCOMPARE(tray->PopupMenu()->objectName(), QStringLiteral("spSkinPopupMenu3"));
+        QVERIFY(tray->Tip().isEmpty());
+        QCOMPARE(Picture(tray->Icon()), Picture(window.windowIcon()));
+        const auto *icons = window.findChild<TSxIconList *>(QStringLiteral("IconList"));
+        QCOMPARE(icons, &window.IconList());
+        QCOMPARE(icons->Count(), 2);
+        QCOMPARE(icons->Size(), QSize(32, 32));
+        // A dialog closed while the window hides must not end the program.
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+    }
+
+    // No notification area: hiding minimises, so the task bar can bring the
+    // window back, and the log says so once.
+    void withoutArea_hidingMinimises()
+    {
+        TShellFixture fixture;
+        TTrayWindow tray(fixture, false);
+        TFormSFTP &window = tray.window;
+        TLogCounter lines{QLatin1String(kMinimisedLine)};
+        QVERIFY(!window.close());
+        QVERIFY(window.isMinimized());
+        QVERIFY(window.isVisible());
+        QCOMPARE(ReduceCaption(window), QStringLiteral("Agrandir"));
+        window.Menus().reduce->trigger();
+        QVERIFY(!window.isMinimized());
+        QCOMPARE(ReduceCaption(window), QStringLiteral("Réduire"));
+        window.Menus().reduce->trigger();
+        QVERIFY(window.isMinimized());
+        QCOMPARE(lines.Count(), 1);
+    }
+
+    // Brought back from the task bar, the window asks the protection
+    // password like every other way back; the notification menu follows.
+    void withoutArea_restoredByTheDesktop_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("typed"); // invalid: cancelled
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("none stored") << "" << QVariant() << 0 << true;
+        QTest::newRow("right") << "secret" << QVariant(QStringLiteral("secret")) << 1 << true;
+        QTest::newRow("wrong") << "secret" << QVariant(QStringLiteral("Secret")) << 1 << false;
+        QTest::newRow("cancelled") << "secret" << QVariant() << 1 << false;
+    }
+
+    void withoutArea_restoredByTheDesktop()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, typed);
+        QFETCH(int, asked);
+        QFETCH(bool, shown);
+        TShellFixture fixture;
+        TTrayWindow tray(fixture, false);
+        TFormSFTP &window = tray.window;
+        fixture.settings->Set_motdepasseglobal(stored);
+        if (typed.isValid())
+            tray.answer = typed.toString();
+        window.close();
+        QVERIFY(window.isMinimized());
+        window.setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents(); // the question waits for the event's end
+        QCOMPARE(tray.asked, asked);
+        QCOMPARE(window.isMinimized(), !shown);
+        QCOMPARE(ReduceCaption(window), shown ? QStringLiteral("Réduire") : QStringLiteral("Agrandir"));
+    }
+
+    void withArea_hidingHides()
+    {
+        TShellFixture fixture;
+        TTrayWindow tray(fixture, true);
+        TFormSFTP &window = tray.window;
+        TLogCounter lines{QLatin1String(kMinimisedLine)};
+        QVERIFY(!window.close());
+        QVERIFY(window.isHidden());
+        QVERIFY(!window.isMinimized());
+        QCOMPARE(ReduceCaption(window), QStringLiteral("Agrandir"));
+        window.TrayIcon().Activate(QSystemTrayIcon::Trigger);
+        QVERIFY(window.isVisible());
+        QCOMPARE(ReduceCaption(window), QStringLiteral("Réduire"));
+        QCOMPARE(lines.Count(), 0);
+    }
+
+    void withArea_startHidden_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("-min") << QStringList{"explorer", "-min"} << true;
+        QTest::newRow("no argument") << QStringList{"explorer"} << false;
+    }
+
+    void withArea_startHidden()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, hidden);
+        TShellFixture fixture;
+        TTrayWindow tray(fixture, true, arguments);
+        QCOMPARE(tray.window.isHidden(), hidden);
+        QVERIFY(!tray.window.isMinimized());
+    }
+
+    // A click on the icon shows the hidden window only past the protection
+    // password; a shown window asks nothing.
+    void click_asksTheProtectionPassword_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("typed"); // invalid: cancelled
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("none stored") << "" << QVariant() << 0 << true;
+        QTest::newRow("right") << "secret" << QVariant(QStringLiteral("secret")) << 1 << true;
+        QTest::newRow("wrong") << "secret" << QVariant(QStringLiteral("Secret")) << 1 << false;
+        QTest::newRow("empty answer") << "secret" << QVariant(QString()) << 1 << false;
+        QTest::newRow("cancelled") << "secret" << QVariant() << 1 << false;
+    }
+
+    void click_asksTheProtectionPassword()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, typed);
+        QFETCH(int, asked);
+        QFETCH(bool, shown);
+        TShellFixture fixture;
+        fixture.settings->Set_motdepasseglobal(stored);
+        TTrayWindow tray(fixture, true, {QStringLiteral("explorer"), QStringLiteral("-min")});
+        if (typed.isValid())
+            tray.answer = typed.toString();
+        QVERIFY(tray.window.isHidden());
+        tray.window.TrayIcon().Activate(QSystemTrayIcon::Trigger);
+        QCOMPARE(tray.asked, asked);
+        QCOMPARE(tray.window.isVisible(), shown);
+        QCOMPARE(ReduceCaption(tray.window), shown ? QStringLiteral("Réduire") : QStringLiteral("Agrandir"));
+        tray.window.TrayIcon().Activate(QSystemTrayIcon::Trigger);
+        QCOMPARE(tray.asked, shown ? asked : asked + 1);
+    }
+
+    // The notification menu opens on a context click and its items are the
+    // window's commands.
+    void menu_runsTheWindowsCommands()
+    {
+        TShellFixture fixture;
+        fixture.settings->Set_PWDSaved(true); // an empty saved password: the connect command says so at once
+        TTrayWindow tray(fixture, true);
+        TFormSFTP &window = tray.window;
+        window.TrayIcon().Activate(QSystemTrayIcon::Context);
+        QMenu *menu = window.Menus().notification;
+        QVERIFY(menu->isVisible());
+        menu->hide();
+
+        window.findChild<QAction *>(QStringLiteral("N1"))->trigger();
+        QCOMPARE(OpenBoxes(window), QStringList{QStringLiteral("Mot de passe invalide!")});
+        window.findChild<QAction *>(QStringLiteral("reduir"))->trigger();
+        QVERIFY(window.isHidden());
+        window.findChild<QAction *>(QStringLiteral("reduir"))->trigger();
+        QVERIFY(window.isVisible());
+        window.findChild<QAction *>(QStringLiteral("Options2"))->trigger();
+        QVERIFY(window.OptionsDialog().isVisible());
+        window.findChild<QAction *>(QStringLiteral("Aproposde1"))->trigger();
+        QVERIFY(window.InfoWindows().About().isVisible());
+        window.findChild<QAction *>(QStringLiteral("Quitter3"))->trigger();
+        QCOMPARE(fixture.saves, 1);
+    }
+
+    void connection_switchesTheIcon()
+    {
+        if (geteuid() != 0)
+            QSKIP("the test sshd needs root");
+        TTestPeers peers;
+        TShellFixture fixture;
+        const TTestServers &servers = peers.Servers();
+        fixture.settings->Set_login(QString::fromStdString(servers.user));
+        fixture.settings->Set_Port(servers.sftpPort);
+        fixture.settings->Set_PWDSaved(true);
+        fixture.settings->Set_motdepasseserveur(QString::fromStdString(servers.password));
+        TTrayWindow tray(fixture, true);
+        TFormSFTP &window = tray.window;
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        QSignalSpy listed(&window, &TFormSFTP::ListingShown);
+        window.Menus().notificationConnect->trigger();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QVERIFY(window.Connected());
+        QCOMPARE(Picture(window.TrayIcon().Icon()), Picture(window.IconList().GetIcon(1)));
+        QCOMPARE(window.Menus().notificationConnect->text(), QStringLiteral("Déconnecter"));
+
+        // A running job's progress window follows the window's hiding.
+        QVERIFY(listed.wait(kSignalWaitMs));
+        window.StartProgressJob(TJobRequest{jobList, {}, {}, {}}, std::nullopt);
+        QWidget &progress = window.JobDialogs().Progress();
+        QVERIFY(progress.isVisible());
+        window.close();
+        QVERIFY(!progress.isVisible());
+        window.TrayIcon().Activate(QSystemTrayIcon::Trigger);
+        QVERIFY(progress.isVisible());
+
+        QSignalSpy ended(&window, &TFormSFTP::WorkerEnded);
+        window.Menus().notificationConnect->trigger();
+        QCOMPARE(Picture(window.TrayIcon().Icon()), Picture(window.IconList().GetIcon(0)));
+        QCOMPARE(window.Menus().notificationConnect->text(), QStringLiteral("Connecter"));
+        QVERIFY(ended.wait(kSignalWaitMs));
+    }
+};
+
+QTEST_MAIN(TrayWindowTest)
+#include "tray_window_test.moc"
