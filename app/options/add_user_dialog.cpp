@@ -22,12 +22,16 @@ namespace talvo {
 
 namespace {
 
+constexpr int kFieldLetters = 30;
+
 QLineEdit *AddField(QFormLayout &form, const char *labelName, const char *editName, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(labelName));
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(editName));
+    // Room for a whole login or server name.
+    edit->setMinimumWidth(kFieldLetters * edit->fontMetrics().averageCharWidth());
     form.addRow(label, edit);
     return edit;
 }
