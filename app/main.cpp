@@ -33,10 +33,10 @@ int main(int argc, char *argv[])
     const talvo::TProgramFolders folders{dataEnvironment.besideProgramFolder, dataEnvironment.userDataFolder,
                                          privateTemp.path()};
     talvo::TDatas datas(std::move(dataEnvironment));
-    // Without a notification area a hidden window could be brought back
-    // from the task bar without any question: the protection password is
-    // asked before the window exists, and a wrong one ends the program. With
-    // one, every way back to the hidden window asks (ShowHiddenWindow).
+    // Without a notification area the window has nowhere to hide: the
+    // protection password is asked before the window exists (a wrong one
+    // ends the program), and the window then shows. With one, the window
+    // starts hidden and every way back to it asks (ShowHiddenWindow).
     const talvo::IXMLConfigType &settings = datas.XMLConfig();
     const auto language = talvo::LanguageFromCode(settings->Get_langue()).value_or(talvo::Language::Francais);
     if (!QSystemTrayIcon::isSystemTrayAvailable() &&

@@ -17,6 +17,7 @@
 #include "shell/menu_images.h"
 #include "shell/password_form.h"
 #include "shell/shell_menus.h"
+#include "shell/tray_icon.h"
 #include "shell/window_bridge.h"
 #include "translation/captions.h"
 #include "translation/dialog_captions.h"
@@ -228,7 +229,11 @@ void TFormSFTP::StartupHide()
     if (firstPaintDone_)
         return;
     firstPaintDone_ = true;
-    if (arguments_.value(1) == QStringLiteral("-min") || !environment_.settings->Get_motdepasseglobal().isEmpty())
+    // A stored protection password hides the window where it can hide; on a
+    // desktop without a notification area the program asked it at start.
+    const bool protectedStart =
+        !environment_.settings->Get_motdepasseglobal().isEmpty() && trayIcon_->AreaAvailable();
+    if (arguments_.value(1) == QStringLiteral("-min") || protectedStart)
         SetShown(false);
 }
 

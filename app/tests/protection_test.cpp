@@ -98,7 +98,7 @@ private slots:
         QFETCH(bool, opened);
         TShellFixture fixture;
         fixture.settings->Set_motdepasseglobal(QStringLiteral("secret"));
-        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer"), QStringLiteral("-min")});
         TProtectionAnswer answer{typed};
         window.SetProtectionQuestion(answer.Question());
         window.show();
@@ -114,11 +114,11 @@ private slots:
     {
         TShellFixture fixture;
         fixture.settings->Set_motdepasseglobal(QStringLiteral("secret"));
-        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer"), QStringLiteral("-min")});
         TProtectionAnswer answer{QStringLiteral("secret")};
         window.SetProtectionQuestion(answer.Question());
         window.show();
-        QTRY_VERIFY(!window.Shown()); // a stored protection password hides at start
+        QTRY_VERIFY(!window.Shown());
         QVERIFY(window.ShowHiddenWindow());
         QCOMPARE(answer.asked, 1);
         QVERIFY(window.ShowHiddenWindow());

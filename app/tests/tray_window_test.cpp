@@ -215,6 +215,28 @@ private slots:
         QVERIFY(!tray.window.isMinimized());
     }
 
+    // A stored protection password hides the window at start where there is
+    // a notification area; without one the program asked it before the
+    // window existed, so the window shows, and is not asked again.
+    void protectionPassword_hidesAtStartOnlyWithAnArea_data()
+    {
+        QTest::addColumn<bool>("area");
+        QTest::newRow("notification area") << true;
+        QTest::newRow("no notification area") << false;
+    }
+
+    void protectionPassword_hidesAtStartOnlyWithAnArea()
+    {
+        QFETCH(bool, area);
+        TShellFixture fixture;
+        fixture.settings->Set_motdepasseglobal(QStringLiteral("secret"));
+        TTrayWindow tray(fixture, area);
+        QCOMPARE(tray.window.isHidden(), area);
+        QVERIFY(!tray.window.isMinimized());
+        QCOMPARE(tray.window.Shown(), !area);
+        QCOMPARE(tray.asked, 0);
+    }
+
     // A click on the icon shows the hidden window only past the protection
     // password; a shown window asks nothing.
     void click_asksTheProtectionPassword_data()
