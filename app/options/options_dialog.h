@@ -113,6 +113,8 @@ private:
     QLineEdit *proxyUser_ = nullptr;
     QLineEdit *proxyPassword_ = nullptr;
     QList<QWidget *> proxyControls_;
+    // The user name and password with their labels, greyed together.
+    QList<QWidget *> authControls_;
     QPushButton *testButton_ = nullptr;
     // Each test has its number; an answer for an ended one is dropped.
     int testNumber_ = 0;
