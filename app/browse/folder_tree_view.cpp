@@ -1,5 +1,7 @@
 #include "browse/folder_tree_view.h"
 
+#include <QHeaderView>
+
 namespace talvo {
 
 TFolderTreeView::TFolderTreeView(TFolderTree &tree, QWidget *parent) : QTreeView(parent)
@@ -7,6 +9,10 @@ TFolderTreeView::TFolderTreeView(TFolderTree &tree, QWidget *parent) : QTreeView
     setObjectName(QStringLiteral("TreeView1"));
     setModel(&tree.Model());
     setHeaderHidden(true);
+    // A deep folder widens the column and the tree scrolls sideways, instead
+    // of cutting names short.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     // QAbstractItemView::clicked comes with the mouse button's release.

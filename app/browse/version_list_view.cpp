@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@ namespace talvo {
 namespace {
 
 constexpr std::array kColumnWidths{250, 90, 130, 60};
+constexpr int kDateColumn = 2;
 // The icon styles' cells: the list style as wide as the report's name column.
 constexpr int kLargeCellWidth = 110;
 constexpr int kListCellWidth = kColumnWidths[0];
@@ -47,11 +49,21 @@ void TVersionListView::SetUpReport()
     report_.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (std::size_t column = 0; column < kColumnWidths.size(); ++column)
         report_.setColumnWidth(int(column), kColumnWidths[column]);
+    report_.setColumnWidth(kDateColumn, std::max(kColumnWidths[kDateColumn], DateColumnWidth()));
     QHeaderView *header = report_.horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     connect(header, &QHeaderView::sectionClicked, this, &TVersionListView::ColumnClicked);
     ShowSortIndicator();
+}
+
+// A wide screen font needs more than the usual width for a whole date and
+// time; cut short, the time would be lost.
+int TVersionListView::DateColumnWidth() const
+{
+    const int textMargin = report_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &report_) + 1;
+    return report_.fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 2 * textMargin +
+           report_.frameWidth();
 }
 
 void TVersionListView::SetUpIcons()
@@ -91,6 +103,14 @@ QSize TVersionListView::CellSize(TViewStyle style) const
     if (style == TViewStyle::LargeIcons)
         return {kLargeCellWidth, 32 + line + kCellMargin};
     return {kListCellWidth, std::max(16, line) + kCellMargin};
+}
+
+QSize TVersionListView::sizeHint() const
+{
+    const int scrollBar = report_.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &report_);
+    QSize hint = QStackedWidget::sizeHint();
+    hint.setWidth(report_.horizontalHeader()->length() + 2 * report_.frameWidth() + scrollBar);
+    return hint;
 }
 
 QAbstractItemView *TVersionListView::CurrentView()

@@ -37,12 +37,15 @@ public:
     // Shows `menu` on a right-click and adds the style items "Icnes1",
     // "Liste1" and "Dtails1" to it.
     void AttachPopupMenu(QMenu &menu);
+    // As wide as every column of the report with a vertical scroll bar.
+    QSize sizeHint() const override;
 
 signals:
     void RowOpened(const QModelIndex &proxyIndex);
 
 private:
     void SetUpReport();
+    int DateColumnWidth() const;
     void SetUpIcons();
     void ColumnClicked(int column);
     QSize CellSize(TViewStyle style) const;

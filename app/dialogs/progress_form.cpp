@@ -11,6 +11,12 @@
 
 namespace talvo {
 
+namespace {
+
+constexpr int kTypicalLineLetters = 96;
+
+} // namespace
+
 TFormProgressSFTP::TFormProgressSFTP(QWidget *parent) : QDialog(parent), lines_(new QListWidget(this))
 {
     lines_->setObjectName(QStringLiteral("ListBox1"));
@@ -24,7 +30,9 @@ TFormProgressSFTP::TFormProgressSFTP(QWidget *parent) : QDialog(parent), lines_(
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lines_);
     layout->addLayout(buttons);
-    resize(480, 260);
+    // Wide enough for a usual log line (a restored file's path); longer ones
+    // scroll.
+    resize(kTypicalLineLetters * fontMetrics().averageCharWidth(), 300);
     Retranslate(Language::Francais);
 }
 

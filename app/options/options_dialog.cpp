@@ -134,8 +134,8 @@ QGroupBox *TOptions::BuildNetworkPanel()
                       AddRow(*proxyForm, "LabelServSock", proxyServer_), proxyServer_,
                       AddRow(*proxyForm, "LabelPortSock", proxyPort_), proxyPort_, proxyAuth_};
     proxyForm->addRow(proxyAuth_);
-    AddRow(*proxyForm, "LabelUserNameSock", proxyUser_);
-    AddRow(*proxyForm, "LabelPasswordSock", proxyPassword_);
+    authControls_ = {AddRow(*proxyForm, "LabelUserNameSock", proxyUser_), proxyUser_,
+                     AddRow(*proxyForm, "LabelPasswordSock", proxyPassword_), proxyPassword_};
 
     auto *closing = new QHBoxLayout;
     closing->addStretch();

@@ -114,6 +114,8 @@ private:
     QLineEdit *proxyPassword_ = nullptr;
     QList<QWidget *> proxyControls_;
     std::unique_ptr<TConnectionTestSteps> testSteps_;
+    // The user name and password with their labels, greyed together.
+    QList<QWidget *> authControls_;
 };
 
 } // namespace talvo

@@ -19,8 +19,8 @@ void TOptions::ProxyChosen(bool viaProxy)
 void TOptions::AuthChosen()
 {
     const bool enabled = proxyAuth_->isEnabled() && proxyAuth_->isChecked();
-    proxyUser_->setEnabled(enabled);
-    proxyPassword_->setEnabled(enabled);
+    for (QWidget *control : authControls_)
+        control->setEnabled(enabled);
 }
 
 void TOptions::SaveNetwork()

@@ -44,7 +44,10 @@ void TFormSFTP::BuildBrowseView(QSplitter &views)
     list_ = std::make_unique<TVersionListView>(browse_->Sorted(), &views);
     views.addWidget(tree_.get());
     views.addWidget(list_.get());
-    views.setStretchFactor(1, 3);
+    // The window has a fixed size: the list keeps the width its columns
+    // need and the tree takes what is left.
+    views.setStretchFactor(0, 1);
+    views.setStretchFactor(1, 0);
 
     connect(list_.get(), &TVersionListView::RowOpened, this, [this](const QModelIndex &index) {
         if (const TSmall *row = browse_->Sorted().SmallAt(index))

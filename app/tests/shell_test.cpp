@@ -18,11 +18,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
@@ -91,6 +93,13 @@ private slots:
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("talvo Explorer 4.9.9.7 "));
         QCOMPARE(window.size(), QSize(746, 474));
+        // At that fixed size the list still shows every column.
+        const auto *report = qobject_cast<QTableView *>(window.List().CurrentView());
+        QVERIFY(report);
+        const QHeaderView &header = *report->horizontalHeader();
+        const int last = header.count() - 1;
+        QCOMPARE(last, 3);
+        QTRY_VERIFY(header.sectionViewportPosition(last) + header.sectionSize(last) <= header.width());
         QCOMPARE(ActionText(window, "versUSB"), QStringLiteral("Transférer talvo Explorer sur une clé USB"));
         for (QAction *item : window.Menus().restoreItems)
             QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));

@@ -7,6 +7,7 @@
 //   talvo-main-window-pictures PROGRAM_FOLDER PICTURE_FOLDER SUFFIX
 #include "options/options_dialog.h"
 #include "browse/version_list_view.h"
+#include "shell/account_panel.h"
 #include "shell/datas_services.h"
 #include "shell/form_sftp.h"
 
@@ -40,6 +41,12 @@ void WaitForListing(QSignalSpy &shown)
 {
     if (!shown.wait(kListingWaitMs))
         Fail(QStringLiteral("no listing came"));
+}
+
+void WaitForPanel(QSignalSpy &shown)
+{
+    if (shown.isEmpty() && !shown.wait(kListingWaitMs))
+        Fail(QStringLiteral("the account panel showed no reading"));
 }
 
 // Double-clicks the list row whose first column reads `name`, any case.
@@ -90,12 +97,17 @@ int main(int argc, char *argv[])
     window.show();
 
     QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+    QSignalSpy renewalDate(&window.AccountPanel(), &TAccountPanel::RenewalDateShown);
+    QSignalSpy quota(&window.AccountPanel(), &TAccountPanel::QuotaShown);
     window.ConnectCommand();
     WaitForListing(shown);
     for (const QString &folder : kFolderPath) {
         OpenRow(window, folder);
         WaitForListing(shown);
     }
+    // The account panel's readings run beside the browsing.
+    WaitForPanel(renewalDate);
+    WaitForPanel(quota);
     Save(window, pictures, QStringLiteral("main-window-") + suffix);
 
     window.SettingsCommand();

@@ -9,10 +9,15 @@
 
 namespace talvo {
 
+namespace {
+constexpr int kFieldLetters = 30;
+} // namespace
+
 QLineEdit *AddField(QFormLayout &form, const char *labelName, const char *editName, QWidget *parent)
 {
     auto *label = Named(new QLabel(parent), labelName);
     auto *edit = Named(new QLineEdit(parent), editName);
+    edit->setMinimumWidth(kFieldLetters * edit->fontMetrics().averageCharWidth());
     form.addRow(label, edit);
     return edit;
 }

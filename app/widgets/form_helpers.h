@@ -20,7 +20,8 @@ Widget *Named(Widget *widget, const char *name)
     return widget;
 }
 
-// A labelled edit appended to the form.
+// A labelled edit appended to the form, wide enough for a whole login,
+// server name or reminder.
 QLineEdit *AddField(QFormLayout &form, const char *labelName, const char *editName, QWidget *parent);
 
 // A button appended to the row; it does not take Enter from the edits.

@@ -59,6 +59,19 @@ private slots:
         QVERIFY(!harness.wizard->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isVisibleTo(harness.wizard.get()));
     }
 
+    // The widest row is not the sign-up one, so its button does not sit on
+    // the window's edge as the bottom buttons do.
+    void the_sign_up_button_keeps_a_margin()
+    {
+        TFirstRunHarness harness;
+        harness.wizard->show();
+        const auto rightEdge = [&harness](const char *name) {
+            const auto *button = harness.wizard->findChild<QPushButton *>(QLatin1String(name));
+            return button->mapTo(harness.wizard.get(), button->rect().topRight()).x();
+        };
+        QTRY_VERIFY(rightEdge("ButtonInscription") < rightEdge("ButtonContinuer"));
+    }
+
     void the_fields_take_only_their_keys_data()
     {
         QTest::addColumn<QString>("field");

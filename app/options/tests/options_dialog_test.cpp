@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -324,8 +325,10 @@ void OptionsDialogTest::proxy_controls_follow_the_choices()
     QVERIFY(harness.Find<QSpinBox>("PortSock")->isEnabled());
     QVERIFY(harness.Find<QComboBox>("TypeProxy")->isEnabled());
     QVERIFY(!harness.Find<QLineEdit>("UserNameSock")->isEnabled());
+    QVERIFY(!harness.Find<QLabel>("LabelUserNameSock")->isEnabled());
     auth->setChecked(true);
     QVERIFY(harness.Find<QLineEdit>("UserNameSock")->isEnabled());
+    QVERIFY(harness.Find<QLabel>("LabelPasswordSock")->isEnabled());
     QVERIFY(harness.Find<QLineEdit>("PasswordSock")->isEnabled());
 
     harness.Find<QRadioButton>("Defaut")->setChecked(true);
