@@ -11,7 +11,6 @@ namespace talvo {
 namespace {
 
 // A test's wait for its session once stopped; a stop ends it at once.
-constexpr std::chrono::seconds kQuitWait{10};
 
 TTestResult RunTest(TSessionContext context, const TLangLookup &lang, const TTestRequest &request,
                     const TStopSignal &stop)
@@ -52,7 +51,7 @@ QString TestErrorText(const QStringList &logLines)
 }
 
 TAccountTester::TAccountTester(std::function<TSessionContext()> session, TLangLookup lang, QObject *parent)
-    : QObject(parent), session_(std::move(session)), lang_(std::move(lang)), threads_(kQuitWait)
+    : QObject(parent), session_(std::move(session)), lang_(std::move(lang)), threads_(kThreadQuitWait)
 {
 }
 

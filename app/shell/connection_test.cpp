@@ -5,14 +5,8 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThread>
 
 namespace talvo {
-
-// Shared by the test and its attempt's thread, which may outlive the test.
-struct TAttemptState {
-    TStopSignal stop;
-};
 
 namespace {
 
@@ -28,14 +22,13 @@ bool ConnectOnce(const TSessionContext &context, const TLangLookup &lang, const 
 TConnectionTest::TConnectionTest(std::function<TSessionContext()> session, TLookupStarter lookup, TLangLookup lang,
                                  QString password, QObject *parent)
     : QObject(parent), session_(std::move(session)), lookup_(std::move(lookup)), lang_(std::move(lang)),
-      password_(std::move(password))
+      password_(std::move(password)), threads_(kThreadQuitWait)
 {
 }
 
+// The attempt's thread is stopped and waited for with the threads.
 TConnectionTest::~TConnectionTest()
 {
-    if (running_)
-        running_->stop.Request();
     EndWaiting();
 }
 
@@ -51,7 +44,7 @@ void TConnectionTest::Abandon()
     abandoned_ = true;
     EndWaiting();
     if (running_)
-        running_->stop.Request();
+        running_->Request();
     running_.reset();
     emit Abandoned();
 }
@@ -62,21 +55,18 @@ void TConnectionTest::Attempt()
     TSessionContext context = session_();
     if (context.settings)
         context.settings->attemptsMax = 0; // one attempt: the test never waits between attempts
-    auto state = std::make_shared<TAttemptState>();
-    running_ = state;
     QPointer<TConnectionTest> self(this);
-    QThread *thread = QThread::create([self, state, context, lang = lang_, password = password_] {
-        const bool connected = ConnectOnce(context, lang, password, state->stop);
+    const int attempt = attemptsMade_;
+    running_ = threads_.Start([self, attempt, context, lang = lang_, password = password_](const TStopSignal &stop) {
+        const bool connected = ConnectOnce(context, lang, password, stop);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, state, connected] {
-                if (self && self->running_ == state)
+            [self, attempt, connected] {
+                if (self && self->running_ && self->attemptsMade_ == attempt)
                     self->AttemptEnded(connected);
             },
             Qt::QueuedConnection);
     });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
 }
 
 void TConnectionTest::EndWaiting()

@@ -12,6 +12,7 @@
 #include "environment/shell_environment.h"
 
 #include "session/session_log.h"
+#include "session/stoppable_threads.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,7 @@
 
 namespace talvo {
 
-struct TAttemptState;
+class TStopSignal;
 
 class TConnectionTest : public QObject {
     Q_OBJECT
@@ -58,7 +59,9 @@ private:
     bool abandoned_ = false;
     QPointer<TFormEnCours> waiting_;
     TFormEnCours::TTicket ticket_ = 0;
-    std::shared_ptr<TAttemptState> running_;
+    // The running attempt's stop; none once it ended or was abandoned.
+    std::shared_ptr<TStopSignal> running_;
+    TStoppableThreads threads_;
 };
 
 } // namespace talvo

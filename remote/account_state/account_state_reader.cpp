@@ -11,7 +11,6 @@ namespace talvo {
 namespace {
 
 // A reading's wait for its session once stopped; a stop ends it at once.
-constexpr std::chrono::seconds kQuitWait{10};
 
 // The file's bytes read over a session of the reading's own, its scratch
 // file in a private folder (mode 0700) made for this reading alone.
@@ -28,7 +27,7 @@ std::optional<QByteArray> Fetch(const TSessionContext &context, const TLangLooku
 } // namespace
 
 TAccountStateReader::TAccountStateReader(std::function<TSessionContext()> session, QObject *parent)
-    : QObject(parent), session_(std::move(session)), threads_(kQuitWait)
+    : QObject(parent), session_(std::move(session)), threads_(kThreadQuitWait)
 {
 }
 

@@ -27,13 +27,14 @@ TStoppableThreads::~TStoppableThreads()
     }
 }
 
-void TStoppableThreads::Start(std::function<void(const TStopSignal &)> job)
+std::shared_ptr<TStopSignal> TStoppableThreads::Start(std::function<void(const TStopSignal &)> job)
 {
     std::erase_if(threads_, [](const TJobThread &ended) { return ended.thread->isFinished(); });
     auto stop = std::make_shared<TStopSignal>();
     std::unique_ptr<QThread> thread(QThread::create([job = std::move(job), stop] { job(*stop); }));
     thread->start();
-    threads_.push_back({std::move(stop), std::move(thread)});
+    threads_.push_back({stop, std::move(thread)});
+    return stop;
 }
 
 int TStoppableThreads::Running() const

@@ -19,6 +19,10 @@ namespace talvo {
 
 class TStopSignal;
 
+// How long an owner going away waits for its threads: as long as the
+// program's end waits for the worker.
+inline constexpr std::chrono::seconds kThreadQuitWait{10};
+
 class TStoppableThreads {
 public:
     explicit TStoppableThreads(std::chrono::milliseconds quitWait);
@@ -28,7 +32,8 @@ public:
     TStoppableThreads(const TStoppableThreads &) = delete;
     TStoppableThreads &operator=(const TStoppableThreads &) = delete;
 
-    void Start(std::function<void(const TStopSignal &)> job);
+    // The job's stop signal, for an owner that may stop it early.
+    std::shared_ptr<TStopSignal> Start(std::function<void(const TStopSignal &)> job);
     // The threads whose job has not ended yet.
     int Running() const;
 
