@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace talvo {
 
 TFormEnCours::TFormEnCours(QWidget *parent)
@@ -32,20 +34,16 @@ TFormEnCours::TFormEnCours(QWidget *parent)
     Retranslate(Language::Francais);
 }
 
-void TFormEnCours::StartWaiting(QObject &context, std::function<void()> closedByUser)
+TFormEnCours::TTicket TFormEnCours::StartWaiting(QObject &context, std::function<void()> closedByUser)
 {
-    connect(
-        this, &QDialog::finished, &context,
-        [closedByUser = std::move(closedByUser)](int result) {
-            if (result == kClosedByUser)
-                closedByUser();
-        },
-        Qt::SingleShotConnection);
+    closedContext_ = &context;
+    closedByUser_ = std::move(closedByUser);
     // Modal for the whole program, but not waited on here: open() would
     // make it modal for its parent only.
     busy_->SetEnabled(true);
     setResult(0);
     show();
+    return ++ticket_;
 }
 
 bool TFormEnCours::Waiting() const
@@ -53,11 +51,12 @@ bool TFormEnCours::Waiting() const
     return busy_->Enabled();
 }
 
-void TFormEnCours::EndWaiting()
+void TFormEnCours::EndWaiting(TTicket ticket)
 {
-    if (!Waiting())
-        return; // closed by the user already: its result stays
+    if (ticket != ticket_ || !Waiting())
+        return; // another test's wait, or closed by the user already: its result stays
     busy_->SetEnabled(false);
+    closedByUser_ = {};
     done(0);
 }
 
@@ -77,7 +76,10 @@ void TFormEnCours::reject()
     // The close box and Escape: the user stops waiting for this test.
     const bool waited = Waiting();
     busy_->SetEnabled(false);
+    const std::function<void()> closedByUser = std::exchange(closedByUser_, {});
     done(waited ? kClosedByUser : 0);
+    if (waited && closedContext_ && closedByUser)
+        closedByUser();
 }
 
 } // namespace talvo

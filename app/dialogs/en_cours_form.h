@@ -8,6 +8,7 @@
 #include "catalogue/language.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -25,15 +26,21 @@ public:
 
     explicit TFormEnCours(QWidget *parent = nullptr);
 
-    // Starts the gauge and shows the window modally for one test. When the
-    // user closes it before EndWaiting, `closedByUser` runs (unless
-    // `context` is gone) and that test's result is to be dropped.
-    void StartWaiting(QObject &context, std::function<void()> closedByUser);
+    // Names one wait. Several windows share this one, so only the ticket of
+    // the wait it shows ends it: a test never closes the window over
+    // another test that took it over since.
+    using TTicket = quint64;
+
+    // Starts the gauge and shows the window modally for one test, taking it
+    // over from any earlier wait. When the user closes it before the wait
+    // ends, `closedByUser` of the wait shown runs (unless `context` is gone)
+    // and that test's result is to be dropped.
+    TTicket StartWaiting(QObject &context, std::function<void()> closedByUser);
     // Whether it still waits: started and not closed since.
     bool Waiting() const;
-    // The test ended: the gauge stops and the window closes (result 0);
-    // nothing when it no longer waits.
-    void EndWaiting();
+    // The test of `ticket` ended: the gauge stops and the window closes
+    // (result 0); nothing when it no longer waits for that ticket.
+    void EndWaiting(TTicket ticket);
     TBusyGauge &Gauge() const { return *busy_; }
     void Retranslate(Language language);
 
@@ -44,6 +51,9 @@ protected:
 private:
     QProgressBar *gauge_;
     TBusyGauge *busy_;
+    TTicket ticket_ = 0;
+    QPointer<QObject> closedContext_;
+    std::function<void()> closedByUser_;
 };
 
 } // namespace talvo

@@ -81,9 +81,10 @@ QGroupBox *TFormFirstRun::BuildAccountGroup()
     new TKeyFilter(*password_, TKeySet::LettersAndDigits);
     KeepTrimmed(*server_);
     KeepTrimmed(*login_);
-    testButton_ = Button("ButtonTester", group);
-    form->addRow(testButton_);
-    connect(testButton_, &QPushButton::clicked, this, &TFormFirstRun::TestConnection);
+    QPushButton *test = Button("ButtonTester", group);
+    testSteps_ = std::make_unique<TConnectionTestSteps>(*this, *test, services_.waitingWindow);
+    form->addRow(test);
+    connect(test, &QPushButton::clicked, this, &TFormFirstRun::TestConnection);
     return group;
 }
 

@@ -8,6 +8,7 @@
 #include "firstrun/sign_up_form.h"
 
 #include "options/account_check.h"
+#include "options/connection_test_steps.h"
 #include "options/message_asker.h"
 
 #include "config/config_document.h"
@@ -25,10 +26,6 @@ class QPushButton;
 
 namespace talvo {
 
-// Shows the waiting window of a connection test modally and returns at once
-// with it; the user may close it before the test ends.
-using TOpenWaitingWindow = std::function<std::unique_ptr<QDialog>(QWidget *parent)>;
-
 struct TFirstRunServices {
     IXMLConfigType settings;
     std::shared_ptr<const TPourBaseDeRegistre> registry;
@@ -38,7 +35,9 @@ struct TFirstRunServices {
     ServerNaming naming;
     // The PIN the fields offer until the user types another.
     QString defaultPin;
-    TOpenWaitingWindow openWaitingWindow;
+    // The program's waiting window, shown while a connection test runs; the
+    // user may close it before the test ends.
+    std::function<TFormEnCours &()> waitingWindow;
     // The language of the message boxes' captions.
     std::function<Language()> language;
 };
@@ -74,8 +73,6 @@ private:
     void LookupEnded(int testNumber, const LookupOutcome &outcome);
     void StartTest();
     void TestEnded(int testNumber, const TTestResult &result);
-    void WaitingClosed(int testNumber);
-    void EndTest();
 
     // "Continuer" and "Plus tard" (first_run_finish.cpp).
     void Continue();
@@ -94,13 +91,10 @@ private:
     QLineEdit *pin_ = nullptr;
     QLineEdit *pinConfirmation_ = nullptr;
     QLineEdit *reminder_ = nullptr;
-    QPushButton *testButton_ = nullptr;
     QWidget *signUpPanel_ = nullptr;
     bool closingAllowed_ = false;
     QString accountState_;
-    std::unique_ptr<QDialog> waiting_;
-    // Each test has its number; an answer for an ended one is dropped.
-    int testNumber_ = 0;
+    std::unique_ptr<TConnectionTestSteps> testSteps_;
 };
 
 } // namespace talvo

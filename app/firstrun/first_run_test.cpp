@@ -1,6 +1,6 @@
 // The wizard's connection test: a lookup of the typed login when no server
 // is known yet, then one attempt on a thread of its own while the waiting
-// window shows. Closing that window drops the attempt's answer.
+// window shows. The user closing that window drops the attempt's answer.
 #include "firstrun/first_run_form.h"
 
 #include "catalogue/global_messages.h"
@@ -13,12 +13,12 @@ namespace talvo {
 void TFormFirstRun::TestConnection()
 {
     accountState_ = QStringLiteral("AC");
-    setCursor(Qt::WaitCursor);
+    const int number = testSteps_->Begin();
+    setCursor(Qt::WaitCursor); // the lookup is waited for too
     if (!server_->text().isEmpty()) {
         StartTest();
         return;
     }
-    const int number = ++testNumber_;
     QPointer<TFormFirstRun> self(this);
     services_.lookup(login_->text(), [self, number](const LookupOutcome &outcome) {
         if (self)
@@ -28,7 +28,7 @@ void TFormFirstRun::TestConnection()
 
 void TFormFirstRun::LookupEnded(int testNumber, const LookupOutcome &outcome)
 {
-    if (testNumber != testNumber_)
+    if (!testSteps_->IsCurrent(testNumber))
         return;
     if (outcome.ShowsError())
         ask_(TMessageKind::Error, outcome.errorText, QMessageBox::Ok);
@@ -48,14 +48,11 @@ void TFormFirstRun::LookupEnded(int testNumber, const LookupOutcome &outcome)
 void TFormFirstRun::StartTest()
 {
     if (server_->text().isEmpty()) {
-        unsetCursor();
+        testSteps_->End();
         return;
     }
     server_->setText(services_.naming.Stored(server_->text()));
-    testButton_->setEnabled(false);
-    const int number = ++testNumber_;
-    waiting_ = services_.openWaitingWindow(this);
-    connect(waiting_.get(), &QDialog::finished, this, [this, number] { WaitingClosed(number); });
+    const int number = testSteps_->StartAttempt(true);
     QPointer<TFormFirstRun> self(this);
     services_.test({login_->text(), server_->text(), TypedPassword()}, [self, number](const TTestResult &result) {
         if (self)
@@ -63,17 +60,11 @@ void TFormFirstRun::StartTest()
     });
 }
 
-void TFormFirstRun::WaitingClosed(int testNumber)
-{
-    if (testNumber == testNumber_)
-        EndTest();
-}
-
 void TFormFirstRun::TestEnded(int testNumber, const TTestResult &result)
 {
-    if (testNumber != testNumber_)
+    if (!testSteps_->IsCurrent(testNumber))
         return;
-    EndTest();
+    testSteps_->End();
     const auto messages = Messages();
     if (result.connected) {
         ask_(TMessageKind::Information, messages->strsTestConnectionOK, QMessageBox::Ok);
@@ -81,20 +72,6 @@ void TFormFirstRun::TestEnded(int testNumber, const TTestResult &result)
     }
     ask_(TMessageKind::Error, messages->strsTestConnectionEchec + QStringLiteral("\r\n") + result.errorText,
          QMessageBox::Ok);
-}
-
-void TFormFirstRun::EndTest()
-{
-    ++testNumber_;
-    unsetCursor();
-    testButton_->setEnabled(true);
-    if (waiting_) {
-        waiting_->disconnect(this);
-        if (waiting_->isVisible())
-            waiting_->done(0);
-        // It may be emitting its own "finished" right now.
-        waiting_.release()->deleteLater();
-    }
 }
 
 } // namespace talvo

@@ -5,16 +5,13 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThread>
 
 namespace talvo {
 
-// Shared by the tester and the test's thread, which may outlive it.
-struct TTestRun {
-    TStopSignal stop;
-};
-
 namespace {
+
+// A test's wait for its session once stopped; a stop ends it at once.
+constexpr std::chrono::seconds kQuitWait{10};
 
 TTestResult RunTest(TSessionContext context, const TLangLookup &lang, const TTestRequest &request,
                     const TStopSignal &stop)
@@ -55,35 +52,25 @@ QString TestErrorText(const QStringList &logLines)
 }
 
 TAccountTester::TAccountTester(std::function<TSessionContext()> session, TLangLookup lang, QObject *parent)
-    : QObject(parent), session_(std::move(session)), lang_(std::move(lang))
+    : QObject(parent), session_(std::move(session)), lang_(std::move(lang)), threads_(kQuitWait)
 {
 }
 
-TAccountTester::~TAccountTester()
-{
-    for (const auto &run : runs_)
-        run->stop.Request();
-}
+TAccountTester::~TAccountTester() = default;
 
 void TAccountTester::Start(const TTestRequest &request, std::function<void(const TTestResult &)> done)
 {
-    auto run = std::make_shared<TTestRun>();
-    runs_.push_back(run);
     QPointer<TAccountTester> self(this);
-    QThread *thread = QThread::create([self, run, context = session_(), lang = lang_, request, done] {
-        const TTestResult result = RunTest(context, lang, request, run->stop);
+    threads_.Start([self, context = session_(), lang = lang_, request, done](const TStopSignal &stop) {
+        const TTestResult result = RunTest(context, lang, request, stop);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, run, result, done] {
-                if (!self)
-                    return;
-                std::erase(self->runs_, run);
-                done(result);
+            [self, result, done] {
+                if (self)
+                    done(result);
             },
             Qt::QueuedConnection);
     });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
 }
 
 TAccountTest TAccountTester::AsService()

@@ -2,20 +2,17 @@
 // The connection test of an account being added or edited: one attempt or
 // the configured ones (TTestRequest), on a thread of its own with its own session and a snapshot of the settings, so
 // the window never waits on the network and the test never writes settings.
-// Destroying the tester tells a running test to stop; its result is dropped.
+// Destroying the tester tells a running test to stop and waits for its thread
+// (the session uses what the tester's owner keeps alive); its result is dropped.
 
 #include "options/account_check.h"
 
 #include "session/sftp_tool.h"
+#include "session/stoppable_threads.h"
 
 #include <QObject>
 
-#include <memory>
-#include <vector>
-
 namespace talvo {
-
-struct TTestRun;
 
 // What the error box says after a failed attempt: the invalid-password text
 // when the log shows an authentication failure, else the last log line
@@ -36,7 +33,7 @@ public:
 private:
     std::function<TSessionContext()> session_;
     TLangLookup lang_;
-    std::vector<std::shared_ptr<TTestRun>> runs_;
+    TStoppableThreads threads_;
 };
 
 } // namespace talvo

@@ -46,11 +46,14 @@ TFAddUser::TFAddUser(TAddUserServices services, QWidget *parent)
     form->addRow(pwdsaved_);
 
     auto *buttons = new QHBoxLayout;
-    test_ = AddButton(*buttons, "spSkinButton8", this);
+    QPushButton *test = AddButton(*buttons, "spSkinButton8", this);
+    testSteps_ = std::make_unique<TConnectionTestSteps>(*this, *test, [this]() -> TFormEnCours & {
+        return windows_->Waiting();
+    });
     buttons->addStretch();
     add_ = AddButton(*buttons, "spSkinButtonAjouter", this);
     QPushButton *cancel = AddButton(*buttons, "spSkinButton2", this);
-    connect(test_, &QPushButton::clicked, this, &TFAddUser::TestAccount);
+    connect(test, &QPushButton::clicked, this, &TFAddUser::TestAccount);
     connect(add_, &QPushButton::clicked, this, &TFAddUser::Accept);
     connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
 
@@ -78,7 +81,7 @@ void TFAddUser::showEvent(QShowEvent *event)
         edit->clear();
     pwdsaved_->setChecked(false);
     add_->setEnabled(false);
-    ++testNumber_; // a test still running from an earlier show is dropped
+    testSteps_->NextStep(); // a test still running from an earlier show is dropped
     QDialog::showEvent(event);
 }
 
@@ -104,8 +107,7 @@ void TFAddUser::TestAccount()
         return;
     }
     server_->clear();
-    test_->setEnabled(false);
-    const int number = ++testNumber_;
+    const int number = testSteps_->Begin();
     QPointer<TFAddUser> self(this);
     services_.lookup(login, [self, number](const LookupOutcome &outcome) {
         if (self)
@@ -115,45 +117,38 @@ void TFAddUser::TestAccount()
 
 void TFAddUser::LookupEnded(int testNumber, const LookupOutcome &outcome)
 {
-    if (testNumber != testNumber_)
+    if (!testSteps_->IsCurrent(testNumber))
         return;
     if (outcome.ShowsError())
         ask_(TMessageKind::Error, outcome.errorText, QMessageBox::Ok);
     if (outcome.result != LookupResult::Answered) {
-        test_->setEnabled(true);
+        testSteps_->End();
         return;
     }
     server_->setText(services_.naming.Stored(outcome.server));
     if (outcome.accountState != QLatin1String("AC")) {
         if (!outcome.accountState.isEmpty())
             ask_(TMessageKind::Error, Message("strsCompteInactif"), QMessageBox::Ok);
-        test_->setEnabled(true);
+        testSteps_->End();
         return;
     }
     if (server_->text().isEmpty()) {
-        test_->setEnabled(true);
+        testSteps_->End();
         return;
     }
-    setCursor(Qt::WaitCursor);
-    windows_->Waiting().StartWaiting(*this, [this, testNumber] {
-        if (testNumber == testNumber_)
-            DropTest();
-    });
+    const int attempt = testSteps_->StartAttempt(true);
     QPointer<TFAddUser> self(this);
-    services_.test({login_->text(), server_->text(), password_->text()},
-                   [self, testNumber](const TTestResult &result) {
-                       if (self)
-                           self->TestEnded(testNumber, result);
-                   });
+    services_.test({login_->text(), server_->text(), password_->text()}, [self, attempt](const TTestResult &result) {
+        if (self)
+            self->TestEnded(attempt, result);
+    });
 }
 
 void TFAddUser::TestEnded(int testNumber, const TTestResult &result)
 {
-    unsetCursor();
-    if (testNumber != testNumber_)
+    if (!testSteps_->IsCurrent(testNumber))
         return;
-    windows_->Waiting().EndWaiting();
-    test_->setEnabled(true);
+    testSteps_->End();
     if (result.connected) {
         add_->setEnabled(true);
         ask_(TMessageKind::Information, Message("strsTestConnectionOK"), QMessageBox::Ok);
@@ -161,13 +156,6 @@ void TFAddUser::TestEnded(int testNumber, const TTestResult &result)
     }
     ReportFailedTest(*windows_, ask_, Message("strsTestConnectionEchec") + QStringLiteral("\r\n") + result.errorText,
                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, result.logLines);
-}
-
-void TFAddUser::DropTest()
-{
-    ++testNumber_;
-    unsetCursor();
-    test_->setEnabled(true);
 }
 
 void TFAddUser::Accept()
@@ -208,9 +196,7 @@ void TFAddUser::done(int result)
 {
     if (!MayClose(result))
         return;
-    ++testNumber_; // a test still running is dropped with the dialog
-    windows_->Waiting().EndWaiting();
-    unsetCursor();
+    testSteps_->End(); // a test still running is dropped with the dialog
     QDialog::done(result);
 }
 

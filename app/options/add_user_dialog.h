@@ -7,12 +7,15 @@
 
 #include "options/account_check.h"
 #include "options/account_rules.h"
+#include "options/connection_test_steps.h"
 #include "options/message_asker.h"
 
 #include "catalogue/language.h"
 #include "edition/server_name.h"
 
 #include <QDialog>
+
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -54,8 +57,6 @@ private:
     void TestAccount();
     void LookupEnded(int testNumber, const LookupOutcome &outcome);
     void TestEnded(int testNumber, const TTestResult &result);
-    // The user closed the waiting window: the running test is dropped.
-    void DropTest();
     void Accept();
     // Whether the dialog may close with `result`; says why not.
     bool MayClose(int result);
@@ -70,11 +71,9 @@ private:
     QLineEdit *password_;
     QLineEdit *pin_;
     QCheckBox *pwdsaved_;
-    QPushButton *test_;
     QPushButton *add_;
     TInfoWindows *windows_;
-    // Each test has its number; an answer for an older one is dropped.
-    int testNumber_ = 0;
+    std::unique_ptr<TConnectionTestSteps> testSteps_;
 };
 
 } // namespace talvo

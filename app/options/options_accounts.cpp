@@ -121,7 +121,7 @@ void TOptions::AccountAdded()
 
 void TOptions::CloseDialog()
 {
-    EndTest();
+    testSteps_->End();
     accounts_->clear();
     services_.activateAccount();
     done(0);

@@ -84,7 +84,10 @@ QGroupBox *TOptions::BuildAccountsPanel()
     QPushButton *remove = AddButton(*actions, "spSkinButtonLabel1", panel);
     QPushButton *add = AddButton(*actions, "spSkinButtonLabel3", panel);
     actions->addStretch();
-    testButton_ = AddButton(*actions, "spSkinButton8", panel);
+    QPushButton *test = AddButton(*actions, "spSkinButton8", panel);
+    testSteps_ = std::make_unique<TConnectionTestSteps>(*this, *test, [this]() -> TFormEnCours & {
+        return windows_->Waiting();
+    });
     auto *closing = new QHBoxLayout;
     closing->addStretch();
     QPushButton *save = AddButton(*closing, "enregistrer", panel);
@@ -102,7 +105,7 @@ QGroupBox *TOptions::BuildAccountsPanel()
     connect(remove, &QPushButton::clicked, this, &TOptions::DeleteAccount);
     connect(add, &QPushButton::clicked, this, &TOptions::AddAccountClicked);
     connect(close, &QPushButton::clicked, this, &TOptions::CloseDialog);
-    connect(testButton_, &QPushButton::clicked, this, &TOptions::TestConnection);
+    connect(test, &QPushButton::clicked, this, &TOptions::TestConnection);
     return panel;
 }
 

@@ -7,6 +7,7 @@
 
 #include "options/account_check.h"
 #include "options/account_rules.h"
+#include "options/connection_test_steps.h"
 #include "options/message_asker.h"
 
 #include "catalogue/language.h"
@@ -14,6 +15,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -85,8 +87,6 @@ private:
     void TestAccount(TTestKind kind);
     void TestEnded(int testNumber, TTestKind kind, const TTestResult &result);
     void ReportFailure(TTestKind kind, const TTestResult &result);
-    // Ends the running test: its answers are dropped.
-    void EndTest();
     QString ShortServer(const QString &address) const;
     QString Message(const char *key) const;
 
@@ -113,9 +113,7 @@ private:
     QLineEdit *proxyUser_ = nullptr;
     QLineEdit *proxyPassword_ = nullptr;
     QList<QWidget *> proxyControls_;
-    QPushButton *testButton_ = nullptr;
-    // Each test has its number; an answer for an ended one is dropped.
-    int testNumber_ = 0;
+    std::unique_ptr<TConnectionTestSteps> testSteps_;
 };
 
 } // namespace talvo

@@ -21,7 +21,7 @@ void TOptions::TestConnection()
 {
     if (accounts_->currentIndex() < 0)
         return;
-    testButton_->setEnabled(false);
+    testSteps_->Begin();
     if (server_->text().isEmpty())
         LookUpThenTest(TTestKind::FoundServer);
     else
@@ -30,10 +30,10 @@ void TOptions::TestConnection()
 
 void TOptions::LookUpThenTest(TTestKind next)
 {
-    const int number = ++testNumber_;
+    const int number = testSteps_->NextStep();
     QPointer<TOptions> self(this);
     services_.lookup(accounts_->currentText(), [self, number, next](const LookupOutcome &outcome) {
-        if (!self || number != self->testNumber_)
+        if (!self || !self->testSteps_->IsCurrent(number))
             return;
         if (outcome.ShowsError())
             self->ask_(TMessageKind::Error, outcome.errorText, QMessageBox::Ok);
@@ -43,7 +43,7 @@ void TOptions::LookUpThenTest(TTestKind next)
         if (outcome.result == LookupResult::Answered && !active && !outcome.accountState.isEmpty())
             self->ask_(TMessageKind::Error, self->Message("strsCompteInactif"), QMessageBox::Ok);
         if (outcome.result != LookupResult::Answered || !active || self->server_->text().isEmpty()) {
-            self->EndTest();
+            self->testSteps_->End();
             return;
         }
         self->TestAccount(next);
@@ -52,17 +52,11 @@ void TOptions::LookUpThenTest(TTestKind next)
 
 void TOptions::TestAccount(TTestKind kind)
 {
-    const int number = ++testNumber_;
-    setCursor(Qt::WaitCursor);
+    // The one more test after a failure goes on without the waiting window.
+    const int number = testSteps_->StartAttempt(kind != TTestKind::Retest);
     const QString password = password_->text() == QLatin1String(kPasswordMask)
                                  ? services_.settings->Get_motdepasseserveur()
                                  : password_->text();
-    if (kind != TTestKind::Retest) {
-        windows_->Waiting().StartWaiting(*this, [this, number] {
-            if (number == testNumber_)
-                EndTest();
-        });
-    }
     QPointer<TOptions> self(this);
     // This dialog's test makes the attempts the settings say.
     services_.test({accounts_->currentText(), services_.naming.Stored(server_->text()), password, false},
@@ -74,15 +68,14 @@ void TOptions::TestAccount(TTestKind kind)
 
 void TOptions::TestEnded(int testNumber, TTestKind kind, const TTestResult &result)
 {
-    if (testNumber != testNumber_)
+    if (!testSteps_->IsCurrent(testNumber))
         return;
-    unsetCursor();
-    windows_->Waiting().EndWaiting();
+    testSteps_->EndAttempt();
     if (!result.connected && kind == TTestKind::KnownServer) {
         LookUpThenTest(TTestKind::Retest);
         return;
     }
-    EndTest();
+    testSteps_->End();
     if (result.connected)
         ask_(TMessageKind::Information, Message("strsTestConnectionOK"), QMessageBox::Ok);
     else
@@ -99,14 +92,6 @@ void TOptions::ReportFailure(TTestKind kind, const TTestResult &result)
     }
     ReportFailedTest(*windows_, ask_, failed + QStringLiteral("\r\n") + result.errorText,
                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, result.logLines);
-}
-
-void TOptions::EndTest()
-{
-    windows_->Waiting().EndWaiting();
-    ++testNumber_;
-    unsetCursor();
-    testButton_->setEnabled(true);
 }
 
 } // namespace talvo

@@ -42,7 +42,7 @@ TConnectionTest::~TConnectionTest()
 void TConnectionTest::Start(TFormEnCours &waiting)
 {
     waiting_ = &waiting;
-    waiting.StartWaiting(*this, [this] { Abandon(); });
+    ticket_ = waiting.StartWaiting(*this, [this] { Abandon(); });
     Attempt();
 }
 
@@ -82,7 +82,7 @@ void TConnectionTest::Attempt()
 void TConnectionTest::EndWaiting()
 {
     if (waiting_)
-        waiting_->EndWaiting();
+        waiting_->EndWaiting(ticket_);
     waiting_ = nullptr;
 }
 

@@ -8,6 +8,7 @@
 // user closing the waiting window, abandons it: a running attempt is told
 // to stop and its result is dropped.
 
+#include "dialogs/en_cours_form.h"
 #include "environment/shell_environment.h"
 
 #include "session/session_log.h"
@@ -21,7 +22,6 @@
 namespace talvo {
 
 struct TAttemptState;
-class TFormEnCours;
 
 class TConnectionTest : public QObject {
     Q_OBJECT
@@ -57,6 +57,7 @@ private:
     int attemptsMade_ = 0;
     bool abandoned_ = false;
     QPointer<TFormEnCours> waiting_;
+    TFormEnCours::TTicket ticket_ = 0;
     std::shared_ptr<TAttemptState> running_;
 };
 

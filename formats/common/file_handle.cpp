@@ -18,7 +18,8 @@ int FlagsOf(TFileHandle::TOpen how)
     case TFileHandle::TOpen::CreateOrTruncate:
         return O_WRONLY | O_CREAT | O_TRUNC;
     case TFileHandle::TOpen::CreateNew:
-        return O_RDWR | O_CREAT | O_EXCL;
+        // Never through a link of that name, even a dangling one.
+        return O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
     }
     return O_RDONLY;
 }

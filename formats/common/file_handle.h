@@ -21,7 +21,7 @@ public:
     enum class TOpen {
         Read,             // an existing file, for reading
         CreateOrTruncate, // for writing, replacing any file of that name
-        CreateNew,        // for reading and writing; fails when the name exists
+        CreateNew,        // for reading and writing; fails when the name exists, even as a link
     };
 
     // An invalid handle: every call fails.

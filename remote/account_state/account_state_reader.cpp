@@ -6,12 +6,12 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QThread>
-
-#include <algorithm>
 
 namespace talvo {
 namespace {
+
+// A reading's wait for its session once stopped; a stop ends it at once.
+constexpr std::chrono::seconds kQuitWait{10};
 
 // The file's bytes read over a session of the reading's own, its scratch
 // file in a private folder (mode 0700) made for this reading alone.
@@ -28,21 +28,15 @@ std::optional<QByteArray> Fetch(const TSessionContext &context, const TLangLooku
 } // namespace
 
 TAccountStateReader::TAccountStateReader(std::function<TSessionContext()> session, QObject *parent)
-    : QObject(parent), session_(std::move(session))
+    : QObject(parent), session_(std::move(session)), threads_(kQuitWait)
 {
 }
 
-TAccountStateReader::~TAccountStateReader()
-{
-    for (const std::weak_ptr<TStopSignal> &reading : running_)
-        if (const std::shared_ptr<TStopSignal> stop = reading.lock())
-            stop->Request();
-}
+TAccountStateReader::~TAccountStateReader() = default;
 
 void TAccountStateReader::Refresh(const TAccountLogin &account, TLangLookup lang)
 {
     ++generation_;
-    std::erase_if(running_, [](const std::weak_ptr<TStopSignal> &reading) { return reading.expired(); });
     const TSessionContext context = session_();
     StartReading<TQuotaReading>(
         [context, lang, account](const TStopSignal &stop) {
@@ -60,19 +54,16 @@ void TAccountStateReader::Refresh(const TAccountLogin &account, TLangLookup lang
 
 int TAccountStateReader::ReadingsRunning() const
 {
-    return int(std::count_if(running_.begin(), running_.end(),
-                             [](const std::weak_ptr<TStopSignal> &reading) { return !reading.expired(); }));
+    return threads_.Running();
 }
 
 template <typename Reading>
 void TAccountStateReader::StartReading(std::function<Reading(const TStopSignal &)> read,
                                        void (TAccountStateReader::*delivered)(const Reading &))
 {
-    auto stop = std::make_shared<TStopSignal>();
-    running_.push_back(stop);
     QPointer<TAccountStateReader> self(this);
-    QThread *thread = QThread::create([self, stop, read = std::move(read), delivered, generation = generation_] {
-        Reading reading = read(*stop);
+    threads_.Start([self, read = std::move(read), delivered, generation = generation_](const TStopSignal &stop) {
+        Reading reading = read(stop);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, reading = std::move(reading), delivered, generation] {
@@ -81,8 +72,6 @@ void TAccountStateReader::StartReading(std::function<Reading(const TStopSignal &
             },
             Qt::QueuedConnection);
     });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
 }
 
 } // namespace talvo

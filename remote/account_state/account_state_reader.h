@@ -7,14 +7,13 @@
 
 #include "account_state/account_file_fetch.h"
 #include "account_state/quota_document.h"
+#include "session/stoppable_threads.h"
 
 #include <QDate>
 #include <QObject>
 
 #include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace talvo {
 
@@ -37,7 +36,8 @@ class TAccountStateReader : public QObject {
 public:
     // `session` gives a reading's context with its settings snapshot.
     explicit TAccountStateReader(std::function<TSessionContext()> session, QObject *parent = nullptr);
-    // Tells the running readings to stop; their results are dropped.
+    // Tells the running readings to stop and waits for their threads (they
+    // use what the reader's owner keeps alive); their results are dropped.
     ~TAccountStateReader() override;
 
     // Starts both readings for `account`, the quota's first; `lang`
@@ -59,7 +59,7 @@ private:
 
     std::function<TSessionContext()> session_;
     quint64 generation_ = 0;
-    std::vector<std::weak_ptr<TStopSignal>> running_;
+    TStoppableThreads threads_;
 };
 
 } // namespace talvo

@@ -8,12 +8,14 @@
 
 namespace talvo {
 
-// The scratch file's name, written with the line "test".
+// The scratch file's name, written with the line "test". When the name is
+// taken, a numbered variant ("__tmp__1.tmp", ...) is used instead: an
+// existing file or link of that name is left as it was.
 inline constexpr std::string_view kWriteCheckFileName = "__tmp__.tmp";
 
 // True when the folder exists afterwards and the scratch file could be
-// written; the scratch file is deleted whatever the outcome (a failure to
-// delete it is not the folder's fault and is ignored).
+// written; the scratch file it created is deleted whatever the outcome (a
+// failure to delete it is not the folder's fault and is ignored).
 bool FolderAcceptsFiles(std::string_view folder);
 
 } // namespace talvo

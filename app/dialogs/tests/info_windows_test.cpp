@@ -33,12 +33,12 @@ private slots:
         QCOMPARE(waiting.windowTitle(), QStringLiteral("Attente"));
         QCOMPARE(Child<QLabel>(waiting, QStringLiteral("Label1")).text(), QStringLiteral("Connexion en cours"));
         QVERIFY(!waiting.Waiting());
-        waiting.StartWaiting(waiting, [] {});
+        const auto ticket = waiting.StartWaiting(waiting, [] {});
         QVERIFY(waiting.isVisible());
         QCOMPARE(waiting.windowModality(), Qt::ApplicationModal);
         QVERIFY(waiting.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(waiting.Waiting());
-        waiting.EndWaiting();
+        waiting.EndWaiting(ticket);
     }
 
     // Each tick moves the gauge one step; after 100 it starts again at 0.
@@ -65,10 +65,10 @@ private slots:
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 50);
         QVERIFY(!timer->isActive());
-        waiting.StartWaiting(waiting, [] {});
+        const auto ticket = waiting.StartWaiting(waiting, [] {});
         QVERIFY(timer->isActive());
         QTRY_VERIFY(Child<QProgressBar>(waiting, QStringLiteral("spSkinGauge1")).value() > 0);
-        waiting.EndWaiting();
+        waiting.EndWaiting(ticket);
         QVERIFY(!timer->isActive());
     }
 
@@ -88,9 +88,9 @@ private slots:
         TFormEnCours waiting;
         QSignalSpy finished(&waiting, &QDialog::finished);
         int dropped = 0;
-        waiting.StartWaiting(waiting, [&dropped] { ++dropped; });
+        const auto ticket = waiting.StartWaiting(waiting, [&dropped] { ++dropped; });
         if (way.startsWith(QLatin1String("end")))
-            waiting.EndWaiting();
+            waiting.EndWaiting(ticket);
         if (way.endsWith(QLatin1String("close")))
             waiting.close();
         if (way == QLatin1String("escape"))
@@ -101,10 +101,27 @@ private slots:
         QCOMPARE(finished.front().front().toInt(), result);
         QCOMPARE(dropped, result == TFormEnCours::kClosedByUser ? 1 : 0);
         // The next test's wait starts afresh: its end drops nothing.
-        waiting.StartWaiting(waiting, [&dropped] { ++dropped; });
+        const auto next = waiting.StartWaiting(waiting, [&dropped] { ++dropped; });
         QVERIFY(waiting.Waiting());
-        waiting.EndWaiting();
+        waiting.EndWaiting(next);
         QCOMPARE(dropped, result == TFormEnCours::kClosedByUser ? 1 : 0);
+    }
+
+    // Two tests share the window: the second took it over, so the first's
+    // end leaves it open, and the user closing it drops the second alone.
+    void waiting_window_serves_the_test_that_took_it_over()
+    {
+        TFormEnCours waiting;
+        QList<int> dropped;
+        const auto first = waiting.StartWaiting(waiting, [&dropped] { dropped << 1; });
+        const auto second = waiting.StartWaiting(waiting, [&dropped] { dropped << 2; });
+        waiting.EndWaiting(first);
+        QVERIFY(waiting.isVisible());
+        QVERIFY(waiting.Waiting());
+        waiting.close();
+        QCOMPARE(dropped, QList<int>{2});
+        waiting.EndWaiting(second);
+        QCOMPARE(waiting.result(), int(TFormEnCours::kClosedByUser));
     }
 
     void log_window_shows_the_nine_hints()

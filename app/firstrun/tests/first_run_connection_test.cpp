@@ -90,7 +90,7 @@ private slots:
             QCOMPARE(text, Messages()->strsTestConnectionEchec + QStringLiteral("\r\n") +
                                Messages()->strsMotDePasseInvalide);
         }
-        QTRY_VERIFY(!real.harness.waiting);
+        QTRY_VERIFY(!real.harness.waiting.isVisible());
         QVERIFY(real.harness.wizard->findChild<QPushButton *>(QStringLiteral("ButtonTester"))->isEnabled());
     }
 
@@ -101,8 +101,8 @@ private slots:
         real.harness.WizardField("EditServeur").setText(QStringLiteral("127.0.0.1"));
         real.harness.WizardField("EditPassword").setText(QString::fromStdString(servers.password));
         real.harness.ClickWizard("ButtonTester");
-        QVERIFY(real.harness.waiting);
-        real.harness.waiting->reject();
+        QVERIFY(real.harness.waiting.isVisible());
+        real.harness.waiting.close();
         QTRY_VERIFY_WITH_TIMEOUT(real.ended == 1, kAnswerWaitMs);
         QVERIFY(real.harness.user.asked.empty());
     }

@@ -316,11 +316,11 @@ private slots:
         FillAccount(harness);
         harness.ClickWizard("ButtonTester");
         auto *testButton = harness.wizard->findChild<QPushButton *>(QStringLiteral("ButtonTester"));
-        QVERIFY(harness.waiting && harness.waiting->isVisible());
+        QVERIFY(harness.waiting.isVisible());
         QVERIFY(!testButton->isEnabled());
         harness.answerTest({connected, connected ? QString() : QStringLiteral("Hôte injoignable"), {}});
         QCOMPARE(harness.user.Texts(), QStringList{message});
-        QTRY_VERIFY(!harness.waiting);
+        QTRY_VERIFY(!harness.waiting.isVisible());
         QVERIFY(testButton->isEnabled());
     }
 
@@ -330,11 +330,26 @@ private slots:
         harness.wizard->show();
         FillAccount(harness);
         harness.ClickWizard("ButtonTester");
-        QVERIFY(harness.waiting);
-        harness.waiting->reject();
+        QVERIFY(harness.waiting.isVisible());
+        harness.waiting.close();
         QVERIFY(harness.wizard->findChild<QPushButton *>(QStringLiteral("ButtonTester"))->isEnabled());
         harness.answerTest({true, {}, {}});
         QVERIFY(harness.user.asked.empty());
+    }
+
+    // The waiting window is the program's: another test taking it over and
+    // ending its own wait leaves this test running, its answer still shown.
+    void another_tests_wait_leaves_the_test_running()
+    {
+        TFirstRunHarness harness;
+        harness.wizard->show();
+        FillAccount(harness);
+        harness.ClickWizard("ButtonTester");
+        QObject mainWindow;
+        harness.waiting.EndWaiting(harness.waiting.StartWaiting(mainWindow, [] {}));
+        QVERIFY(!harness.wizard->findChild<QPushButton *>(QStringLiteral("ButtonTester"))->isEnabled());
+        harness.answerTest({true, {}, {}});
+        QCOMPARE(harness.user.Texts(), QStringList{Messages()->strsTestConnectionOK});
     }
 
     void a_sign_up_fills_the_wizard()

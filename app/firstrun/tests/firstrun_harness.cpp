@@ -31,13 +31,7 @@ TFirstRunHarness::TFirstRunHarness(TAccountTest test, std::chrono::milliseconds 
         std::move(test),
         ServerNaming(QString()),
         secrets.defaultFirstRunPin,
-        [this](QWidget *parent) {
-            auto window = std::make_unique<QDialog>(parent);
-            window->setObjectName(QStringLiteral("FormEnCours"));
-            window->open();
-            waiting = window.get();
-            return window;
-        },
+        [this]() -> TFormEnCours & { return waiting; },
         [] { return Language::Francais; }};
     wizard = std::make_unique<TFormFirstRun>(std::move(services), *signUp);
     wizard->SetAskUser(user.Asker());

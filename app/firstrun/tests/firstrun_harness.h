@@ -9,6 +9,7 @@
 #include "shell_fixture.h"
 #include "test_authority.h"
 
+#include "dialogs/en_cours_form.h"
 #include "firstrun/first_run_form.h"
 #include "lookup/server_lookup.h"
 #include "registry/registry_store.h"
@@ -47,8 +48,8 @@ public:
     // The tests asked of the recording test, and how to answer the last one.
     std::vector<TTestRequest> tests;
     std::function<void(const TTestResult &)> answerTest;
-    // The waiting window of the running test, while it is open.
-    QPointer<QDialog> waiting;
+    // The program's waiting window, which the wizard's test shows.
+    TFormEnCours waiting;
     std::unique_ptr<ServerLookup> lookup;
     std::unique_ptr<TForm1> signUp;
     std::unique_ptr<TFormFirstRun> wizard;

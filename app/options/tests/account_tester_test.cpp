@@ -15,10 +15,12 @@
 #include "dialogs/info_windows.h"
 #include "dialogs/log_form.h"
 #include "session/session_settings.h"
+#include "silent_port.h"
 #include "test_peers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
 
@@ -61,6 +63,7 @@ private slots:
     void settings_test_goes_through_each_proxy_data();
     void settings_test_goes_through_each_proxy();
     void closing_the_waiting_window_mid_test_drops_the_result();
+    void destroying_the_tester_mid_test_ends_its_thread();
 
 private:
     // The dialog over the fixture's documents with the real tester; the
@@ -360,6 +363,44 @@ void AccountTesterTest::closing_the_waiting_window_mid_test_drops_the_result()
     QVERIFY(real.user.asked.empty());
     QVERIFY(windows.Log().Lines().isEmpty());
     QCOMPARE(real.started, 1);
+}
+
+
+// The test hangs in the middle of its handshake with a server that never
+// answers. Destroying the tester returns only once the test's thread is gone:
+// what it held of the session's context (a token kept by the retry tick) has
+// been released by then, and its result never arrives.
+void AccountTesterTest::destroying_the_tester_mid_test_ends_its_thread()
+{
+    TSilentPort silent;
+    TSessionSettings settings;
+    settings.serverNaming = ServerNaming(QString());
+    settings.port = silent.Port();
+    settings.attemptsMax = 1;
+    settings.attemptsDelay = 0;
+    const QTemporaryDir local;
+    const std::filesystem::path knownHosts = QFile::encodeName(local.filePath(QStringLiteral("known_hosts"))).data();
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> heldByTest = token;
+    auto tester = std::make_unique<TAccountTester>(
+        [settings, knownHosts, token] {
+            TSessionContext context;
+            context.settings = settings;
+            context.knownHostsFile = knownHosts;
+            context.retryTick = [token](const TStopSignal *) {};
+            return context;
+        },
+        [](const QString &key) { return key; });
+    bool answered = false;
+    tester->Start({QStringLiteral("login"), QStringLiteral("127.0.0.1"), QStringLiteral("secret")},
+                  [&answered](const TTestResult &) { answered = true; });
+    token.reset();
+    QVERIFY2(silent.CallerWaiting(kAnswerWaitMs), "the test reached the server");
+
+    tester.reset();
+    QVERIFY(heldByTest.expired());
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!answered);
 }
 
 QTEST_MAIN(AccountTesterTest)

@@ -113,6 +113,7 @@ private slots:
     void a_failed_test_says_why_and_keeps_ajouter_disabled_data();
     void a_failed_test_says_why_and_keeps_ajouter_disabled();
     void an_abandoned_test_is_dropped();
+    void leaving_leaves_another_windows_wait_open();
     void closing_the_waiting_window_drops_the_test();
     void accepting_checks_the_fields_data();
     void accepting_checks_the_fields();
@@ -263,6 +264,20 @@ void AddUserDialogTest::an_abandoned_test_is_dropped()
     harness.answerTest({true, {}, {}});
     QVERIFY(harness.user.asked.empty());
     QVERIFY(!harness.Button("spSkinButtonAjouter")->isEnabled());
+}
+
+// The program's windows share one waiting window: leaving the dialog closes
+// it only for a test of its own, not over the main window's test.
+void AddUserDialogTest::leaving_leaves_another_windows_wait_open()
+{
+    TAddUserHarness harness;
+    QObject mainWindow;
+    const auto mainWait = harness.Waiting().StartWaiting(mainWindow, [] {});
+    harness.Button("spSkinButton2")->click();
+    QVERIFY(!harness.dialog->isVisible());
+    QVERIFY(harness.Waiting().isVisible());
+    harness.Waiting().EndWaiting(mainWait);
+    QVERIFY(!harness.Waiting().isVisible());
 }
 
 void AddUserDialogTest::accepting_checks_the_fields_data()

@@ -126,6 +126,7 @@ private slots:
     void the_waiting_window_shows_while_a_first_test_runs();
     void closing_the_waiting_window_drops_the_test_data();
     void closing_the_waiting_window_drops_the_test();
+    void the_retest_leaves_another_windows_wait_open();
     void a_failure_puts_the_log_in_the_log_window_data();
     void a_failure_puts_the_log_in_the_log_window();
 };
@@ -511,6 +512,31 @@ void OptionsDialogTest::closing_the_waiting_window_drops_the_test()
     QVERIFY(harness.user.asked.empty());
     QVERIFY(harness.lookups.isEmpty()); // no lookup and second test either
     QVERIFY(harness.Log().Lines().isEmpty());
+}
+
+// The program's windows share one waiting window. The retest after a failure
+// shows none; when the main window's own test takes the window meanwhile,
+// the end of the settings test leaves it open for that test to end.
+void OptionsDialogTest::the_retest_leaves_another_windows_wait_open()
+{
+    TOptionsHarness harness;
+    harness.Click("spSkinButton8");
+    harness.answerTest({false, QStringLiteral("premier échec"), {}});
+    harness.answerLookup(Answered(QStringLiteral("serveur5"), QStringLiteral("AC")));
+    QCOMPARE(harness.tests.size(), std::size_t{2});
+    QObject mainWindow;
+    int mainDropped = 0;
+    const auto mainWait = harness.Waiting().StartWaiting(mainWindow, [&mainDropped] { ++mainDropped; });
+
+    harness.answerTest({true, {}, {}});
+    QCOMPARE(harness.user.Texts(), QStringList{Message("strsTestConnectionOK")});
+    QVERIFY(harness.Waiting().isVisible());
+    QVERIFY(harness.Waiting().Waiting());
+    harness.Click("fermer");
+    QVERIFY2(harness.Waiting().isVisible(), "closing the dialog leaves it open too");
+    harness.Waiting().EndWaiting(mainWait);
+    QVERIFY(!harness.Waiting().isVisible());
+    QCOMPARE(mainDropped, 0);
 }
 
 void OptionsDialogTest::a_failure_puts_the_log_in_the_log_window_data()

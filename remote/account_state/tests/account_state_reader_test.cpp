@@ -1,7 +1,9 @@
 // The two readings against the test sshd, delivered on the reader's thread:
-// the sample values, and only the newest of two overlapping refreshes.
+// the sample values, only the newest of two overlapping refreshes, and no
+// reading left running once the reader is gone.
 #include "account_state/account_state_reader.h"
 
+#include "silent_port.h"
 #include "sftp_tool_test_support.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::FrenchLang;
+using testing_support::TSilentPort;
 using testing_support::TToolTest;
 using testing_support::WriteWholeFile;
 
@@ -88,6 +91,32 @@ TEST_F(AccountStateReader, OnlyTheNewestRefreshIsDelivered)
     ASSERT_EQ(dates_.size(), 1u);
     EXPECT_EQ(quotas_[0].quota, std::nullopt);
     EXPECT_EQ(dates_[0].date, std::nullopt);
+}
+
+// The readings hang in the middle of their handshake with a server that
+// never answers. Destroying the reader stops them and returns only once
+// their threads are gone: what they hold of the session's context (here a
+// token kept by the retry tick) has been released by then.
+TEST_F(AccountStateReader, DestroyingTheReaderEndsItsReadings)
+{
+    TSilentPort silent;
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> heldByReadings = token;
+    auto reader = std::make_unique<TAccountStateReader>([this, &silent, token] {
+        TSessionContext context;
+        context.settings = DirectSettings();
+        context.settings->port = silent.Port();
+        context.knownHostsFile = local_->Path() / "known_hosts";
+        context.retryTick = [token](const TStopSignal *) {};
+        return context;
+    });
+    reader->Refresh(Account(QString::fromStdString(servers_->password)), FrenchLang());
+    token.reset();
+    ASSERT_TRUE(silent.CallerWaiting(kWaitMs)) << "a reading reached the server";
+    ASSERT_EQ(reader->ReadingsRunning(), 2);
+
+    reader.reset();
+    EXPECT_TRUE(heldByReadings.expired());
 }
 
 } // namespace
