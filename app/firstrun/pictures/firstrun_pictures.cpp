@@ -7,12 +7,12 @@
 #include "catalogue/global_messages.h"
 #include "registry/secret_settings.h"
 #include "widgets/widget_picture.h"
+#include "translation/picture_run.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 using namespace talvo;
 
@@ -34,21 +34,16 @@ void Type(const QWidget &window, const char *field, const QString &text)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const QStringList arguments = QApplication::arguments();
-    const std::optional<Language> language = arguments.size() == 3 ? LanguageFromCode(arguments[2]) : std::nullopt;
-    if (!language) {
-        QTextStream(stderr) << "usage: talvo-firstrun-pictures <folder> <FRA|ENG|ITA|ESP|DEU|NLD>\n";
+    const std::optional<TPictureRun> run = PictureRunFrom(QApplication::arguments(), "talvo-firstrun-pictures");
+    if (!run)
         return 2;
-    }
-    UpdateStrings(*language);
-    const QString folder = arguments[1] + u'/';
-    const QString suffix = u'-' + LanguageCode(*language).left(2).toLower() + QStringLiteral(".png");
+    const auto &[folder, language, suffix] = *run;
 
     const SecretSettings secrets = SecretSettings::BuiltIn();
     const QTemporaryDir store;
     IXMLConfigType settings = NewConfig(Context(secrets));
     TForm1 signUp({settings, {}, {}, {}});
-    signUp.Retranslate(*language);
+    signUp.Retranslate(language);
     TFormFirstRun wizard({settings,
                           std::make_shared<const TPourBaseDeRegistre>(
                               RegistryStore(store.filePath(QStringLiteral("registry.ini"))), secrets.Key()),
@@ -57,7 +52,7 @@ int main(int argc, char *argv[])
                           ServerNaming(),
                           secrets.defaultFirstRunPin,
                           {},
-                          [language] { return *language; }},
+                          [language] { return language; }},
                          signUp);
     Type(wizard, "EditLogin", QStringLiteral("123456@7"));
     Type(wizard, "EditPassword", QStringLiteral("exemple"));

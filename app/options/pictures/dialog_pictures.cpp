@@ -9,11 +9,11 @@
 #include "catalogue/global_messages.h"
 #include "registry/secret_settings.h"
 #include "widgets/widget_picture.h"
+#include "translation/picture_run.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextStream>
 
 using namespace talvo;
 
@@ -41,17 +41,10 @@ void AddSample(TXMLConfMultType &accounts, const QString &login, const QString &
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const QStringList arguments = QApplication::arguments();
-    const std::optional<Language> language = arguments.size() == 3 ? LanguageFromCode(arguments[2]) : std::nullopt;
-    if (!language) {
-        QTextStream(stderr) << "usage: talvo-dialog-pictures <folder> <FRA|ENG|ITA|ESP|DEU|NLD>\n";
+    const std::optional<TPictureRun> run = PictureRunFrom(QApplication::arguments(), "talvo-dialog-pictures");
+    if (!run)
         return 2;
-    }
-    UpdateStrings(*language);
-    const QString folder = arguments[1] + u'/';
-    // Named by the two-letter language ("fr", "en"), like the other pictures:
-    // the first two letters of each language code are that code.
-    const QString suffix = u'-' + LanguageCode(*language).left(2).toLower() + QStringLiteral(".png");
+    const auto &[folder, language, suffix] = *run;
 
     IXMLConfigType settings = NewConfig(Context());
     IXMLConfMultType accounts = NewConfMult(Context());
@@ -62,7 +55,7 @@ int main(int argc, char *argv[])
 
     TOptions options({settings, accounts, [] {}, [] {}, [] { return std::nullopt; }, [](const QString &) {},
                       [](int) {}, ServerNaming(), {}, {}});
-    options.Retranslate(*language);
+    options.Retranslate(language);
     options.LoadSettings();
     bool saved = SaveWidgetPicture(options, folder + QStringLiteral("settings-accounts") + suffix);
     options.findChild<QPushButton *>(QStringLiteral("spSkinXFormButton3"))->click();
@@ -70,11 +63,11 @@ int main(int argc, char *argv[])
     options.hide();
 
     TFAddUser addUser({accounts, {}, {}, [] { return true; }, [] {}, ServerNaming()});
-    addUser.Retranslate(*language);
+    addUser.Retranslate(language);
     addUser.show();
     addUser.findChild<QLineEdit *>(QStringLiteral("loginEdit"))->setText(QStringLiteral("paul@exemple.fr"));
     saved = SaveWidgetPicture(addUser, folder + QStringLiteral("add-account") + suffix) && saved;
     addUser.hide();
-    saved = SaveTestWindowPictures(settings, *language, folder) && saved;
+    saved = SaveTestWindowPictures(settings, language, folder) && saved;
     return saved ? 0 : 1;
 }
