@@ -79,7 +79,11 @@ eval "$(xdotool getwindowgeometry --shell "$(panel)")"
 before=$(shown_windows)
 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + 2))" click 3
 wait_for new_window "$before"
-xdotool key Up Return
+menu=$(new_window "$before")
+sleep 0.5 # let the menu finish painting and take the pointer
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+# "Quitter" is the last item: a click near the menu's bottom edge.
+xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT - 8))" click 1
 window_gone() { ! window_exists; }
 wait_for window_gone
 echo "tray-check: the menu's Quitter ended the program"
