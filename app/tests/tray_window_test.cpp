@@ -90,6 +90,21 @@ struct TTrayWindow {
     int asked = 0;
 };
 
+// Every way back to the hidden window meets the same answers to the
+// protection password: the stored one, what is typed, and what follows.
+void ProtectionAnswerRows()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QVariant>("typed"); // invalid: cancelled
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("none stored") << "" << QVariant() << 0 << true;
+    QTest::newRow("right") << "secret" << QVariant(QStringLiteral("secret")) << 1 << true;
+    QTest::newRow("wrong") << "secret" << QVariant(QStringLiteral("Secret")) << 1 << false;
+    QTest::newRow("empty answer") << "secret" << QVariant(QString()) << 1 << false;
+    QTest::newRow("cancelled") << "secret" << QVariant() << 1 << false;
+}
+
 } // namespace
 
 class TrayWindowTest : public QObject {
@@ -140,14 +155,7 @@ private slots:
     // password like every other way back; the notification menu follows.
     void withoutArea_restoredByTheDesktop_data()
     {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<QVariant>("typed"); // invalid: cancelled
-        QTest::addColumn<int>("asked");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("none stored") << "" << QVariant() << 0 << true;
-        QTest::newRow("right") << "secret" << QVariant(QStringLiteral("secret")) << 1 << true;
-        QTest::newRow("wrong") << "secret" << QVariant(QStringLiteral("Secret")) << 1 << false;
-        QTest::newRow("cancelled") << "secret" << QVariant() << 1 << false;
+        ProtectionAnswerRows();
     }
 
     void withoutArea_restoredByTheDesktop()
@@ -231,15 +239,7 @@ private slots:
     // password; a shown window asks nothing.
     void click_asksTheProtectionPassword_data()
     {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<QVariant>("typed"); // invalid: cancelled
-        QTest::addColumn<int>("asked");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("none stored") << "" << QVariant() << 0 << true;
-        QTest::newRow("right") << "secret" << QVariant(QStringLiteral("secret")) << 1 << true;
-        QTest::newRow("wrong") << "secret" << QVariant(QStringLiteral("Secret")) << 1 << false;
-        QTest::newRow("empty answer") << "secret" << QVariant(QString()) << 1 << false;
-        QTest::newRow("cancelled") << "secret" << QVariant() << 1 << false;
+        ProtectionAnswerRows();
     }
 
     void click_asksTheProtectionPassword()
