@@ -3,14 +3,13 @@
 #include "account_state/renewal_date.h"
 #include "sftp/stop_signal.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QTemporaryDir>
+
+#include <mutex>
+#include <vector>
 
 namespace talvo {
 namespace {
-
-// A reading's wait for its session once stopped; a stop ends it at once.
 
 // The file's bytes read over a session of the reading's own, its scratch
 // file in a private folder (mode 0700) made for this reading alone.
@@ -26,12 +25,26 @@ std::optional<QByteArray> Fetch(const TSessionContext &context, const TLangLooku
 
 } // namespace
 
+// The readings' results cross to the reader's thread under a lock of their
+// own, so the hand-over does not rest on the event queue's internals alone.
+struct TAccountStateReader::TMailbox {
+    std::mutex mutex;
+    TAccountStateReader *receiver = nullptr; // none once the reader is going
+    std::vector<std::function<void(TAccountStateReader &)>> deliveries;
+};
+
 TAccountStateReader::TAccountStateReader(std::function<TSessionContext()> session, QObject *parent)
-    : QObject(parent), session_(std::move(session)), threads_(kThreadQuitWait)
+    : QObject(parent), session_(std::move(session)), mailbox_(std::make_shared<TMailbox>()),
+      threads_(kThreadQuitWait)
 {
+    mailbox_->receiver = this;
 }
 
-TAccountStateReader::~TAccountStateReader() = default;
+TAccountStateReader::~TAccountStateReader()
+{
+    const std::lock_guard lock(mailbox_->mutex);
+    mailbox_->receiver = nullptr;
+}
 
 void TAccountStateReader::Refresh(const TAccountLogin &account, TLangLookup lang)
 {
@@ -60,17 +73,30 @@ template <typename Reading>
 void TAccountStateReader::StartReading(std::function<Reading(const TStopSignal &)> read,
                                        void (TAccountStateReader::*delivered)(const Reading &))
 {
-    QPointer<TAccountStateReader> self(this);
-    threads_.Start([self, read = std::move(read), delivered, generation = generation_](const TStopSignal &stop) {
+    threads_.Start([mailbox = mailbox_, read = std::move(read), delivered,
+                    generation = generation_](const TStopSignal &stop) {
         Reading reading = read(stop);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, reading = std::move(reading), delivered, generation] {
-                if (self && self->generation_ == generation)
-                    emit(self.data()->*delivered)(reading);
-            },
-            Qt::QueuedConnection);
+        const std::lock_guard lock(mailbox->mutex);
+        if (!mailbox->receiver)
+            return;
+        mailbox->deliveries.emplace_back([reading = std::move(reading), delivered, generation](
+                                             TAccountStateReader &reader) {
+            if (reader.generation_ == generation)
+                emit(reader.*delivered)(reading);
+        });
+        QMetaObject::invokeMethod(mailbox->receiver, "TakeDeliveries", Qt::QueuedConnection);
     });
+}
+
+void TAccountStateReader::TakeDeliveries()
+{
+    std::vector<std::function<void(TAccountStateReader &)>> due;
+    {
+        const std::lock_guard lock(mailbox_->mutex);
+        due.swap(mailbox_->deliveries);
+    }
+    for (const auto &deliver : due)
+        deliver(*this);
 }
 
 } // namespace talvo

@@ -13,6 +13,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace talvo {
@@ -51,14 +52,19 @@ signals:
     void QuotaRead(const talvo::TQuotaReading &reading);
 
 private:
+    struct TMailbox;
+
     // Runs `read` on a new thread; its result reaches `delivered` on this
     // object's thread unless a newer refresh has started meanwhile.
     template <typename Reading>
     void StartReading(std::function<Reading(const TStopSignal &)> read,
                       void (TAccountStateReader::*delivered)(const Reading &));
+    // Runs the results the threads have left in the mailbox.
+    Q_INVOKABLE void TakeDeliveries();
 
     std::function<TSessionContext()> session_;
     quint64 generation_ = 0;
+    std::shared_ptr<TMailbox> mailbox_;
     TStoppableThreads threads_;
 };
 
