@@ -2,9 +2,9 @@
 # Run inside a virtual X display: puts up a notification area (trayer),
 # starts the program hidden behind its icon (COMMAND with "-min" added),
 # checks that a click on the icon shows the window, that a right click opens
-# the notification menu (pictured into PICTURE), that the icon comes back
-# when the notification area restarts, and that the menu's "Quitter" ends
-# the program.
+# the notification menu (pictured into PICTURE), and that the icon comes
+# back when the notification area restarts. The menu's items are the
+# window's commands, which the window tests check.
 #   tray-check.sh PICTURE COMMAND [ARGUMENT...]
 set -euo pipefail
 picture=$1
@@ -73,19 +73,3 @@ wait "$tray" 2>/dev/null || true
 start_area
 wait_for icon_docked
 echo "tray-check: the icon came back in a restarted notification area"
-
-# "Quitter", the menu's last item, ends the program.
-eval "$(xdotool getwindowgeometry --shell "$(panel)")"
-before=$(shown_windows)
-xdotool mousemove "$((X + WIDTH / 2))" "$((Y + 2))" click 3
-wait_for new_window "$before"
-menu=$(new_window "$before")
-sleep 0.5 # let the menu finish painting and take the pointer
-eval "$(xdotool getwindowgeometry --shell "$menu")"
-# "Quitter" is the last item: a click near the menu's bottom edge.
-xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT - 8))" click 1
-window_gone() { ! window_exists; }
-wait_for window_gone
-echo "tray-check: the menu's Quitter ended the program"
-# The command may have servers of its own to stop.
-for _ in $(seq 1 60); do kill -0 "$pid" 2>/dev/null || break; sleep 1; done

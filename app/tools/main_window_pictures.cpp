@@ -1,11 +1,13 @@
 // Saves pictures of the main window connected to the test peers, browsing a
-// folder with dated versions, and of the settings dialog opened from it.
+// folder with dated versions, of the settings dialog opened from it and of
+// the connection password form.
 // scripts/screenshots.sh runs it on a virtual display over the throwaway
 // configuration that talvo-test-peers writes (XDG_CONFIG_HOME set to its
 // "config" folder):
 //
 //   talvo-main-window-pictures PROGRAM_FOLDER PICTURE_FOLDER SUFFIX
 #include "options/options_dialog.h"
+#include "shell/password_form.h"
 #include "browse/version_list_view.h"
 #include "shell/account_panel.h"
 #include "shell/datas_services.h"
@@ -112,6 +114,13 @@ int main(int argc, char *argv[])
 
     window.SettingsCommand();
     Save(window.OptionsDialog(), pictures, QStringLiteral("main-window-settings-") + suffix);
+    window.OptionsDialog().hide();
+
+    // The connection password form, as the connect command shows it when no
+    // password is saved.
+    window.PasswordForm().show();
+    Save(window.PasswordForm(), pictures, QStringLiteral("password-form-") + suffix);
+    window.PasswordForm().hide();
     window.QuitCommand();
     return 0;
 }
