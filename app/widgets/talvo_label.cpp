@@ -1,5 +1,6 @@
 #include "widgets/talvo_label.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace talvo {
@@ -12,6 +13,18 @@ QColor ColorFromBgr(quint32 bgr)
 TTalvoLabel::TTalvoLabel(QWidget *parent) : QLabel(parent)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TTalvoLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    emit MouseUp();
+    emit Clicked();
 }
 
 QColor TTalvoLabel::FontColor() const

@@ -3,7 +3,8 @@
 // over it in the active window its text takes OnMoveColor; while the left
 // button is held on it, and once the mouse has left it, OffMoveColor.
 // The label follows the mouse as if it held the capture from its first
-// move: a leave counts as a move outside its bounds.
+// move: a leave counts as a move outside its bounds. It takes the keyboard
+// focus like a button, and Enter or Space there acts as a click.
 
 #include <QColor>
 #include <QLabel>
@@ -39,6 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void MovedTo(QPoint point);

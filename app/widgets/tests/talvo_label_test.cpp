@@ -150,6 +150,25 @@ private slots:
         QCOMPARE(clicked.size(), 1); // the second release follows no press
         QCOMPARE(label.FontColor(), kOn);
     }
+
+    // Reached with Tab, the label answers Enter and Space as a click; other
+    // keys do nothing.
+    void keyboard_enterAndSpaceClick()
+    {
+        TLabelWindow shown;
+        QVERIFY(Activate(shown.window));
+        TTalvoLabel &label = *shown.label;
+        QCOMPARE(label.focusPolicy(), Qt::StrongFocus);
+        label.setFocus();
+        QSignalSpy clicked(&label, &TTalvoLabel::Clicked);
+        QSignalSpy released(&label, &TTalvoLabel::MouseUp);
+        QTest::keyClick(&label, Qt::Key_A);
+        QCOMPARE(clicked.size(), 0);
+        QTest::keyClick(&label, Qt::Key_Return);
+        QTest::keyClick(&label, Qt::Key_Space);
+        QCOMPARE(clicked.size(), 2);
+        QCOMPARE(released.size(), 2);
+    }
 };
 
 QTEST_MAIN(TalvoLabelTest)
