@@ -31,3 +31,14 @@ function(talvo_add_test_executable target label)
   endif()
   add_dependencies(tests-${label} ${target})
 endfunction()
+
+# Registers a window test with CTest: run on the offscreen platform under the
+# label app, and built by tests-app (the sanitizer run of CI builds that alone).
+function(talvo_register_app_test target test_name)
+  add_test(NAME ${test_name} COMMAND ${target})
+  set_tests_properties(${test_name} PROPERTIES LABELS app ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(NOT TARGET tests-app)
+    add_custom_target(tests-app)
+  endif()
+  add_dependencies(tests-app ${target})
+endfunction()
