@@ -55,7 +55,7 @@ TDirCase ReadDirCase(TJobContext &context, const std::vector<TElSftpFileInfo> &l
         try {
             dirCase.firstLine = DirCaseFirstLine(ReadFileToString(local));
         } catch (const EFileRead &) {
-            dirCase.firstLine = std::nullopt;
+            // A copy that cannot be read gives no line.
         }
         RemoveQuietly(local);
         return dirCase;
