@@ -83,6 +83,28 @@ int RefuseFolderName(TJobContext &job, const std::filesystem::path &folder, QStr
     return srOk;
 }
 
+struct TFolderSent {
+    int result = srOk;
+    bool onServer = false; // made, or there already
+};
+
+TFolderSent SendFolder(TJobContext &job, const std::filesystem::path &folder, QStringList &log)
+{
+    const std::filesystem::path name = FolderName(folder);
+    if (!ServerCanTake(name))
+        return {RefuseFolderName(job, folder, log), false};
+    const QString start = job.Tool.CurrentDir;
+    const QString remote = job.Tool.GetCurrentDirSlash() + QString::fromStdString(name.native());
+    int result = job.Tool.MakeAbsDir(remote);
+    const bool onServer = result == srOk || result == srAlreadyExists;
+    if (onServer)
+        result = job.Tool.ChangeAbsDir(remote);
+    if (result == srOk && !job.StopRequested())
+        result = UploadFolderContent(job, folder, log);
+    job.Tool.ChangeAbsDir(start);
+    return {result, onServer};
+}
+
 void CountDropped(TJobContext &job, const std::vector<std::filesystem::path> &dropped)
 {
     job.FilesTotal = 0;
@@ -109,9 +131,12 @@ int UploadEachDropped(TJobContext &job, const std::vector<std::filesystem::path>
                 result = srOk;
             continue;
         }
-        result = UploadFolder(job, path, log);
-        // The tree shows the folder also when part of it failed.
-        job.Window.AddUploadedFolderNode(QString::fromStdString(FolderName(path).native()), target);
+        const TFolderSent sent = SendFolder(job, path, log);
+        result = sent.result;
+        // The tree shows the folder also when part of it failed, but only
+        // when the server holds it.
+        if (sent.onServer)
+            job.Window.AddUploadedFolderNode(QString::fromStdString(FolderName(path).native()), target);
     }
     return result;
 }
@@ -147,18 +172,7 @@ int UploadOneFile(TJobContext &job, const std::filesystem::path &LocalPath)
 
 int UploadFolder(TJobContext &job, const std::filesystem::path &LocalFolder, QStringList &Log)
 {
-    const std::filesystem::path name = FolderName(LocalFolder);
-    if (!ServerCanTake(name))
-        return RefuseFolderName(job, LocalFolder, Log);
-    const QString start = job.Tool.CurrentDir;
-    const QString remote = job.Tool.GetCurrentDirSlash() + QString::fromStdString(name.native());
-    int result = job.Tool.MakeAbsDir(remote);
-    if (result == srOk || result == srAlreadyExists)
-        result = job.Tool.ChangeAbsDir(remote);
-    if (result == srOk && !job.StopRequested())
-        result = UploadFolderContent(job, LocalFolder, Log);
-    job.Tool.ChangeAbsDir(start);
-    return result;
+    return SendFolder(job, LocalFolder, Log).result;
 }
 
 void CountLocalFiles(TJobContext &job, const std::filesystem::path &Folder)

@@ -36,7 +36,7 @@ class TDatas;
 struct TJobPlaces {
     QString Pin;                 // "motdepassecryptage"
     QString TempFolder;          // the working temp folder (GetTempFolder)
-    QString TempDir;             // the settings' "TempDir": the download target's fall-back
+    QString TempDir;             // the download target's fall-back folder: this process's private temp folder
     QString ReferentsFolder;     // block-mode reference copies
     QString BesideProgramFolder; // "LastRestore.log"
     QString Login;               // for the journal record of a delete

@@ -1,8 +1,10 @@
 // RestoreFolder: a remote folder and its sub-folders into a local folder named
 // with the letter case of its "dir.case": the newest version of each file
 // inside the date filter, then each sub-folder but "_log". A folder that
-// cannot be entered or listed gives its SFTP result; the walk's per-file
-// failures are in the log and never stop it.
+// cannot be entered or listed, or whose "dir.case" cannot be fetched, gives
+// that result (the latter's local folder is made, but left empty); so does any
+// of its sub-folders, although the walk still goes through their siblings. The
+// walk's per-file failures are in the log and never stop it.
 
 #include "restore/block_mode.h"
 #include "restore/dir_case.h"
@@ -30,28 +32,35 @@ QString NameOf(const TJobContext &context, const TElSftpFileInfo &entry)
     return context.Tool.FromServerPath(entry.Name);
 }
 
-// The first line of the folder's "dir.case", fetched into the temp folder.
-std::optional<QString> ReadDirCase(TJobContext &context, const std::vector<TElSftpFileInfo> &listing,
-                                   QStringList &Log)
+// The folder's "dir.case": the result of fetching it into the temp folder and
+// its first line. A folder without one, or whose copy cannot be read, has no
+// line.
+struct TDirCase {
+    int result = rrOk;
+    std::optional<QString> firstLine;
+};
+
+TDirCase ReadDirCase(TJobContext &context, const std::vector<TElSftpFileInfo> &listing, QStringList &Log)
 {
     for (const TElSftpFileInfo &entry : listing) {
         if (context.StopRequested())
-            return std::nullopt;
+            return {};
         if (entry.Attributes.Directory || !IsDirCaseName(NameOf(context, entry)))
             continue;
-        if (DownloadAndDecode(context, entry, context.Places.TempFolder, Log) != rrOk)
-            return std::nullopt;
+        const int result = DownloadAndDecode(context, entry, context.Places.TempFolder, Log);
+        if (result != rrOk)
+            return {result, std::nullopt};
         const QString local = context.Places.TempFolder + CleanBackupName(NameOf(context, entry));
-        std::optional<QString> line;
+        TDirCase dirCase;
         try {
-            line = DirCaseFirstLine(ReadFileToString(local));
+            dirCase.firstLine = DirCaseFirstLine(ReadFileToString(local));
         } catch (const EFileRead &) {
-            line = std::nullopt;
+            // A copy that cannot be read gives no line.
         }
         RemoveQuietly(local);
-        return line;
+        return dirCase;
     }
-    return std::nullopt;
+    return {};
 }
 
 TNewestVersions ChooseNewest(const TJobContext &context, const std::vector<TElSftpFileInfo> &listing)
@@ -91,7 +100,9 @@ void RestoreBlockModeVersions(TJobContext &context, const TNewestVersions &newes
     }
 }
 
-// The folder's content once entered and listed; the last sub-folder's result.
+// The folder's content once entered and listed; the first failing sub-folder's
+// result. Each sub-folder is walked from its absolute path, so a failure leaves
+// its siblings unaffected.
 int RestoreContent(TJobContext &context, const QString &remote, const std::vector<TElSftpFileInfo> &listing,
                    const TLocalFolder &local, QStringList &Log)
 {
@@ -110,7 +121,9 @@ int RestoreContent(TJobContext &context, const QString &remote, const std::vecto
         if (context.StopRequested())
             break;
         context.AddLog(FormatLine(kTextWalking, {remote + name + u'/'}), Log);
-        result = RestoreFolder(context, remote, name, local, Log);
+        const int folderResult = RestoreFolder(context, remote, name, local, Log);
+        if (result == rrOk)
+            result = folderResult;
     }
     return result;
 }
@@ -130,9 +143,11 @@ int Walk(TJobContext &context, const QString &Parent, const QString &Name, const
         result = context.Tool.ListFiles(context.Tool.CurrentDir, false);
     const std::vector<TElSftpFileInfo> listing =
         result == rrOk ? context.Tool.Listing : std::vector<TElSftpFileInfo>();
-    const std::optional<QString> dirCase = ReadDirCase(context, listing, Log);
-    const TLocalFolder local = LocalDir.Child(LocalFolderName(Parent, Name, dirCase));
+    const TDirCase dirCase = ReadDirCase(context, listing, Log);
+    const TLocalFolder local = LocalDir.Child(LocalFolderName(Parent, Name, dirCase.firstLine));
     CreateOneLevel(local.Path(*context.Texts()));
+    if (result == rrOk)
+        result = dirCase.result;
     if (result == rrOk)
         result = RestoreContent(context, remote, listing, local, Log);
     return result == rrOk ? context.Tool.ChangeAbsDir(Parent) : result;

@@ -30,9 +30,7 @@ int RestoreEntry(TJobContext &context, const TElSftpFileInfo &entry, const QStri
     }
     const int result = RestoreVersion(context, entry, Dest, listing, nullptr, Log);
     const bool goesOn = result == rrTmpSkipped || result == rrOverwriteRefused || result == rrFileSkipped;
-    // The user's stop ends the job as stopped, not failed; the loop sees the request.
-    const bool userStop = result == srStopped && context.StopRequested();
-    return goesOn || userStop ? rrOk : result;
+    return goesOn ? rrOk : result;
 }
 
 int RestoreEntries(TJobContext &context, const QString &Dest, QStringList &Log)
@@ -44,6 +42,9 @@ int RestoreEntries(TJobContext &context, const QString &Dest, QStringList &Log)
         if (result != rrOk || context.StopRequested())
             break;
         result = RestoreEntry(context, entry, Dest, listing, Log);
+        // The user's stop ends the job as stopped, not failed; the loop sees the request.
+        if (result == srStopped && context.StopRequested())
+            result = rrOk;
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "restore/restore_report.h"
 #include "restore/restore_texts.h"
 
+#include "common/file_handle.h"
 #include "dates/time_zone.h"
 #include "files/file_layer.h"
 
@@ -48,11 +49,17 @@ bool MayWrite(TJobContext &context, const QString &target)
 void PrepareTempFile(TJobContext &context)
 {
     const std::string current = Native(context.TempFile);
-    if (!LongFileExists(current) || LongDeleteFile(current) || !LongFileExists(current))
+    if (!PathExists(current) || LongDeleteFile(current) || !PathExists(current))
         return;
-    context.TempFile = context.Places.TempDir + QStringLiteral("_retaurtempfile_") +
-                       QString::number(QRandomGenerator::global()->bounded(kTempFileNumbers)) +
-                       QStringLiteral(".tmp");
+    const int start = QRandomGenerator::global()->bounded(kTempFileNumbers);
+    for (int step = 0; step < kTempFileNumbers; ++step) {
+        const QString name = context.Places.TempDir + QStringLiteral("_retaurtempfile_") +
+                             QString::number((start + step) % kTempFileNumbers) + QStringLiteral(".tmp");
+        if (TFileHandle(Native(name), TFileHandle::TOpen::CreateNew, 0600).IsOpen()) {
+            context.TempFile = name;
+            return;
+        }
+    }
 }
 
 void GiveRestoredDate(TJobContext &context, const QString &target, TDateTime versionUtc, QStringList &Log)

@@ -16,8 +16,11 @@ bool InsideDateFilter(const TJobContext &context, TDateTime versionUtc);
 // ("Oui pour tous", "Non pour tous"). True when the target may be written.
 bool MayWrite(TJobContext &context, const QString &target);
 
-// Clears the worker's download target; when it cannot be deleted, the worker
-// switches for good to a numbered name in the settings' TempDir.
+// Clears the worker's download target; when it cannot be deleted (a folder of
+// that name, say), the worker switches for good to a numbered name in the
+// fall-back folder, the first free one from a random number on, created there
+// empty, exclusively and never through a link. When every number is taken the
+// target stays as it was.
 void PrepareTempFile(TJobContext &context);
 
 // Gives the restored file the date of its version.

@@ -19,7 +19,9 @@ TJobPlaces JobPlacesFrom(TXMLConfigType &config, const TPlaceSources &sources)
     TJobPlaces places;
     places.Pin = config.Get_motdepassecryptage();
     places.TempFolder = AsFolder(GetTempFolder(config, sources.SystemTempFolder));
-    places.TempDir = config.Get_TempDir();
+    // Not the settings' "TempDir": a folder others may write in, or, left
+    // empty, the current folder.
+    places.TempDir = AsFolder(sources.SystemTempFolder);
     places.ReferentsFolder = AsFolder(GetReferentsFolder(sources.ConfigFileName, sources.UserDataFolder));
     places.BesideProgramFolder = AsFolder(sources.BesideProgramFolder);
     places.Login = config.Get_login();

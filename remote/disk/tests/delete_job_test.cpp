@@ -1,6 +1,6 @@
 // The delete job through the worker against the test sshd: what goes, the
-// lines it logs, the journal record and its zip in "_log", and the refusal of
-// anything outside the online disk.
+// lines it logs, the journal record and its zip in "_log" (or the line saying
+// it could not be zipped), and the refusal of anything outside the online disk.
 
 #include "disk_job_fixture.h"
 
@@ -9,6 +9,7 @@
 #include "journal/journal_document.h"
 #include "qstring_printer.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -169,6 +170,29 @@ TEST_P(JournalUpload, ReachesTheLogFolderAsASoundZipListingTheDeletedNames)
 
 INSTANTIATE_TEST_SUITE_P(StoredPassword, JournalUpload, testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Different" : "Same"; });
+
+TEST_F(DeleteJob, AJournalThatCannotBeZippedIsSaidAndTheDeleteStillSucceeds)
+{
+    PutShareFile("gone.txt", "x");
+    // A folder holds the zip's name: packing into it fails.
+    const QString zipPath = datas_->JournalFileName() + QStringLiteral(".zip");
+    ASSERT_TRUE(QDir().mkpath(zipPath + QStringLiteral("/in the way")));
+    const std::filesystem::path sent = LogSide(QFileInfo(zipPath).fileName().toStdString());
+    std::filesystem::remove(sent); // an earlier test's
+    StartDiskWorker();
+    ASSERT_TRUE(GoTo(Share()));
+
+    ASSERT_TRUE(Run(TJobRequest{jobDelete, {}, {ShareEntry("gone.txt")}, {}}));
+
+    EXPECT_FALSE(worker_->JobFailed());
+    EXPECT_FALSE(std::filesystem::exists(ShareSide("gone.txt")));
+    EXPECT_EQ(LogLines().last(), QStringLiteral("Impossible de zipper le journal avant envoi (%1) code=%2")
+                                     .arg(datas_->JournalFileName())
+                                     .arg(int(arFailed)));
+    EXPECT_EQ(Parts(LastRecord()), std::vector<QStringList>{{Deleted(QStringLiteral("gone.txt"))}})
+        << "the record is written all the same";
+    EXPECT_FALSE(std::filesystem::exists(sent));
+}
 
 // Whatever the window let through, the job itself deletes nothing outside the
 // online disk, the online disk itself included.

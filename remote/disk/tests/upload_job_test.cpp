@@ -1,11 +1,13 @@
 // The upload job through the worker against the test sshd: dated names with
 // the file's bytes, files already there, folders rebuilt, targets outside the
-// online disk, entries that are never sent, and a transfer cut midway.
+// online disk, entries that are never sent, a session that is not ready, and a
+// transfer cut midway.
 
 #include "disk_job_fixture.h"
 
 #include "disk/upload_job.h"
 #include "disk/upload_name.h"
+#include "session/sftp_result.h"
 
 #include "qstring_printer.h"
 #include "tcp_relay.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,7 +155,7 @@ TEST_F(UploadJob, EntriesThatCannotBeSentAreLoggedWithTheirCodeAndTheRestGoes)
     ASSERT_TRUE(Drop(Share(), {Local("mixed")}));
 
     EXPECT_EQ(NamesIn(ShareSide("mixed")), std::vector<std::string>{DatedName(kept)});
-    const QString code = QStringLiteral(" code=8");
+    const QString code = QStringLiteral(" code=%1").arg(kNotSent);
     const QStringList lines = LogLines();
     for (const char *name : {"link.txt", "loop", "pipe"})
         EXPECT_TRUE(lines.contains(Line("strsPasSauv") + Shown(Local("mixed") / name) + code))
@@ -163,6 +166,56 @@ TEST_F(UploadJob, EntriesThatCannotBeSentAreLoggedWithTheirCodeAndTheRestGoes)
     EXPECT_TRUE(lines.contains(Line("strsSauvegardeDe") + Shown(kept)));
     EXPECT_EQ(lines.size(), 5);
     EXPECT_EQ(window_.CallsOf(QStringLiteral("ShowFileCount")).first(), QStringLiteral("0/5"));
+}
+
+TEST_F(UploadJob, AFolderTheServerDidNotMakeGetsNoTreeNode)
+{
+    PutLocalFile("album/a.txt", "a");
+    // The account may no longer write in the target folder.
+    ASSERT_EQ(::chown(ShareSide().c_str(), 0, 0), 0);
+    StartDiskWorker();
+
+    ASSERT_TRUE(worker_->StartJob(TJobRequest{jobUpload, Share(), {}, {Shown(Local("album"))}}));
+    ASSERT_TRUE(WorkerEnds()) << "the failed upload ends the connection";
+
+    EXPECT_TRUE(worker_->JobFailed());
+    EXPECT_TRUE(NamesIn(ShareSide()).empty());
+    EXPECT_TRUE(window_.CallsOf(QStringLiteral("AddUploadedFolderNode")).isEmpty());
+}
+
+// The window of a session whose connection drops before each file.
+class TDroppingWindow : public testing_support::TScriptedWindow {
+public:
+    std::function<void()> BeforeEachFile;
+    void ShowFileCount(int FilesDone, int FilesTotal) override
+    {
+        TScriptedWindow::ShowFileCount(FilesDone, FilesTotal);
+        BeforeEachFile();
+    }
+};
+
+TEST_F(UploadJob, ASessionThatIsNotReadyFailsTheUpload)
+{
+    const auto first = PutLocalFile("first.txt", "1");
+    const auto second = PutLocalFile("second.txt", "2");
+    // Without working settings, the session cannot reopen a dropped connection.
+    TSessionContext session;
+    session.knownHostsFile = local_->Path() / "known_hosts";
+    TSFTPTool tool(nullptr, testing_support::FrenchLang(), session);
+    Configure(tool.Client);
+    tool.Client.Open();
+    TDroppingWindow window;
+    window.BeforeEachFile = [&tool] { tool.Client.Close(); };
+    TJobControl control;
+    TJobContext job(
+        TJobSetup{tool, window, control, dateFilter_, {}, testing_support::FrenchLang(), {}, {}, nullptr});
+    job.DroppedFiles = {Shown(first), Shown(second)};
+
+    EXPECT_EQ(UploadDropped(job, Share()), srNotReady);
+
+    EXPECT_EQ(window.CallsOf(QStringLiteral("ShowLogLine")),
+              QStringList{Line("strsPasSauv") + Shown(first) + QStringLiteral(" code=%1").arg(srNotReady)});
+    EXPECT_TRUE(NamesIn(ShareSide()).empty());
 }
 
 TEST_F(UploadJob, ATransferCutMidwayResumesAndIsRenamed)

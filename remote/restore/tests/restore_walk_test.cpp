@@ -1,11 +1,13 @@
 // Folder walks of the restore job against the test sshd: letter case from
 // "dir.case", the newest version inside the date filter, "upload.tmp", the
-// "_log" folder, block-mode deltas and their referents, and hostile names.
+// "_log" folder, a "dir.case" that cannot be fetched, block-mode deltas and
+// their referents, and hostile names.
 
 #include "restore_fixture.h"
 
 #include "restore/file_date.h"
 #include "restore/restore_report.h"
+#include "session/sftp_result.h"
 
 #include "dates/date_time.h"
 #include "delta/tests/delta_writer.h"
@@ -14,6 +16,8 @@
 #include <QDateTime>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace talvo::testing_support {
 namespace {
@@ -99,6 +103,79 @@ TEST_F(TWalkTest, TheDateFilterChoosesAmongTheVersionsInsideIt)
     EXPECT_EQ(Restore(folder_ + "/docs", {Selected(Dated("2025-04-02T00:00:17.600Z", "Rapport.TXT.fic"))}),
               0);
     EXPECT_FALSE(LocalExists("Rapport.TXT"));
+    EXPECT_FALSE(context_->RestoreHadErrors);
+}
+
+// A "dir.case" the server refuses to read: the folder is made under its remote
+// name but left empty, and the download's result becomes the folder's.
+class TLockedDirCaseTest : public TWalkTest {
+protected:
+    void PutLockedFolder(const std::string &path, const std::string &dirCase = "locked")
+    {
+        PutFolder(path);
+        PutFile(path + "/dir.case", dirCase);
+        const auto file = servers_->chroot / "votrecompte" / path / "dir.case";
+        ASSERT_EQ(::chown(file.c_str(), 0, 0), 0);
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        PutFile(path + "/" + Dated("2025-01-02T00:00:10Z", "dedans.txt.fic"), "never restored");
+        PutFolder(path + "/inner");
+        PutFile(path + "/inner/profond.txt.fic", "never restored");
+    }
+    QString DirCaseError(const std::string &folder) const
+    {
+        return QStringLiteral("Erreur de restauration: /") + QString::fromStdString(folder) +
+               QStringLiteral("/dir.case");
+    }
+};
+
+TEST_F(TLockedDirCaseTest, ASelectedFolderIsMadeEmptyAndItsFailureEndsTheJob)
+{
+    PutLockedFolder(folder_ + "/locked");
+    PutFolder(folder_ + "/after");
+    PutFile(folder_ + "/after/apres.txt.fic", "after");
+    Connect();
+    EXPECT_EQ(Restore(folder_, {QStringLiteral("locked"), QStringLiteral("after")}), srError);
+    EXPECT_TRUE(std::filesystem::is_directory(local_->Path() / "dest" / "locked"));
+    EXPECT_TRUE(std::filesystem::is_empty(local_->Path() / "dest" / "locked"));
+    EXPECT_FALSE(LocalExists("after")) << "the failure ends the job";
+    EXPECT_TRUE(ShownLine(DirCaseError(folder_ + "/locked"))) << SavedLog().toStdString();
+    EXPECT_TRUE(context_->RestoreHadErrors);
+}
+
+TEST_F(TLockedDirCaseTest, ASubFolderThatIsNotTheLastFailsTheJobAndItsSiblingsAreRestored)
+{
+    // Made between its siblings, so that it is walked neither first nor last
+    // in the server's creation or reverse order.
+    const std::string top = folder_ + "/top";
+    PutFolder(top);
+    PutFolder(top + "/a");
+    PutFile(top + "/a/un.txt.fic", "one");
+    PutLockedFolder(top + "/b");
+    PutFolder(top + "/c");
+    PutFile(top + "/c/trois.txt.fic", "three");
+    Connect();
+    EXPECT_EQ(Restore(folder_, {QStringLiteral("top")}), srError);
+    EXPECT_EQ(ReadLocal("top/a/un.txt"), "one");
+    EXPECT_EQ(ReadLocal("top/c/trois.txt"), "three");
+    EXPECT_TRUE(std::filesystem::is_directory(local_->Path() / "dest" / "top" / "b"));
+    EXPECT_TRUE(std::filesystem::is_empty(local_->Path() / "dest" / "top" / "b"));
+    EXPECT_TRUE(ShownLine(DirCaseError(top + "/b"))) << SavedLog().toStdString();
+    EXPECT_EQ(tool_->CurrentDir, QStringLiteral("/votrecompte/") + QString::fromStdString(folder_))
+        << "the session is back in the selection's folder";
+}
+
+TEST_F(TWalkTest, AStopWhileADirCaseArrivesEndsTheJobAsStopped)
+{
+    const std::string big = folder_ + "/big";
+    PutFolder(big);
+    PutFile(big + "/dir.case", "/votrecompte/" + folder_ + "/big;C:\\Big\r\n" + PatternBytes(4 * 1024 * 1024));
+    PutFile(big + "/dedans.txt.fic", "never restored");
+    Connect();
+    window_.OnProgress = [this](const TProgressView &) { control_.RequestStop(); };
+    EXPECT_EQ(Restore(folder_, {QStringLiteral("big")}), 0);
+    EXPECT_TRUE(control_.StopSeen());
+    EXPECT_FALSE(LocalExists("big/dedans.txt"));
+    EXPECT_TRUE(SavedLog().contains(CatalogueLine("strsSFTP_Arret"))) << SavedLog().toStdString();
     EXPECT_FALSE(context_->RestoreHadErrors);
 }
 

@@ -36,10 +36,26 @@ void MakeReadOnly(const fs::path &folder)
     }
 }
 
+fs::path Served(const fs::path &chroot, const QString &remotePath)
+{
+    return chroot / fs::path(remotePath.toStdString()).relative_path();
+}
+
+QString MakeUnreadable(const fs::path &chroot, const TAccountSet &set)
+{
+    for (const QString &path : set.unreadableFiles) {
+        std::error_code error;
+        fs::permissions(Served(chroot, path), fs::perms::owner_read, error);
+        if (error)
+            return QStringLiteral("unreadable_files names %1, which the set does not hold").arg(path);
+    }
+    return {};
+}
+
 QString SetServerTimes(const fs::path &chroot, const TAccountSet &set)
 {
     for (const auto &file : set.remoteFiles) {
-        const fs::path local = chroot / fs::path(file.path.toStdString()).relative_path();
+        const fs::path local = Served(chroot, file.path);
         const timespec times[2] = {{file.serverMtime, 0}, {file.serverMtime, 0}};
         if (::utimensat(AT_FDCWD, local.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
             return QStringLiteral("remote_files names %1, which the set does not hold").arg(file.path);
@@ -56,7 +72,8 @@ QString ServeAccountSet(const TTestServers &servers, const TAccountSet &set)
         CopyStore(set.folder, servers.chroot);
         const QString timesError = SetServerTimes(servers.chroot, set);
         MakeReadOnly(servers.chroot);
-        return timesError;
+        const QString unreadableError = MakeUnreadable(servers.chroot, set);
+        return timesError.isEmpty() ? unreadableError : timesError;
     } catch (const std::exception &error) {
         return QStringLiteral("cannot copy the store into the server's chroot: %1").arg(QString::fromUtf8(error.what()));
     }

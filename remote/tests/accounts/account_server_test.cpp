@@ -1,5 +1,6 @@
 // Serving a set: the chroot shows the store as "/", read-only, owned by root, with
-// the manifest's server times.
+// the manifest's server times and the files it names unreadable readable by root
+// alone.
 
 #include "account_server.h"
 
@@ -49,6 +50,24 @@ TEST(AccountServer, NamedFileMissingFromTheStoreIsAnError)
     set.remoteFiles.push_back({QStringLiteral("/votrecompte/absent.fic"), 0});
     EXPECT_EQ(ServeAccountSet(*servers, set),
               QStringLiteral("remote_files names /votrecompte/absent.fic, which the set does not hold"));
+}
+
+TEST(AccountServer, FilesNamedUnreadableAreReadableByRootAlone)
+{
+    const TTestServers *servers = TestServers();
+    if (!servers)
+        GTEST_SKIP() << "needs root: the test peers create an account and a chroot";
+    TAccountSet set = LoadAccountSet(kAccounts / "extra" / "unreadable-dir-case" / "manifest.json", kAccounts);
+    ASSERT_EQ(set.unreadableFiles.size(), 1);
+    ASSERT_EQ(ServeAccountSet(*servers, set), QString());
+    const fs::path unreadable = servers->chroot / set.unreadableFiles[0].mid(1).toStdString();
+    EXPECT_EQ(fs::status(unreadable).permissions(), fs::perms::owner_read);
+    EXPECT_EQ(fs::status(unreadable.parent_path() / "DATET40E650D2FBA375F3-brouillon 1.txt.bkp").permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    set.unreadableFiles.append(QStringLiteral("/votrecompte/absent.fic"));
+    EXPECT_EQ(ServeAccountSet(*servers, set),
+              QStringLiteral("unreadable_files names /votrecompte/absent.fic, which the set does not hold"));
 }
 
 } // namespace

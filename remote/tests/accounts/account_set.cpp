@@ -182,6 +182,7 @@ TAccountSet LoadAccountSet(const std::filesystem::path &manifest, const std::fil
                              .lexically_normal();
         const QJsonObject account = Required(document, "account").toObject();
         set.remoteFiles = RemoteFiles(document.value(QLatin1String("remote_files")));
+        set.unreadableFiles = Texts(document.value(QLatin1String("unreadable_files")));
         for (const QJsonValue &scenario : Required(document, "scenarios").toArray())
             set.scenarios.push_back(Scenario(scenario.toObject(), account));
     } catch (const std::exception &error) {

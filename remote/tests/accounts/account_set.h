@@ -76,6 +76,7 @@ struct TAccountSet {
     QString name;                 // the folder's path below the root it was found in
     QString loadError;            // not empty: the manifest could not be used
     std::vector<TRemoteFileTime> remoteFiles;
+    QStringList unreadableFiles; // absolute SFTP paths the server refuses to read
     std::vector<TScenario> scenarios;
 };
 

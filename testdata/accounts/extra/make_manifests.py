@@ -160,6 +160,44 @@ def pin_answer_sets():
     write('pin-answers', manifest)
 
 
+def unreadable_dir_case_sets():
+    sample = load('sample')
+    full = next(s for s in sample['scenarios'] if s['name'] == 'full_account')['expected']
+    jean = 'votrecompte/Documents/C/Users/Jean'
+    drafts = jean + '/brouillons'
+
+    def below_jean(path):
+        return 'Jean' + path[len(jean):]
+
+    files = [dict(f, path=below_jean(f['path'])) for f in full['files']
+             if f['path'].startswith(jean + '/') and not f['path'].startswith(drafts + '/')]
+    dirs = [below_jean(d) for d in full['dirs'] if d == jean or d.startswith(jean + '/')]
+    manifest = base(sample, '../../sample')
+    manifest['unreadable_files'] = ['/votrecompte/Documents/c/users/jean/brouillons/dir.case']
+    manifest['scenarios'] = [
+        scenario(
+            'unreadable_dir_case_in_a_walk',
+            'The folder "jean" walked while the server refuses to read the dir.case of its sub-folder '
+            '"brouillons": that folder is made under its remote name and left empty, its download\'s '
+            'result (srError, 9) becomes its result and fails the job, which ends the connection; the '
+            'sibling folders are restored all the same.',
+            '/votrecompte/Documents/c/users',
+            [{'kind': 'folder', 'name': 'jean'}],
+            None, files, dirs,
+            job_result=9, must_not_exist=['Jean/brouillons/brouillon 1.txt']),
+        scenario(
+            'unreadable_dir_case_selected',
+            'The folder "brouillons", whose dir.case the server refuses to read, selected before '
+            '"archive": it is made empty, its failure (9) ends the job before "archive".',
+            '/votrecompte/Documents/c/users/jean',
+            [{'kind': 'folder', 'name': 'brouillons'}, {'kind': 'folder', 'name': 'archive'}],
+            None, [], ['brouillons'],
+            job_result=9, must_not_exist=['archive']),
+    ]
+    write('unreadable-dir-case', manifest)
+
+
 filter_sets()
 hostile_sets()
 pin_answer_sets()
+unreadable_dir_case_sets()
