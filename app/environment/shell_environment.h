@@ -39,13 +39,18 @@ struct TShellEnvironment {
     // The working places of a new worker, read from the working settings.
     std::function<TJobPlaces()> jobPlaces;
     TLookupStarter lookupServer;
-    TLoginLookupStarter lookupLogin;
+    // A login lookup of its own for each window that asks: a new start
+    // abandons only that window's previous lookup, never another window's.
+    std::function<TLoginLookupStarter()> newLoginLookup;
     TJobTable jobs;
     TDatas *datas = nullptr;
     // What the copy to a removable drive takes: the accounts document and
     // the program's own file.
     QString accountsFile;
     QString programFile;
+    // The settings document, which the settings dialog names beside the
+    // accounts document.
+    QString settingsFile;
 };
 
 // The "nom" of every account, in document order.

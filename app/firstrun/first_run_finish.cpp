@@ -6,6 +6,8 @@
 #include "catalogue/catalogue_format.h"
 #include "catalogue/global_messages.h"
 #include "edition/edition_names.h"
+#include "secrets/sealed_text.h"
+#include "translation/window_tables.h"
 
 #include <QLineEdit>
 
@@ -27,10 +29,16 @@ void TFormFirstRun::Continue()
             ask_(TMessageKind::Error, Messages()->strsParametresManquants, QMessageBox::Ok);
             return;
         }
+        // The password (a mask stands for the stored one) and the PIN are
+        // kept sealed: a character outside Windows-1252 is refused first.
+        if (!SealableText(password_->text()) || !SealableText(pin_->text())) {
+            ask_(TMessageKind::Error, UnsupportedCharacterText(services_.language()), QMessageBox::Ok);
+            return;
+        }
         if (StoreInSettings() && StoreInRegistry())
             Finish();
     } catch (const std::exception &) {
-        // The user sees only the window's own messages.
+        // No usable settings key: the user sees only the window's own messages.
     }
 }
 

@@ -32,13 +32,12 @@ void TFormFirstRun::LookupEnded(int testNumber, const LookupOutcome &outcome)
         return;
     if (outcome.ShowsError())
         ask_(TMessageKind::Error, outcome.errorText, QMessageBox::Ok);
-    if (outcome.result == LookupResult::NoReply)
+    if (outcome.result == LookupResult::TimedOut)
         ask_(TMessageKind::Error, Messages()->strsTempsDepasse, QMessageBox::Ok);
     if (outcome.result == LookupResult::Answered) {
         if (!outcome.server.isEmpty())
             server_->setText(outcome.server);
-        if (!outcome.accountState.isEmpty())
-            accountState_ = outcome.accountState;
+        accountState_ = AccountStateAfter(outcome, accountState_);
         if (accountState_ != QLatin1String("AC"))
             ask_(TMessageKind::Error, Messages()->strsCompteInactif, QMessageBox::Ok);
     }

@@ -5,7 +5,9 @@
 
 #include "catalogue/global_messages.h"
 #include "datamodule/text_helpers.h"
+#include "secrets/sealed_text.h"
 #include "translation/web_page.h"
+#include "translation/window_tables.h"
 #include "translation/window_translator.h"
 #include "widgets/form_helpers.h"
 #include "widgets/talvo_label.h"
@@ -18,6 +20,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace talvo {
 TForm1::TForm1(TSignUpServices services, QWidget *parent)
@@ -172,15 +176,25 @@ void TForm1::ApplyReply(const SignUpOutcome &outcome)
 
 void TForm1::StoreAccount(const SignUpOutcome &outcome)
 {
-    TXMLConfigType &settings = *services_.settings;
-    if (outcome.login)
-        settings.Set_login(*outcome.login);
-    if (outcome.password) {
-        settings.Set_motdepasseserveur(*outcome.password);
-        settings.Set_motdepassecryptage(*outcome.password);
+    // The reply's password becomes the connection password and the PIN:
+    // one that cannot be stored is refused before anything is written.
+    if (outcome.password && !SealableText(*outcome.password)) {
+        ask_(TMessageKind::Error, UnsupportedCharacterText(language_), QMessageBox::Ok);
+        return;
     }
-    if (outcome.server)
-        settings.Set_server(*outcome.server);
+    TXMLConfigType &settings = *services_.settings;
+    try {
+        if (outcome.login)
+            settings.Set_login(*outcome.login);
+        if (outcome.password) {
+            settings.Set_motdepasseserveur(*outcome.password);
+            settings.Set_motdepassecryptage(*outcome.password);
+        }
+        if (outcome.server)
+            settings.Set_server(*outcome.server);
+    } catch (const std::exception &) {
+        return; // no usable settings key: nothing more is said, as for any other failure here
+    }
     if (settings.Get_motdepasseserveur().isEmpty())
         return;
     ask_(TMessageKind::Information, Messages()->strsCreationSucces, QMessageBox::Ok);

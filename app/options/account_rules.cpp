@@ -1,10 +1,17 @@
 #include "options/account_rules.h"
 
+#include "secrets/sealed_text.h"
+
 namespace talvo {
 
 bool EditsComplete(const TAccountEdits &edits)
 {
     return !edits.server.isEmpty() && !edits.password.isEmpty() && !edits.pin.isEmpty();
+}
+
+bool EditsStorable(const TAccountEdits &edits)
+{
+    return SealableText(edits.password) && SealableText(edits.pin);
 }
 
 void SaveAccountEdits(TXMLUserType &account, const TAccountEdits &edits)
@@ -32,6 +39,11 @@ bool AccountNameTaken(const TXMLConfMultType &accounts, const QString &login)
     return false;
 }
 
+bool NewAccountStorable(const TNewAccount &account)
+{
+    return SealableText(account.password) && SealableText(account.pin);
+}
+
 void AddAccount(TXMLConfMultType &accounts, const TNewAccount &account)
 {
     const TXMLUsersType users = accounts.Get_Users();
@@ -43,6 +55,11 @@ void AddAccount(TXMLConfMultType &accounts, const TNewAccount &account)
     user.Set_nom(account.login);
     user.Set_PWDSaved(account.passwordSaved);
     user.Set_lanceravecwindows(false);
+}
+
+bool NetworkChoiceStorable(const TNetworkChoice &choice)
+{
+    return !choice.socksAuth || SealableText(choice.socksPassword);
 }
 
 void SaveNetworkChoice(TXMLConfMultType &accounts, TXMLConfigType &settings, const TNetworkChoice &choice)

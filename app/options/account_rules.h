@@ -25,6 +25,9 @@ struct TAccountEdits {
 
 // False when a field is empty: nothing may be written then.
 bool EditsComplete(const TAccountEdits &edits);
+// False when a password or PIN to be written holds a character that cannot
+// be stored (outside Windows-1252): nothing may be written then.
+bool EditsStorable(const TAccountEdits &edits);
 // Writes the edits into `account`, a field left at its mask excepted.
 void SaveAccountEdits(TXMLUserType &account, const TAccountEdits &edits);
 
@@ -42,6 +45,8 @@ struct TNewAccount {
     bool passwordSaved = false;
 };
 
+// The password and the PIN can both be stored (see EditsStorable).
+bool NewAccountStorable(const TNewAccount &account);
 // Reuses the only account when "Active" is -1, else appends one; "Active"
 // stays as it was. The caller saves the document.
 void AddAccount(TXMLConfMultType &accounts, const TNewAccount &account);
@@ -58,6 +63,8 @@ struct TNetworkChoice {
     QString socksPassword;
 };
 
+// The proxy password, written only with the authentication, can be stored.
+bool NetworkChoiceStorable(const TNetworkChoice &choice);
 // The port goes into the accounts document only (the working settings keep
 // the port the connection uses); the proxy into both. Unticked
 // authentication stores "SocksAuth" false so that it can be turned off.

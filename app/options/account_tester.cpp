@@ -10,8 +10,6 @@ namespace talvo {
 
 namespace {
 
-// A test's wait for its session once stopped; a stop ends it at once.
-
 TTestResult RunTest(TSessionContext context, const TLangLookup &lang, const TTestRequest &request,
                     const TStopSignal &stop)
 {
@@ -40,14 +38,7 @@ QString TestErrorText(const QStringList &logLines)
     }
     if (logLines.isEmpty())
         return {};
-    const QString &last = logLines.back();
-    const auto dash = last.indexOf(QLatin1Char('-'));
-    if (dash < 0)
-        return last;
-    QString text = last.mid(dash + 1);
-    if (text.startsWith(QLatin1Char(' ')))
-        text.remove(0, 1);
-    return text;
+    return LogLineText(logLines.back());
 }
 
 TAccountTester::TAccountTester(std::function<TSessionContext()> session, TLangLookup lang, QObject *parent)
@@ -59,13 +50,16 @@ TAccountTester::~TAccountTester() = default;
 
 void TAccountTester::Start(const TTestRequest &request, std::function<void(const TTestResult &)> done)
 {
+    if (running_)
+        running_->Request();
+    const int number = ++current_;
     QPointer<TAccountTester> self(this);
-    threads_.Start([self, context = session_(), lang = lang_, request, done](const TStopSignal &stop) {
+    running_ = threads_.Start([self, number, context = session_(), lang = lang_, request, done](const TStopSignal &stop) {
         const TTestResult result = RunTest(context, lang, request, stop);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, result, done] {
-                if (self)
+            [self, number, result, done] {
+                if (self && self->current_ == number)
                     done(result);
             },
             Qt::QueuedConnection);

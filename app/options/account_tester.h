@@ -1,9 +1,15 @@
 #pragma once
 // The connection test of an account being added or edited: one attempt or
-// the configured ones (TTestRequest), on a thread of its own with its own session and a snapshot of the settings, so
-// the window never waits on the network and the test never writes settings.
-// Destroying the tester tells a running test to stop and waits for its thread
-// (the session uses what the tester's owner keeps alive); its result is dropped.
+// the configured ones (TTestRequest), on a thread of its own with its own
+// session and a snapshot of the settings, so the window never waits on the
+// network and the test never writes settings. What the thread reads is its
+// own or shared with it, so it may outlive the window that started it.
+//
+// One tester serves one window. A new test tells the one still running to
+// stop without waiting for it (it may sit in name resolution, which no stop
+// interrupts): that test ends on its own and its result is dropped.
+// Destroying the tester, at the program's end, tells a running test to stop
+// and waits for its thread up to the program's bound; its result is dropped.
 
 #include "options/account_check.h"
 
@@ -11,6 +17,8 @@
 #include "session/stoppable_threads.h"
 
 #include <QObject>
+
+#include <memory>
 
 namespace talvo {
 
@@ -26,13 +34,19 @@ public:
     TAccountTester(std::function<TSessionContext()> session, TLangLookup lang, QObject *parent = nullptr);
     ~TAccountTester() override;
 
-    // `done` runs later on this thread, once, unless the tester is gone.
+    // The catalogue of the next tests' logs (the window's language at their start).
+    void SetLang(TLangLookup lang) { lang_ = std::move(lang); }
+    // `done` runs later on this thread, once, unless the tester is gone or a
+    // newer test has started.
     void Start(const TTestRequest &request, std::function<void(const TTestResult &)> done);
     TAccountTest AsService();
 
 private:
     std::function<TSessionContext()> session_;
     TLangLookup lang_;
+    // The latest test: only its result is handed on.
+    int current_ = 0;
+    std::shared_ptr<TStopSignal> running_;
     TStoppableThreads threads_;
 };
 

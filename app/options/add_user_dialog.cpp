@@ -7,6 +7,7 @@
 #include "dialogs/info_windows.h"
 
 #include "catalogue/catalogue_tables.h"
+#include "translation/window_tables.h"
 #include "translation/window_translator.h"
 #include "widgets/form_helpers.h"
 
@@ -126,8 +127,10 @@ void TFAddUser::LookupEnded(int testNumber, const LookupOutcome &outcome)
         return;
     }
     server_->setText(services_.naming.Stored(outcome.server));
-    if (outcome.accountState != QLatin1String("AC")) {
-        if (!outcome.accountState.isEmpty())
+    // Active until the reply says otherwise.
+    const QString state = AccountStateAfter(outcome, QStringLiteral("AC"));
+    if (state != QLatin1String("AC")) {
+        if (!state.isEmpty())
             ask_(TMessageKind::Error, Message("strsCompteInactif"), QMessageBox::Ok);
         testSteps_->End();
         return;
@@ -179,6 +182,10 @@ bool TFAddUser::MayClose(int result)
         }
         if (!LoginShapeValid(account.login)) {
             ask_(TMessageKind::Error, Message("strsLoginInvalide"), QMessageBox::Ok);
+            return false;
+        }
+        if (!NewAccountStorable(account)) {
+            ask_(TMessageKind::Error, UnsupportedCharacterText(language_), QMessageBox::Ok);
             return false;
         }
         return true;

@@ -2,12 +2,15 @@
 #include "options/options_dialog.h"
 
 #include "environment/shell_environment.h"
+#include "translation/window_tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <exception>
 
 namespace talvo {
 
@@ -74,13 +77,21 @@ void TOptions::SaveAccount()
         ask_(TMessageKind::Error, Message("strsNotCompletUser"), QMessageBox::Ok);
         return;
     }
-    const TXMLUsersType users = services_.accounts->Get_Users();
-    if (const int index = accounts_->currentIndex(); index >= 0 && index < users.Count()) {
-        TXMLUserType account = users.Get_User(index);
-        SaveAccountEdits(account, edits);
+    if (!EditsStorable(edits)) {
+        ask_(TMessageKind::Error, UnsupportedCharacterText(language_), QMessageBox::Ok);
+        return;
     }
-    services_.accounts->Set_ImportConfig(importConfig_->isChecked());
-    services_.saveAccounts();
+    try {
+        const TXMLUsersType users = services_.accounts->Get_Users();
+        if (const int index = accounts_->currentIndex(); index >= 0 && index < users.Count()) {
+            TXMLUserType account = users.Get_User(index);
+            SaveAccountEdits(account, edits);
+        }
+        services_.accounts->Set_ImportConfig(importConfig_->isChecked());
+        services_.saveAccounts();
+    } catch (const std::exception &) {
+        // Not reported: a failed save leaves the dialog as it is.
+    }
 }
 
 void TOptions::DeleteAccount()
@@ -107,8 +118,12 @@ void TOptions::AddAccountClicked()
     const std::optional<TNewAccount> account = services_.askNewAccount();
     if (!account)
         return;
-    AddAccount(*services_.accounts, *account);
-    services_.saveAccounts();
+    try {
+        AddAccount(*services_.accounts, *account);
+        services_.saveAccounts();
+    } catch (const std::exception &) {
+        return; // the add-account dialog accepts only what can be stored
+    }
     AccountAdded();
     services_.mainAccountAdded(account->login);
 }

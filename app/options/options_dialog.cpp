@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace talvo {
@@ -44,6 +45,11 @@ TOptions::TOptions(TOptionsServices services, QWidget *parent)
     QPushButton *showAccounts = AddButton(*switches, "spSkinXFormButton2", this);
     QPushButton *showNetwork = AddButton(*switches, "spSkinXFormButton3", this);
     switches->addStretch();
+    // Hovering it tells where the documents the dialog edits live.
+    image_ = Named(new QLabel(this), "Image1");
+    const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    image_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(side, side));
+    switches->addWidget(image_);
 
     panels_ = new QStackedWidget(this);
     accountsPanel_ = BuildAccountsPanel();
@@ -170,10 +176,18 @@ QString TOptions::Message(const char *key) const
     return settingsText.isEmpty() ? MainTable().Message(QLatin1String(key), language_) : settingsText;
 }
 
+void TOptions::SetDocumentPaths(QString accountsFile, QString settingsFile)
+{
+    accountsFile_ = std::move(accountsFile);
+    settingsFile_ = std::move(settingsFile);
+}
+
 void TOptions::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FillAccounts();
+        image_->setToolTip(accountsFile_ + u'\n' + settingsFile_);
+    }
     QDialog::showEvent(event);
 }
 

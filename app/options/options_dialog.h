@@ -21,6 +21,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -62,6 +63,9 @@ public:
     void SetAskUser(TAskUser ask) { ask_ = std::move(ask); }
     // The program's waiting and log windows in place of the dialog's own.
     void SetInfoWindows(TInfoWindows &windows) { windows_ = &windows; }
+    // Where the accounts document and the settings document live: the
+    // picture's hint names them, one per line, from the next show on.
+    void SetDocumentPaths(QString accountsFile, QString settingsFile);
     TInfoWindows &InfoWindows() const { return *windows_; }
 
 protected:
@@ -84,6 +88,7 @@ private:
     enum class TTestKind { KnownServer, FoundServer, Retest };
     void TestConnection();
     void LookUpThenTest(TTestKind next);
+    void LookupEnded(TTestKind next, const LookupOutcome &outcome);
     void TestAccount(TTestKind kind);
     void TestEnded(int testNumber, TTestKind kind, const TTestResult &result);
     void ReportFailure(TTestKind kind, const TTestResult &result);
@@ -94,6 +99,9 @@ private:
     TAskUser ask_;
     TInfoWindows *windows_;
     Language language_ = Language::Francais;
+    QLabel *image_ = nullptr; // Image1
+    QString accountsFile_;
+    QString settingsFile_;
     QStackedWidget *panels_ = nullptr;
     QGroupBox *accountsPanel_ = nullptr;
     QGroupBox *networkPanel_ = nullptr;

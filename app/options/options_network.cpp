@@ -1,11 +1,15 @@
 // The network panel of the settings dialog.
 #include "options/options_dialog.h"
 
+#include "translation/window_tables.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <exception>
 
 namespace talvo {
 
@@ -33,8 +37,16 @@ void TOptions::SaveNetwork()
     choice.socksAuth = proxyAuth_->isChecked();
     choice.socksUserName = proxyUser_->text();
     choice.socksPassword = proxyPassword_->text();
-    SaveNetworkChoice(*services_.accounts, *services_.settings, choice);
-    services_.saveAccounts();
+    if (!NetworkChoiceStorable(choice)) {
+        ask_(TMessageKind::Error, UnsupportedCharacterText(language_), QMessageBox::Ok);
+        return;
+    }
+    try {
+        SaveNetworkChoice(*services_.accounts, *services_.settings, choice);
+        services_.saveAccounts();
+    } catch (const std::exception &) {
+        // Not reported: a failed save leaves the dialog as it is.
+    }
 }
 
 } // namespace talvo

@@ -33,21 +33,33 @@ void TOptions::LookUpThenTest(TTestKind next)
     const int number = testSteps_->NextStep();
     QPointer<TOptions> self(this);
     services_.lookup(accounts_->currentText(), [self, number, next](const LookupOutcome &outcome) {
-        if (!self || !self->testSteps_->IsCurrent(number))
-            return;
-        if (outcome.ShowsError())
-            self->ask_(TMessageKind::Error, outcome.errorText, QMessageBox::Ok);
-        if (outcome.result == LookupResult::Answered)
-            self->server_->setText(self->services_.naming.Stored(outcome.server));
-        const bool active = outcome.accountState == QLatin1String("AC");
-        if (outcome.result == LookupResult::Answered && !active && !outcome.accountState.isEmpty())
-            self->ask_(TMessageKind::Error, self->Message("strsCompteInactif"), QMessageBox::Ok);
-        if (outcome.result != LookupResult::Answered || !active || self->server_->text().isEmpty()) {
-            self->testSteps_->End();
-            return;
-        }
-        self->TestAccount(next);
+        if (self && self->testSteps_->IsCurrent(number))
+            self->LookupEnded(next, outcome);
     });
+}
+
+void TOptions::LookupEnded(TTestKind next, const LookupOutcome &outcome)
+{
+    if (outcome.ShowsError())
+        ask_(TMessageKind::Error, outcome.errorText, QMessageBox::Ok);
+    if (outcome.result == LookupResult::TimedOut)
+        ask_(TMessageKind::Error, Message("strsTempsDepasse"), QMessageBox::Ok);
+    if (outcome.result != LookupResult::Answered) {
+        testSteps_->End();
+        return;
+    }
+    server_->setText(services_.naming.Stored(outcome.server));
+    // The first lookup takes the account as active until the reply says
+    // otherwise; the one before the retest knows no state yet, so a reply
+    // without "etat" ends the test there.
+    const QString state = AccountStateAfter(outcome, next == TTestKind::Retest ? QString() : QStringLiteral("AC"));
+    if (!state.isEmpty() && state != QLatin1String("AC"))
+        ask_(TMessageKind::Error, Message("strsCompteInactif"), QMessageBox::Ok);
+    if (state != QLatin1String("AC") || server_->text().isEmpty()) {
+        testSteps_->End();
+        return;
+    }
+    TestAccount(next);
 }
 
 void TOptions::TestAccount(TTestKind kind)

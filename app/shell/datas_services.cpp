@@ -25,8 +25,8 @@ std::unique_ptr<ServerLookup> NewLookup(TDatas &datas)
                                           datas.XMLConfMult());
 }
 
-// One lookup of each kind at a time: a new start replaces (and so abandons)
-// the previous one.
+// One lookup at a time for each starter: a new start replaces (and so
+// abandons) that starter's previous one.
 TLookupStarter LookupOver(TDatas &datas)
 {
     auto running = std::make_shared<std::unique_ptr<ServerLookup>>();
@@ -73,7 +73,7 @@ TShellEnvironment DatasEnvironment(TDatas &datas, const TProgramFolders &folders
     environment.activateAccount = [&datas] { datas.ActivateAccount(); };
     environment.sessionContext = [&datas, folders] {
         TSessionContext context;
-        context.serverIP = &datas.ServerIP();
+        context.serverIP = datas.ServerIP();
         context.knownHostsFile = QDir(folders.besideProgram).filePath(QStringLiteral("known_hosts")).toStdString();
         return context;
     };
@@ -83,11 +83,12 @@ TShellEnvironment DatasEnvironment(TDatas &datas, const TProgramFolders &folders
                                            folders.besideProgram});
     };
     environment.lookupServer = LookupOver(datas);
-    environment.lookupLogin = LoginLookupOver(datas);
+    environment.newLoginLookup = [&datas] { return LoginLookupOver(datas); };
     environment.jobs = ProgramJobs();
     environment.datas = &datas;
     environment.accountsFile = datas.ConfMultFileName();
     environment.programFile = QCoreApplication::applicationFilePath();
+    environment.settingsFile = datas.ConfigFileName();
     return environment;
 }
 

@@ -351,9 +351,14 @@ void TFormSFTP::TestEnded(bool connected, const QString &password)
         return;
     }
     if (passwordForm_->PasswordSaved()) {
-        environment_.settings->Set_motdepasseserveur(password);
-        environment_.settings->Set_PWDSaved(true);
-        StoreSavedPassword(environment_);
+        // The form kept only a password it could store; without a usable
+        // settings key nothing is kept and the connection goes on.
+        try {
+            environment_.settings->Set_motdepasseserveur(password);
+            environment_.settings->Set_PWDSaved(true);
+            StoreSavedPassword(environment_);
+        } catch (const std::exception &) {
+        }
     }
     busy_->SetEnabled(true);
     if (view_.clear)

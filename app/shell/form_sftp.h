@@ -229,6 +229,7 @@ private:
     void AskFirstAccount();
     void FirstAccountAnswered(int result);
     void AccountAdded(int result);
+    bool StoreNewAccount();
     void ActivateDialogsAccount();
 
     // The browsing view (form_sftp_browse.cpp).

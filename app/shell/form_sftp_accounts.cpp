@@ -11,28 +11,33 @@
 
 #include <QComboBox>
 
+#include <exception>
+
 namespace talvo {
 
-// Each test gets a tester of its own, so its log speaks the language of its
-// start; a dialog's new tester drops the result of that dialog's previous
-// test, which the dialog drops anyway once a newer one has started.
+// Each dialog keeps one tester: a new test of that dialog leaves the one it
+// replaces to end on its own, so the window never waits for it. Each test's
+// log speaks the language of its start.
 TAccountTest TFormSFTP::TestService(std::unique_ptr<TAccountTester> &tester)
 {
-    return [this, &tester](const TTestRequest &request, std::function<void(const TTestResult &)> done) {
-        auto session = [this] {
-            TSessionContext context = environment_.sessionContext();
-            context.settings = SessionSettingsFrom(*environment_.settings);
-            return context;
-        };
-        tester = std::make_unique<TAccountTester>(session, Lang());
-        tester->Start(request, std::move(done));
+    auto session = [this] {
+        TSessionContext context = environment_.sessionContext();
+        context.settings = SessionSettingsFrom(*environment_.settings);
+        return context;
+    };
+    tester = std::make_unique<TAccountTester>(session, Lang());
+    return [this, running = tester.get()](const TTestRequest &request,
+                                          std::function<void(const TTestResult &)> done) {
+        running->SetLang(Lang());
+        running->Start(request, std::move(done));
     };
 }
 
 void TFormSFTP::BuildAccountDialogs()
 {
     const ServerNaming naming = environment_.settings->ServerNames();
-    addUser_ = std::make_unique<TFAddUser>(TAddUserServices{environment_.accounts, environment_.lookupLogin,
+    // Each dialog looks logins up on its own: one's lookup never drops the other's.
+    addUser_ = std::make_unique<TFAddUser>(TAddUserServices{environment_.accounts, environment_.newLoginLookup(),
                                                             TestService(addUserTester_),
                                                             [this] { return accounts_->count() > 0; },
                                                             [this] { EndProgram(); }, naming});
@@ -41,7 +46,8 @@ void TFormSFTP::BuildAccountDialogs()
         environment_.settings, environment_.accounts, environment_.saveAccounts,
         [this] { ActivateDialogsAccount(); }, [this] { return AskNewAccount(); },
         [this](const QString &) { FillAccounts(); }, [this](int index) { accounts_->removeItem(index); }, naming,
-        environment_.lookupLogin, TestService(optionsTester_)});
+        environment_.newLoginLookup(), TestService(optionsTester_)});
+    options_->SetDocumentPaths(environment_.accountsFile, environment_.settingsFile);
     // One waiting window and one log window for the whole program.
     addUser_->SetInfoWindows(*infoWindows_);
     options_->SetInfoWindows(*infoWindows_);
@@ -53,6 +59,19 @@ std::optional<TNewAccount> TFormSFTP::AskNewAccount()
     if (addUser_->exec() != 1)
         return std::nullopt;
     return addUser_->Account();
+}
+
+// Writes the dialog's account into the document, unsaved. The dialog accepts
+// only secrets that can be stored; without a usable settings key none can,
+// and the account is not added.
+bool TFormSFTP::StoreNewAccount()
+{
+    try {
+        AddAccount(*environment_.accounts, addUser_->Account());
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 void TFormSFTP::ActivateDialogsAccount()
@@ -80,9 +99,8 @@ void TFormSFTP::AddAccountCommand()
 
 void TFormSFTP::AccountAdded(int result)
 {
-    if (result != 1)
+    if (result != 1 || !StoreNewAccount())
         return;
-    AddAccount(*environment_.accounts, addUser_->Account());
     environment_.saveAccounts();
     options_->AccountAdded();
     FillAccounts(); // the active account stays selected
@@ -108,7 +126,8 @@ void TFormSFTP::FirstAccountAnswered(int result)
     // The new account is the document's last; it becomes the active one, and
     // that is saved too, or the next start would ask again. Accounts without
     // a PIN stay in the document and in the list.
-    AddAccount(*environment_.accounts, addUser_->Account());
+    if (!StoreNewAccount())
+        return;
     environment_.accounts->Set_Active(environment_.accounts->Get_Users().Count() - 1);
     environment_.saveAccounts();
     options_->AccountAdded();

@@ -1,5 +1,7 @@
 #include "shell/password_form.h"
 
+#include "secrets/sealed_text.h"
+#include "translation/window_tables.h"
 #include "translation/window_translator.h"
 
 #include <QCheckBox>
@@ -8,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace talvo {
 
@@ -24,7 +28,8 @@ QPushButton *AddButton(QHBoxLayout &row, const char *name, QWidget *parent)
 } // namespace
 
 TFPasswordForm::TFPasswordForm(IXMLConfigType settings, QWidget *parent)
-    : QDialog(parent), settings_(std::move(settings)), password_(new QLineEdit(this)), pwdsaved_(new QCheckBox(this))
+    : QDialog(parent), settings_(std::move(settings)), ask_(ModalBoxes(this, [this] { return language_; })),
+      password_(new QLineEdit(this)), pwdsaved_(new QCheckBox(this))
 {
     auto *label = new QLabel(this);
     label->setObjectName(QStringLiteral("Label1"));
@@ -60,6 +65,7 @@ bool TFPasswordForm::PasswordSaved() const
 
 void TFPasswordForm::Retranslate(Language language)
 {
+    language_ = language;
     RetranslateWindow(*this, {&PasswordFormTable()}, language);
 }
 
@@ -73,8 +79,17 @@ void TFPasswordForm::showEvent(QShowEvent *event)
 void TFPasswordForm::Confirm()
 {
     if (pwdsaved_->isChecked()) {
-        settings_->Set_motdepasseserveur(password_->text());
-        settings_->Set_PWDSaved(true);
+        if (!SealableText(password_->text())) {
+            ask_(TMessageKind::Error, UnsupportedCharacterText(language_), QMessageBox::Ok);
+            return;
+        }
+        try {
+            settings_->Set_motdepasseserveur(password_->text());
+            settings_->Set_PWDSaved(true);
+        } catch (const std::exception &) {
+            // Without a usable settings key nothing is kept: the password
+            // serves this connection only.
+        }
     }
     done(1);
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The connection password form: the typed password and "remember it".
 // Modal results: 1 "OK", 2 "Annuler". "OK" with the box ticked stores the
-// password and the flag in the working settings before any test.
+// password and the flag in the working settings before any test; a password
+// that cannot be stored (a character outside Windows-1252) is refused with a
+// message and the form stays open. Unticked, any password goes to the
+// connection, which sends it as typed.
+
+#include "options/message_asker.h"
 
 #include "config/config_document.h"
 #include "catalogue/language.h"
@@ -21,6 +26,8 @@ public:
     QString Password() const;
     bool PasswordSaved() const;
     void Retranslate(Language language);
+    // How the form puts its message to the user; a test answers in its place.
+    void SetAskUser(TAskUser ask) { ask_ = std::move(ask); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -29,6 +36,8 @@ private:
     void Confirm();
 
     IXMLConfigType settings_;
+    Language language_ = Language::Francais;
+    TAskUser ask_;
     QLineEdit *password_;
     QCheckBox *pwdsaved_;
 };

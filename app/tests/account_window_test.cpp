@@ -11,14 +11,22 @@
 #include "shell/form_sftp.h"
 
 #include "catalogue/catalogue_tables.h"
+#include "dead_port.h"
+#include "dialogs/en_cours_form.h"
+#include "dialogs/info_windows.h"
+#include "session/stoppable_threads.h"
 #include "test_peers.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <unistd.h>
+
+#include <atomic>
 
 using namespace talvo;
 using namespace talvo::testing_support;
@@ -47,6 +55,31 @@ QComboBox &SettingsList(const TFormSFTP &window)
     return *Find<QComboBox>(window.OptionsDialog(), "comptes");
 }
 
+// The first wait between two connection attempts holds its thread until
+// released and takes no stop: the stand-in for a name resolution, which no
+// stop interrupts. Later waits pass at once.
+struct THeldWait {
+    void operator()()
+    {
+        if (!first.exchange(false))
+            return;
+        entered.release();
+        release.acquire();
+        left = true;
+    }
+
+    std::atomic<bool> first{true};
+    QSemaphore entered;
+    QSemaphore release;
+    std::atomic<bool> left{false};
+};
+
+// Lets the held wait go when it goes out of scope.
+struct TLetGo {
+    ~TLetGo() { wait.release.release(); }
+    THeldWait &wait;
+};
+
 QStringList Items(const QComboBox &list)
 {
     QStringList items;
@@ -74,6 +107,7 @@ private slots:
     void addAccount_joinsBothListsKeepsTheActive();
     void settingsCommand_whileConnectedDisconnectsAndShowsTheDocuments();
     void settingsDelete_ofTheActiveAccountFollowsInTheMainList();
+    void settingsTest_replacedWhileHeld_windowDoesNotWait();
 
 private:
     // Fills the add-account dialog, passes its connection test with the test
@@ -246,6 +280,50 @@ void AccountWindowTest::settingsDelete_ofTheActiveAccountFollowsInTheMainList()
     QCOMPARE(fixture.accounts->Get_Active(), 1);
     QCOMPARE(MainList(window).currentIndex(), 1);
     QCOMPARE(fixture.activations, 1);
+}
+
+// The user gives up a settings test whose thread sits where no stop reaches
+// it, and tests again: the window goes on at once (waiting for the held
+// thread would last the whole bound of the program's end), the held test
+// ends on its own once let go, and its result is dropped.
+void AccountWindowTest::settingsTest_replacedWhileHeld_windowDoesNotWait()
+{
+    TShellFixture fixture;
+    const TDeadPort dead;
+    fixture.settings->Set_Port(dead.Port());
+    fixture.settings->Set_AttemptsMax(2);
+    auto held = std::make_shared<THeldWait>();
+    TShellEnvironment environment = fixture.Environment();
+    environment.sessionContext = [base = environment.sessionContext, held] {
+        TSessionContext context = base();
+        context.retryTick = [held](const TStopSignal *) { (*held)(); };
+        return context;
+    };
+    TFormSFTP window(std::move(environment), {QStringLiteral("explorer")});
+    // Whatever ends the test, the held thread is let go before the window goes.
+    const TLetGo letGo{*held};
+    TOptions &dialog = window.OptionsDialog();
+    TAnsweringUser user;
+    dialog.SetAskUser(user.Asker());
+    dialog.LoadSettings();
+    dialog.show();
+    auto *test = Find<QPushButton>(dialog, "spSkinButton8");
+    test->click();
+    QVERIFY2(held->entered.tryAcquire(1, kAnswerWaitMs), "the first test reached its wait");
+    window.InfoWindows().Waiting().close();
+    QVERIFY(test->isEnabled());
+
+    QElapsedTimer clock;
+    clock.start();
+    test->click();
+    QVERIFY2(clock.elapsed() < std::chrono::milliseconds(kThreadQuitWait).count(), "the window waited for the held test");
+    // The second test fails on the dead port, looks up (no answer) and ends.
+    QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), kAnswerWaitMs);
+
+    held->release.release();
+    QTRY_VERIFY_WITH_TIMEOUT(held->left.load(), kAnswerWaitMs);
+    QCoreApplication::processEvents();
+    QVERIFY(user.asked.empty());
 }
 
 QTEST_MAIN(AccountWindowTest)

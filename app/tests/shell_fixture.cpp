@@ -65,9 +65,11 @@ TShellEnvironment TShellFixture::Environment()
             done(LookupAnswer());
         });
     };
-    environment.lookupLogin = [this](const QString &login, std::function<void(const LookupOutcome &)> done) {
-        loginLookups << login;
-        QTimer::singleShot(0, [this, done] { done(LookupAnswer()); });
+    environment.newLoginLookup = [this] {
+        return [this](const QString &login, std::function<void(const LookupOutcome &)> done) {
+            loginLookups << login;
+            QTimer::singleShot(0, [this, done] { done(LookupAnswer()); });
+        };
     };
     return environment;
 }

@@ -1,5 +1,6 @@
 // The main window without a server: languages, captions, the connect
 // command's early ends, the password form, hiding and quitting.
+#include "answering_user.h"
 #include "shell_fixture.h"
 
 #include "browse/version_list_view.h"
@@ -32,6 +33,8 @@
 
 using namespace talvo;
 using namespace talvo::testing_support;
+
+Q_DECLARE_METATYPE(Language)
 
 namespace {
 
@@ -259,29 +262,61 @@ private slots:
         QVERIFY(OpenBoxes(window).isEmpty());
     }
 
+    // A password to remember that cannot be kept (outside Windows-1252) is
+    // refused with the form's message, in the window's language; the form
+    // stays open and nothing is stored. The connection sends the password
+    // as typed: one not remembered is taken whatever its characters.
     void passwordForm_data()
     {
         QTest::addColumn<bool>("remember");
-        QTest::newRow("remembered") << true;
-        QTest::newRow("not remembered") << false;
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("remembered") << true << QStringLiteral("typed") << Language::Francais << QString();
+        QTest::newRow("not remembered") << false << QStringLiteral("typed") << Language::Francais << QString();
+        QTest::newRow("Windows-1252 letters remembered")
+            << true << QStringLiteral("mot-de-passe-été-€") << Language::Francais << QString();
+        QTest::newRow("other letters, not remembered")
+            << false << QStringLiteral("пароль") << Language::Francais << QString();
+        QTest::newRow("other letters, remembered")
+            << true << QStringLiteral("пароль") << Language::Francais
+            << QStringLiteral("Le mot de passe contient un caractère non pris en charge.");
+        QTest::newRow("other letters, remembered, in English")
+            << true << QStringLiteral("пароль") << Language::Anglais
+            << QStringLiteral("The password contains a character that is not supported.");
     }
 
     void passwordForm()
     {
         QFETCH(bool, remember);
+        QFETCH(QString, typed);
+        QFETCH(Language, language);
+        QFETCH(QString, refusal);
         TShellFixture fixture;
         fixture.settings->Set_motdepasseserveur(QStringLiteral("old"));
         TFPasswordForm form(fixture.settings);
+        TAnsweringUser user;
+        form.SetAskUser(user.Asker());
+        form.Retranslate(language);
         form.open();
         auto *password = form.findChild<QLineEdit *>(QStringLiteral("password"));
         auto *pwdsaved = form.findChild<QCheckBox *>(QStringLiteral("pwdsaved"));
         QCOMPARE(password->echoMode(), QLineEdit::Password);
-        password->setText(QStringLiteral("typed"));
+        password->setText(typed);
         pwdsaved->setChecked(remember);
         form.findChild<QPushButton *>(QStringLiteral("spSkinButton1"))->click();
+        if (!refusal.isEmpty()) {
+            QCOMPARE(user.Texts(), QStringList{refusal});
+            QCOMPARE(user.asked.front().kind, TMessageKind::Error);
+            QVERIFY(form.isVisible());
+            QCOMPARE(fixture.settings->Get_motdepasseserveur(), QStringLiteral("old"));
+            QVERIFY(!fixture.settings->Get_PWDSaved());
+            return;
+        }
+        QVERIFY(user.asked.empty());
         QCOMPARE(form.result(), 1);
-        QCOMPARE(form.Password(), QStringLiteral("typed"));
-        QCOMPARE(fixture.settings->Get_motdepasseserveur(), QLatin1String(remember ? "typed" : "old"));
+        QCOMPARE(form.Password(), typed);
+        QCOMPARE(fixture.settings->Get_motdepasseserveur(), remember ? typed : QStringLiteral("old"));
         QCOMPARE(fixture.settings->Get_PWDSaved(), remember);
         // Showing it again starts empty and unticked.
         form.open();

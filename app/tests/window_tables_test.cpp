@@ -32,7 +32,7 @@ private slots:
     void tables_haveEveryWrittenLanguage()
     {
         QFETCH(const TranslationTable *, table);
-        for (EntryKind kind : {EntryKind::Captions, EntryKind::Hints, EntryKind::OtherStrings}) {
+        for (EntryKind kind : {EntryKind::Captions, EntryKind::Hints, EntryKind::OtherStrings, EntryKind::Strings}) {
             for (const QString &key : table->Keys(kind)) {
                 const auto texts = table->StoredTexts(kind, key);
                 QVERIFY(texts);

@@ -26,6 +26,11 @@ const TranslationTable &PasswordFormTable()
     return table;
 }
 
+QString UnsupportedCharacterText(Language language)
+{
+    return PasswordFormTable().Message(QStringLiteral("strsCaractereNonPrisEnCharge"), language);
+}
+
 TableList MainWindowTables()
 {
     return {&MainWindowTable(), &MainTable()};

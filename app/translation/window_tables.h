@@ -18,6 +18,11 @@ TranslationTable LoadTable(const QString &resource);
 const TranslationTable &MainWindowTable();
 const TranslationTable &PasswordFormTable();
 
+// The refusal of a password or PIN that cannot be kept: it holds a character
+// outside Windows-1252. The password form's text, shown by every window that
+// keeps a secret.
+QString UnsupportedCharacterText(Language language);
+
 // The tables of the main window, in the order they are searched.
 TableList MainWindowTables();
 

@@ -20,6 +20,18 @@ QString FieldText(const QDomDocument &reply, const QString &name)
     return NodeText(FindXmlNode(reply, name));
 }
 
+// "etat" as found, else an empty text when the reply holds an "etat"
+// element without text: the account's state is then known to be empty.
+std::optional<QString> StateText(const QDomDocument &reply)
+{
+    const QString name = QStringLiteral("etat");
+    if (const QDomNode found = FindXmlNode(reply, name); !found.isNull())
+        return NodeText(found);
+    if (HasXmlElement(reply, name))
+        return QString();
+    return std::nullopt;
+}
+
 LookupOutcome ErrorOutcome(const QDomNode &errNo, const QDomDocument &reply)
 {
     const auto messages = Messages();
@@ -69,10 +81,7 @@ LookupOutcome ReadLookupReply(const QString &text)
     if (const QDomNode errNo = FindXmlNode(reply, QStringLiteral("errno")); !errNo.isNull()) {
         return ErrorOutcome(errNo, reply);
     }
-    return {LookupResult::Answered,
-            {},
-            FieldText(reply, QStringLiteral("serveur")),
-            FieldText(reply, QStringLiteral("etat"))};
+    return {LookupResult::Answered, {}, FieldText(reply, QStringLiteral("serveur")), StateText(reply)};
 }
 
 } // namespace talvo

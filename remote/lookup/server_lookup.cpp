@@ -69,6 +69,9 @@ void ServerLookup::Post()
 
 LookupOutcome ServerLookup::Apply(const WebReply &reply)
 {
+    if (reply.status == WebReply::Status::TimedOut) {
+        return {LookupResult::TimedOut, {}, {}, {}};
+    }
     if (reply.status != WebReply::Status::Answered) {
         return {};
     }

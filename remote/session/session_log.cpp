@@ -13,10 +13,17 @@ QString LocalDateTimeText()
            locale.toString(now.time(), QLocale::LongFormat);
 }
 
+QString LogLineText(const QString &line)
+{
+    const QLatin1String separator(kLogLineSeparator);
+    const auto at = line.indexOf(separator);
+    return at < 0 ? line : line.mid(at + separator.size());
+}
+
 void TSessionLog::Log(const QString &text) noexcept
 {
     try {
-        lines_ += LocalDateTimeText() + QStringLiteral(" - ") + text;
+        lines_ += LocalDateTimeText() + QLatin1String(kLogLineSeparator) + text;
     } catch (...) {
         // A log line is never worth a failure of the operation it describes.
     }

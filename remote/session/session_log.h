@@ -18,6 +18,13 @@ using TLangLookup = std::function<QString(const QString &key)>;
 // The local date and time in the system's short date and long time formats.
 QString LocalDateTimeText();
 
+// What stands between a line's date and time and its text.
+inline constexpr char kLogLineSeparator[] = " - ";
+
+// A line's text without the date and time before it; the whole line when it
+// has no separator. A date may hold dashes of its own ("15-09-2026").
+QString LogLineText(const QString &line);
+
 class TSessionLog {
 public:
     explicit TSessionLog(TLangLookup lang) : lang_(std::move(lang)) {}

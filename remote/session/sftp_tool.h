@@ -10,6 +10,7 @@
 // operation with srStopped, and interrupts a blocked network call at once; a
 // transfer that OnProgress cancels ends with srStopped too.
 
+#include "datamodule/server_address.h"
 #include "session/failure_rows.h"
 #include "session/session_log.h"
 #include "session/session_settings.h"
@@ -25,7 +26,6 @@
 
 namespace talvo {
 
-class ServerAddress;
 class TStopSignal;
 
 // One tick of the wait between two connection attempts: returns after a second,
@@ -36,7 +36,10 @@ void WaitOneSecond(const TStopSignal *stop);
 // What a session needs besides its owner and catalogue.
 struct TSessionContext {
     std::optional<TSessionSettings> settings; // none: every Connect gives srNotReady
-    ServerAddress *serverIP = nullptr;        // the process-wide resolved address; may be null
+    // The process-wide resolved address, none for a session without one. A
+    // handle sharing the address with its source: a session that outlives
+    // the data module still reads and clears a live one.
+    std::optional<ServerAddress> serverIP;
     std::filesystem::path knownHostsFile;     // the explorer's known_hosts
     TRetryTick retryTick = WaitOneSecond;
 };

@@ -20,6 +20,7 @@ namespace talvo {
 // picked it; empty when the name does not resolve or the resolver raises.
 QString ResolveHostAddress(const QString &hostName, const HostResolver &resolver);
 
+// Copies share one address: each holder keeps it alive as long as it needs.
 class ServerAddress {
 public:
     ServerAddress();

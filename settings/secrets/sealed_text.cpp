@@ -32,6 +32,11 @@ QString SealStoredText(const QString &value, const SettingsKey &key, TKeyHash ke
     return QString::fromLatin1(sealed);
 }
 
+bool SealableText(const QString &value)
+{
+    return ToWindows1252(value).has_value();
+}
+
 QString OpenStoredText(const QString &text, const SettingsKey &key, TKeyHash keyHash)
 {
     const auto settingsKey = key.Open(keyHash);

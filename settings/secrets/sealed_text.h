@@ -21,6 +21,10 @@ public:
 // usable or the value holds a character outside Windows-1252.
 QString SealStoredText(const QString &value, const SettingsKey &key, TKeyHash keyHash);
 
+// Whether SealStoredText takes the value's characters: each has a
+// Windows-1252 byte. A window refuses the other values with a message.
+bool SealableText(const QString &value);
+
 // Empty when the text does not open or the key is not usable. Raises
 // EStringFormat for text that is not hexadecimal and ESealError on a length
 // mismatch.

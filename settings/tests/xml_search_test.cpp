@@ -54,5 +54,25 @@ TEST(FindXmlNode, Table)
     }
 }
 
+// An element counts whatever it holds; an attribute of the name does not.
+TEST(HasXmlElement, Table)
+{
+    const struct {
+        const char *xml;
+        const char *name;
+        bool present;
+    } rows[] = {
+        {"<reply><etat/></reply>", "etat", true},
+        {"<reply><x><ETAT></ETAT></x></reply>", "Etat", true},
+        {"<reply><etat><code>1</code></etat></reply>", "etat", true},
+        {"<reply etat='AC'><serveur>s</serveur></reply>", "etat", false},
+        {"<reply><serveur>etat</serveur></reply>", "etat", false},
+    };
+    for (const auto &row : rows) {
+        const QDomDocument document = Parse(row.xml);
+        EXPECT_EQ(HasXmlElement(document, QString::fromUtf8(row.name)), row.present) << row.xml;
+    }
+}
+
 } // namespace
 } // namespace talvo

@@ -57,4 +57,14 @@ QDomNode FindXmlNode(const QDomNode &node, const QString &name)
     return {};
 }
 
+bool HasXmlElement(const QDomNode &node, const QString &name)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if ((child.isElement() && SameName(child.nodeName(), name)) || HasXmlElement(child, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace talvo

@@ -12,4 +12,8 @@ namespace talvo {
 // ignored. A null node when there is none.
 QDomNode FindXmlNode(const QDomNode &node, const QString &name);
 
+// Whether an element of that name, whatever it holds, lies below the node
+// (names compared as FindXmlNode compares them).
+bool HasXmlElement(const QDomNode &node, const QString &name);
+
 } // namespace talvo

@@ -11,6 +11,7 @@
 #include "catalogue/global_messages.h"
 #include "registry/registry_values.h"
 #include "registry/secret_settings.h"
+#include "translation/window_tables.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -225,6 +226,38 @@ private slots:
         }
     }
 
+    // The password and the PIN are kept sealed as Windows-1252 text: one
+    // holding another character is refused with a message, nothing is
+    // written and the wizard stays open.
+    void continuer_refuses_what_it_cannot_keep_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("password") << "EditPassword" << "пароль";
+        QTest::newRow("PIN") << "EditPin1" << "١٢٣٤";
+    }
+    void continuer_refuses_what_it_cannot_keep()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        TFirstRunHarness harness;
+        TXMLConfigType &settings = *harness.fixture.settings;
+        settings.Set_motdepassecryptage(QString());
+        harness.wizard->show();
+        FillAccount(harness);
+        harness.WizardField("EditPin1").setText(QStringLiteral("4321"));
+        harness.WizardField("EditPin2").setText(QStringLiteral("4321"));
+        harness.WizardField(field.toLatin1().constData()).setText(typed);
+        if (field == QLatin1String("EditPin1"))
+            harness.WizardField("EditPin2").setText(typed);
+        harness.ClickWizard("ButtonContinuer");
+        QCOMPARE(harness.user.Texts(), QStringList{UnsupportedCharacterText(Language::Francais)});
+        QVERIFY(harness.wizard->isVisible());
+        QCOMPARE(settings.Get_login(), QStringLiteral("someone@talvo.example"));
+        QCOMPARE(settings.Get_motdepassecryptage(), QString());
+        QVERIFY(!harness.Store().KeyExists());
+    }
+
     void the_window_closes_only_through_its_buttons()
     {
         TFirstRunHarness harness;
@@ -248,6 +281,12 @@ private slots:
         QTest::newRow("inactive account, tested all the same")
             << QByteArray("<r><serveur>sftp8.talvo.example</serveur><etat>SU</etat></r>")
             << QStringList{Messages()->strsCompteInactif} << 1;
+        QTest::newRow("no state, tested") << QByteArray("<r><serveur>sftp8.talvo.example</serveur></r>")
+                                          << QStringList{} << 1;
+        QTest::newRow("state without text, tested all the same")
+            << QByteArray("<r><serveur>sftp8.talvo.example</serveur><etat/></r>")
+            << QStringList{Messages()->strsCompteInactif} << 1;
+        QTest::newRow("empty reply, nothing said") << QByteArray() << QStringList{} << 0;
         QTest::newRow("errno 1") << QByteArray("<r><errno>1</errno></r>") << QStringList{Messages()->strsBadLogin} << 0;
         QTest::newRow("errno 2") << QByteArray("<r><errno>2</errno></r>") << QStringList{Messages()->strsBadKey} << 0;
         QTest::newRow("other errno") << QByteArray("<r><errno>9</errno><lastErrorComment>Maintenance</lastErrorComment></r>")
@@ -265,7 +304,10 @@ private slots:
         harness.WizardField("EditPassword").setText(QStringLiteral("secret1"));
         harness.ClickWizard("ButtonTester");
         if (tests == 0) {
-            QTRY_COMPARE_WITH_TIMEOUT(harness.user.Texts(), messages, kAnswerWaitMs);
+            // The test has ended once its button is back.
+            QTRY_VERIFY_WITH_TIMEOUT(harness.wizard->findChild<QPushButton *>(QStringLiteral("ButtonTester"))->isEnabled(),
+                                     kAnswerWaitMs);
+            QCOMPARE(harness.user.Texts(), messages);
             QVERIFY(harness.tests.empty());
             QVERIFY(harness.WizardField("EditServeur").text().isEmpty());
             return;

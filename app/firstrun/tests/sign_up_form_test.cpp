@@ -9,6 +9,7 @@
 
 #include "catalogue/global_messages.h"
 #include "translation/web_page.h"
+#include "translation/window_tables.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -118,18 +119,25 @@ private slots:
     void each_reply_kind_data()
     {
         QTest::addColumn<SignUpReplyKind>("kind");
+        QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("created") << SignUpReplyKind::Created << Messages()->strsCreationSucces << true;
-        QTest::newRow("errno 1") << SignUpReplyKind::MailTaken << Messages()->strsMailDejaExiste << false;
-        QTest::newRow("errno 2") << SignUpReplyKind::Failed << Messages()->strsCreationFail << false;
-        QTest::newRow("malformed") << SignUpReplyKind::Malformed << Messages()->strsXMLMalForme + QStringLiteral(": ")
-                                   << false;
-        QTest::newRow("no answer") << SignUpReplyKind::NoAnswer << Messages()->strsTempsDepasse << false;
+        const QString password = QStringLiteral("mdpNeuf7");
+        QTest::newRow("created") << SignUpReplyKind::Created << password << Messages()->strsCreationSucces << true;
+        // The password becomes the PIN too; both are kept as Windows-1252 text.
+        QTest::newRow("created with a password that cannot be kept")
+            << SignUpReplyKind::Created << QStringLiteral("пароль7") << UnsupportedCharacterText(Language::Francais)
+            << false;
+        QTest::newRow("errno 1") << SignUpReplyKind::MailTaken << password << Messages()->strsMailDejaExiste << false;
+        QTest::newRow("errno 2") << SignUpReplyKind::Failed << password << Messages()->strsCreationFail << false;
+        QTest::newRow("malformed") << SignUpReplyKind::Malformed << password
+                                   << Messages()->strsXMLMalForme + QStringLiteral(": ") << false;
+        QTest::newRow("no answer") << SignUpReplyKind::NoAnswer << password << Messages()->strsTempsDepasse << false;
     }
     void each_reply_kind()
     {
         QFETCH(SignUpReplyKind, kind);
+        QFETCH(QString, password);
         QFETCH(QString, message);
         QFETCH(bool, stored);
         // Only the silent page waits for the time-out; the others answer first.
@@ -141,8 +149,8 @@ private slots:
         const QString passwordBefore = settings.Get_motdepasseserveur();
         const QString pinBefore = settings.Get_motdepassecryptage();
         harness.web.SetPostAnswerFor(
-            kSignUpPath, SignUpAnswer(kind, {QStringLiteral("nouveau@exemple.fr"), QStringLiteral("mdpNeuf7"),
-                                             QStringLiteral("sftp9.talvo.example")}));
+            kSignUpPath,
+            SignUpAnswer(kind, {QStringLiteral("nouveau@exemple.fr"), password, QStringLiteral("sftp9.talvo.example")}));
         harness.signUp->show();
         Type(harness, kGood);
         harness.ClickForm("ButtonOK");
@@ -152,8 +160,8 @@ private slots:
         QCOMPARE(harness.signUp->isVisible(), !stored);
         if (stored) {
             QCOMPARE(settings.Get_login(), QStringLiteral("nouveau@exemple.fr"));
-            QCOMPARE(settings.Get_motdepasseserveur(), QStringLiteral("mdpNeuf7"));
-            QCOMPARE(settings.Get_motdepassecryptage(), QStringLiteral("mdpNeuf7"));
+            QCOMPARE(settings.Get_motdepasseserveur(), password);
+            QCOMPARE(settings.Get_motdepassecryptage(), password);
             QCOMPARE(settings.Get_server(), QStringLiteral("sftp9.talvo.example"));
             return;
         }

@@ -207,6 +207,17 @@ void AccountTesterTest::error_text_comes_from_the_log_data()
                        QStringLiteral("13/12/2026 01:00:01 - Fin")}
         << Messages()->strsMotDePasseInvalide;
     QTest::newRow("line without a dash") << QStringList{QStringLiteral("brut")} << QStringLiteral("brut");
+    // Short dates with dashes of their own (Dutch, ISO).
+    QTest::newRow("dashed day-month-year date")
+        << QStringList{QStringLiteral("15-09-2026 12:00:00 UTC - Hôte injoignable")}
+        << QStringLiteral("Hôte injoignable");
+    QTest::newRow("ISO date")
+        << QStringList{QStringLiteral("2026-09-15 12:00:00 - Hôte injoignable - port 22")}
+        << QStringLiteral("Hôte injoignable - port 22");
+    // The lines the session log writes itself, whatever the machine's date format.
+    TSessionLog written([](const QString &) { return QString(); });
+    written.Log(QStringLiteral("Délai dépassé - port 22"));
+    QTest::newRow("line of the session log") << written.Lines() << QStringLiteral("Délai dépassé - port 22");
 }
 
 void AccountTesterTest::error_text_comes_from_the_log()

@@ -11,6 +11,7 @@
 #include "dialogs/en_cours_form.h"
 #include "dialogs/info_windows.h"
 #include "dialogs/log_form.h"
+#include "translation/window_tables.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,15 @@ LookupOutcome Answered(const QString &server, const QString &state)
     outcome.result = LookupResult::Answered;
     outcome.server = server;
     outcome.accountState = state;
+    return outcome;
+}
+
+// A reply that names the server and says nothing of the account's state.
+LookupOutcome AnsweredWithoutState(const QString &server)
+{
+    LookupOutcome outcome;
+    outcome.result = LookupResult::Answered;
+    outcome.server = server;
     return outcome;
 }
 
@@ -108,6 +118,7 @@ private slots:
     void empty_or_present_logins_send_no_request_data();
     void empty_or_present_logins_send_no_request();
     void a_passed_test_enables_ajouter_with_the_short_server();
+    void a_reply_without_state_goes_on_to_the_test();
     void lookup_answers_that_stop_before_the_test_data();
     void lookup_answers_that_stop_before_the_test();
     void a_failed_test_says_why_and_keeps_ajouter_disabled_data();
@@ -177,6 +188,18 @@ void AddUserDialogTest::a_passed_test_enables_ajouter_with_the_short_server()
     QCOMPARE(harness.fixture.settings->Get_server(), QStringLiteral("127.0.0.1"));
 }
 
+// The account is taken as active until a reply says otherwise.
+void AddUserDialogTest::a_reply_without_state_goes_on_to_the_test()
+{
+    TAddUserHarness harness;
+    harness.Type(QStringLiteral("jean@exemple.fr"));
+    harness.Button("spSkinButton8")->click();
+    harness.answerLookup(AnsweredWithoutState(QStringLiteral("srv12.exemple.fr")));
+    QVERIFY(harness.user.asked.empty());
+    QCOMPARE(harness.tests.size(), std::size_t{1});
+    QCOMPARE(harness.tests.front().server, QStringLiteral("srv12"));
+}
+
 void AddUserDialogTest::lookup_answers_that_stop_before_the_test_data()
 {
     QTest::addColumn<LookupOutcome>("outcome");
@@ -188,6 +211,8 @@ void AddUserDialogTest::lookup_answers_that_stop_before_the_test_data()
     QTest::newRow("comment") << Failed(LookupResult::ServiceError, QStringLiteral("Service en maintenance"))
                              << QStringList{QStringLiteral("Service en maintenance")};
     QTest::newRow("no reply") << Failed(LookupResult::NoReply, QString()) << QStringList{};
+    QTest::newRow("no reply in time") << Failed(LookupResult::TimedOut, QString()) << QStringList{};
+    QTest::newRow("state without text") << Answered(QStringLiteral("srv12"), QString()) << QStringList{};
     QTest::newRow("inactive") << Answered(QStringLiteral("srv12"), QStringLiteral("SU"))
                               << QStringList{Message("strsCompteInactif")};
     QTest::newRow("no server") << Answered(QString(), QStringLiteral("AC")) << QStringList{};
@@ -291,6 +316,12 @@ void AddUserDialogTest::accepting_checks_the_fields_data()
     QTest::newRow("two at signs") << "jean@a@exemple.fr" << "mdp" << "1234" << Message("strsLoginInvalide");
     QTest::newRow("no password") << "jean@exemple.fr" << "" << "1234" << Message("strsChampsVides");
     QTest::newRow("no PIN") << "jean@exemple.fr" << "mdp" << "" << Message("strsChampsVides");
+    // Both are stored sealed as Windows-1252 text.
+    QTest::newRow("Windows-1252 letters") << "jean@exemple.fr" << "mot-été-€" << "1234ß" << QString();
+    QTest::newRow("password outside Windows-1252")
+        << "jean@exemple.fr" << "пароль" << "1234" << UnsupportedCharacterText(Language::Francais);
+    QTest::newRow("PIN outside Windows-1252")
+        << "jean@exemple.fr" << "mdp" << "١٢٣٤" << UnsupportedCharacterText(Language::Francais);
 }
 
 void AddUserDialogTest::accepting_checks_the_fields()

@@ -11,6 +11,7 @@
 #include "dialogs/en_cours_form.h"
 #include "dialogs/info_windows.h"
 #include "dialogs/log_form.h"
+#include "translation/window_tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,6 +110,8 @@ private slots:
     void choosing_an_account_shows_its_real_values();
     void an_empty_field_is_refused_and_nothing_saved_data();
     void an_empty_field_is_refused_and_nothing_saved();
+    void a_secret_that_cannot_be_kept_is_refused_data();
+    void a_secret_that_cannot_be_kept_is_refused();
     void deleting_asks_first();
     void deleting_the_active_account_saves_and_activates();
     void adding_an_account_keeps_the_active_one();
@@ -121,6 +124,8 @@ private slots:
     void switching_language_retranslates_it();
     void a_test_with_the_shown_server_uses_the_stored_password();
     void a_failed_test_looks_up_once_and_tests_once_more();
+    void the_retest_needs_a_reply_saying_active_data();
+    void the_retest_needs_a_reply_saying_active();
     void a_test_without_server_looks_up_first_data();
     void a_test_without_server_looks_up_first();
     void closing_mid_test_drops_the_result();
@@ -140,6 +145,22 @@ LookupOutcome Answered(const QString &server, const QString &state)
     outcome.result = LookupResult::Answered;
     outcome.server = server;
     outcome.accountState = state;
+    return outcome;
+}
+
+// A reply that names the server and says nothing of the account's state.
+LookupOutcome AnsweredWithoutState(const QString &server)
+{
+    LookupOutcome outcome;
+    outcome.result = LookupResult::Answered;
+    outcome.server = server;
+    return outcome;
+}
+
+LookupOutcome Ended(LookupResult result)
+{
+    LookupOutcome outcome;
+    outcome.result = result;
     return outcome;
 }
 
@@ -223,6 +244,48 @@ void OptionsDialogTest::an_empty_field_is_refused_and_nothing_saved()
     QCOMPARE(harness.user.Texts(), QStringList{Message("strsNotCompletUser")});
     QCOMPARE(harness.fixture.saves, saves);
     QCOMPARE(harness.Account(0).Get_motdepasseserveur(), QStringLiteral("secret1"));
+}
+
+// Passwords and PINs are stored sealed as Windows-1252 text: one holding
+// another character is refused with a message, and nothing is written.
+void OptionsDialogTest::a_secret_that_cannot_be_kept_is_refused_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saveButton");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("password") << "PasswordEdit" << "пароль" << "enregistrer" << true;
+    QTest::newRow("PIN") << "PassCrypt1" << "١٢٣٤" << "enregistrer" << true;
+    QTest::newRow("proxy password") << "PasswordSock" << "пароль" << "spSkinButton5" << true;
+    QTest::newRow("Windows-1252 password") << "PasswordEdit" << "mot-été-€" << "enregistrer" << false;
+    QTest::newRow("Windows-1252 proxy password") << "PasswordSock" << "mot-été-€" << "spSkinButton5" << false;
+}
+
+void OptionsDialogTest::a_secret_that_cannot_be_kept_is_refused()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, saveButton);
+    QFETCH(bool, refused);
+    TOptionsHarness harness;
+    harness.Find<QRadioButton>("CheckProxy")->setChecked(true);
+    harness.Find<QCheckBox>("AuthSock")->setChecked(true);
+    harness.Find<QLineEdit>("PasswordSock")->setText(QStringLiteral("proxy1"));
+    harness.Click("spSkinButton5");
+    const int saves = harness.fixture.saves;
+    harness.Find<QLineEdit>(edit.toLatin1().constData())->setText(typed);
+    harness.Click(saveButton.toLatin1().constData());
+    if (!refused) {
+        QVERIFY(harness.user.asked.empty());
+        QCOMPARE(harness.fixture.saves, saves + 1);
+        return;
+    }
+    QCOMPARE(harness.user.Texts(), QStringList{UnsupportedCharacterText(Language::Francais)});
+    QCOMPARE(harness.fixture.saves, saves);
+    QCOMPARE(harness.Account(0).Get_motdepasseserveur(), QStringLiteral("secret1"));
+    QCOMPARE(harness.Account(0).Get_motdepassecryptage(), QStringLiteral("pin1"));
+    QCOMPARE(harness.fixture.accounts->Get_SocksPassword(), QStringLiteral("proxy1"));
+    QCOMPARE(harness.fixture.settings->Get_SocksPassword(), QStringLiteral("proxy1"));
 }
 
 void OptionsDialogTest::deleting_asks_first()
@@ -434,6 +497,34 @@ void OptionsDialogTest::a_failed_test_looks_up_once_and_tests_once_more()
     QCOMPARE(harness.Account(0).Get_server(), QStringLiteral("serveur1"));
 }
 
+// The lookup before the retest knows no state: only a reply saying "AC"
+// leads to the second test; its time-out is told as the first lookup's is.
+void OptionsDialogTest::the_retest_needs_a_reply_saying_active_data()
+{
+    QTest::addColumn<LookupOutcome>("outcome");
+    QTest::addColumn<int>("tests");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("active") << Answered(QStringLiteral("serveur5"), QStringLiteral("AC")) << 2 << QStringList{};
+    QTest::newRow("no state") << AnsweredWithoutState(QStringLiteral("serveur5")) << 1 << QStringList{};
+    QTest::newRow("no reply in time") << Ended(LookupResult::TimedOut) << 1
+                                      << QStringList{Message("strsTempsDepasse")};
+}
+
+void OptionsDialogTest::the_retest_needs_a_reply_saying_active()
+{
+    QFETCH(LookupOutcome, outcome);
+    QFETCH(int, tests);
+    QFETCH(QStringList, messages);
+    TOptionsHarness harness;
+    harness.Click("spSkinButton8");
+    harness.answerTest({false, QStringLiteral("premier échec"), {}});
+    QCOMPARE(harness.lookups.size(), 1);
+    harness.answerLookup(outcome);
+    QCOMPARE(harness.tests.size(), std::size_t(tests));
+    QCOMPARE(harness.user.Texts(), messages);
+    QCOMPARE(harness.Find<QPushButton>("spSkinButton8")->isEnabled(), tests == 1);
+}
+
 void OptionsDialogTest::a_test_without_server_looks_up_first_data()
 {
     QTest::addColumn<LookupOutcome>("outcome");
@@ -442,7 +533,12 @@ void OptionsDialogTest::a_test_without_server_looks_up_first_data()
     QTest::newRow("active") << Answered(QStringLiteral("serveur5"), QStringLiteral("AC")) << 1 << QStringList{};
     QTest::newRow("inactive") << Answered(QStringLiteral("serveur5"), QStringLiteral("SU")) << 0
                               << QStringList{Message("strsCompteInactif")};
-    QTest::newRow("no state") << Answered(QStringLiteral("serveur5"), QString()) << 0 << QStringList{};
+    QTest::newRow("state without text") << Answered(QStringLiteral("serveur5"), QString()) << 0 << QStringList{};
+    QTest::newRow("no state: active until said otherwise")
+        << AnsweredWithoutState(QStringLiteral("serveur5")) << 1 << QStringList{};
+    QTest::newRow("no reply in time") << Ended(LookupResult::TimedOut) << 0
+                                      << QStringList{Message("strsTempsDepasse")};
+    QTest::newRow("empty reply") << Ended(LookupResult::NoReply) << 0 << QStringList{};
     LookupOutcome badKey;
     badKey.result = LookupResult::BadKey;
     badKey.errorText = Message("strsBadKey");

@@ -36,7 +36,7 @@ struct ReplyCase {
     LookupResult result;
     const char *errorText; // UTF-8
     const char *server;
-    const char *accountState;
+    const char *accountState; // nullptr: the reply has no "etat"
 };
 
 void PrintTo(const ReplyCase &c, std::ostream *out)
@@ -56,7 +56,10 @@ TEST_P(ReadLookupReplyTest, GivesTheOutcome)
     EXPECT_EQ(outcome.result, c.result);
     EXPECT_EQ(outcome.errorText, QString::fromUtf8(c.errorText));
     EXPECT_EQ(outcome.server, QString::fromUtf8(c.server));
-    EXPECT_EQ(outcome.accountState, QString::fromUtf8(c.accountState));
+    if (c.accountState)
+        EXPECT_EQ(outcome.accountState, QString::fromUtf8(c.accountState));
+    else
+        EXPECT_FALSE(outcome.accountState.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,15 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"NamesIgnoreLetterCase", "<r><SERVEUR>sftp3</SERVEUR><Etat>SU</Etat></r>",
                                 LookupResult::Answered, "", "sftp3", "SU"},
                       ReplyCase{"ErrnoAsAttribute", "<r errno=\"1\"><serveur>sftp3</serveur></r>",
-                                LookupResult::BadLogin, "Identifiants de connexion erronés", "", ""},
+                                LookupResult::BadLogin, "Identifiants de connexion erronés", "", nullptr},
                       ReplyCase{"ErrnoWithBlanks", "<r><errno> 2 </errno></r>", LookupResult::BadKey,
-                                "Mauvaise clée", "", ""},
+                                "Mauvaise clée", "", nullptr},
                       ReplyCase{"ErrnoNotANumber",
                                 "<r><errno>x</errno><lastErrorComment>Non</lastErrorComment></r>",
-                                LookupResult::ServiceError, "Non", "", ""},
+                                LookupResult::ServiceError, "Non", "", nullptr},
                       ReplyCase{"EmptyElementsAreNotFound", "<r><serveur/><etat></etat></r>",
                                 LookupResult::Answered, "", "", ""},
-                      ReplyCase{"NoLine", "\n", LookupResult::NoReply, "", "", ""}),
+                      ReplyCase{"StateWithoutText", "<r><serveur>sftp3</serveur><etat/></r>",
+                                LookupResult::Answered, "", "sftp3", ""},
+                      ReplyCase{"StateAsEmptyAttribute", "<r etat=\"\"><serveur>sftp3</serveur></r>",
+                                LookupResult::Answered, "", "sftp3", ""},
+                      ReplyCase{"NoState", "<r><serveur>sftp3</serveur></r>", LookupResult::Answered, "",
+                                "sftp3", nullptr},
+                      ReplyCase{"NoLine", "\n", LookupResult::NoReply, "", "", nullptr}),
     [](const ::testing::TestParamInfo<ReplyCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ReadLookupReplyTest, ANonXmlReplyGivesTheParsersMessage)

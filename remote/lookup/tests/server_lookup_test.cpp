@@ -135,7 +135,7 @@ TEST_P(LookupReplyKindTest, EndsAndStoresAsTheReplySays)
     } else {
         EXPECT_EQ(outcome.errorText, QString::fromUtf8(kind.errorText));
     }
-    EXPECT_EQ(outcome.accountState, QString::fromUtf8(kind.accountState));
+    EXPECT_EQ(outcome.accountState.value_or(QString()), QString::fromUtf8(kind.accountState));
     const QString stored = QString::fromUtf8(kind.storedServer) + u".talvo.example"_s;
     EXPECT_EQ(config_->Get_server(), stored);
     EXPECT_EQ(accounts_->Get_Users().Get_User(0).Get_server(), stored);
@@ -280,7 +280,7 @@ TEST_F(ServerLookupTest, APostWithoutReplyEndsAtTheTimeOutAndIsStopped)
 
     const LookupOutcome outcome = Lookup(service.WebRoot(), kShortTimeout);
 
-    EXPECT_EQ(outcome.result, LookupResult::NoReply);
+    EXPECT_EQ(outcome.result, LookupResult::TimedOut);
     EXPECT_FALSE(outcome.ShowsError());
     EXPECT_EQ(config_->Get_server(), u"ancien.talvo.example"_s);
     ASSERT_EQ(service.Requests().size(), 2u);

@@ -54,7 +54,8 @@ std::unique_ptr<TSFTPTool> TToolTest::MakeTool(const TSessionSettings &settings,
 {
     TSessionContext context;
     context.settings = settings;
-    context.serverIP = serverIP;
+    if (serverIP)
+        context.serverIP = *serverIP;
     context.knownHostsFile = local_->Path() / "known_hosts";
     context.retryTick = [ticks = ticks_](const TStopSignal *) { ++*ticks; };
     return std::make_unique<TSFTPTool>(stop, FrenchLang(), std::move(context));
