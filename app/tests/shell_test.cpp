@@ -169,6 +169,20 @@ private slots:
         }
     }
 
+    // The list's pop-up menu, top to bottom; separators have no name.
+    void listMenu_itemsInTheirOrder()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        QStringList names;
+        for (const QAction *item : window.Menus().list->actions())
+            names << item->objectName();
+        QCOMPARE(names, (QStringList{"Rcuprer1", "Rcupreravecunfiltre1", "Supprimer1", "Envoyerparmail1", "",
+                                     "Filtrerpardate2", "", "Icnes1", "Liste1", "Dtails1"}));
+        QCOMPARE(window.Menus().list->actions().first()->text(), QStringLiteral("Récupérer"));
+        QCOMPARE(window.Menus().list->actions().at(1)->text(), QStringLiteral("Récupérer avec un filtre"));
+    }
+
     void addAccountLink_answersTheKeyboard_data()
     {
         QTest::addColumn<int>("key");
