@@ -26,6 +26,7 @@
 
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
+#include "dates/time_zone.h"
 #include "widgets/form_helpers.h"
 
 #include <QCloseEvent>
@@ -83,6 +84,9 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
 
     ChooseStartLanguage();
     FillAccounts();
+    // Read once for the process: the list, its date filter and the restore
+    // all shift the server's UTC dates by this one value.
+    SetTimeZoneBias(TimeZoneBiasQuarters());
 }
 
 TFormSFTP::~TFormSFTP()

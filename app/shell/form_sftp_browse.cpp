@@ -87,7 +87,7 @@ TFormSFTP::TViewHooks TFormSFTP::BrowseHooks()
 TBrowseContext TFormSFTP::BrowseContext() const
 {
     return TBrowseContext{*Messages(), environment_.settings->Get_login(),
-                          TVersionRowOptions{dateFilter_.Read(), TimeZoneBiasQuarters(), QLocale()}};
+                          TVersionRowOptions{dateFilter_.Read(), TimeZoneBias(), QLocale()}};
 }
 
 void TFormSFTP::BrowseJobDone(const TJobDone &Done)

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 
 using namespace talvo;
@@ -106,6 +107,30 @@ void AnswerFilterDialog(TFormSFTP &window, int item, QDate from = {}, QDate to =
     });
     tick->start(10);
 }
+
+// The process's time zone for the life of the object; the one before comes back.
+class TTimeZoneForTest {
+public:
+    explicit TTimeZoneForTest(const char *zone) : before_(qgetenv("TZ")), hadOne_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~TTimeZoneForTest()
+    {
+        if (hadOne_)
+            qputenv("TZ", before_);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    TTimeZoneForTest(const TTimeZoneForTest &) = delete;
+    TTimeZoneForTest &operator=(const TTimeZoneForTest &) = delete;
+
+private:
+    QByteArray before_;
+    bool hadOne_;
+};
 
 QString FrenchText(const char *key)
 {
@@ -340,6 +365,33 @@ private slots:
         QCOMPARE(restore.JobResult(), std::optional<int>(0));
         QCOMPARE(ReadFile(places.Destination() / kOwnFolder.toStdString() / "rapport.doc"),
                  QString::fromStdString(OwnVersionText(1)));
+    }
+
+    // Twelve hours west of Greenwich the versions fall on the evening before
+    // their UTC day: a range ending on 9 March (at 00:00) holds version 3 in
+    // local time, and the restore must take the version the list shows.
+    void restoreWithFilter_outsideUtc_takesWhatTheListShows()
+    {
+        const TTimeZoneForTest zone("Etc/GMT+12");
+        const TScenarioPlaces places;
+        TRestoreWindow restore(peers_->Servers(), {}, places);
+        TFormSFTP &window = restore.Window();
+        TQuestionAnswerer answerer(window, QStringLiteral("annuler"), {});
+        QVERIFY(Connect(window));
+        QVERIFY(OpenRows(window, {kOwnFolder}));
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        AnswerFilterDialog(window, 4, QDate(2025, 3, 4), QDate(2025, 3, 9));
+        Choose(window, "Filtrerpardate1");
+        QVERIFY(shown.wait(kWindowWaitMs));
+        QCOMPARE(ShownVersionNumbers(window), (QStringList{"2", "3"}));
+
+        QVERIFY(OpenRows(window, {Messages()->strsDossierParent}));
+        SelectRows(window, {}, kOwnFolder);
+        PickFolder(window, places.Destination());
+        QVERIFY(RestoreAndWait(window, "Restaurer1"));
+        QCOMPARE(restore.JobResult(), std::optional<int>(0));
+        QCOMPARE(ReadFile(places.Destination() / kOwnFolder.toStdString() / "rapport.doc"),
+                 QString::fromStdString(OwnVersionText(2)));
     }
 
 private:
