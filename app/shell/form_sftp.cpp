@@ -12,6 +12,7 @@
 #include "options/account_tester.h"
 #include "options/add_user_dialog.h"
 #include "options/options_dialog.h"
+#include "shell/account_combo.h"
 #include "shell/connection_test.h"
 #include "shell/folder_picker.h"
 #include "shell/menu_images.h"
@@ -78,6 +79,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     connect(menus_.notificationQuit, &QAction::triggered, this, &TFormSFTP::QuitCommand);
     connect(menus_.reduce, &QAction::triggered, this, &TFormSFTP::ToggleShown);
     connect(menus_.languages, &TLanguageMenu::LanguageChosen, this, &TFormSFTP::ChooseLanguage);
+    // Only the open list emits it (TAccountCombo), as it closes on a choice.
     connect(accounts_, &QComboBox::activated, this, &TFormSFTP::AccountChosen);
     connect(menus_.settings, &QAction::triggered, this, &TFormSFTP::SettingsCommand);
     connect(menus_.notificationSettings, &QAction::triggered, this, &TFormSFTP::SettingsCommand);
@@ -102,7 +104,7 @@ TFormSFTP::~TFormSFTP()
 void TFormSFTP::BuildControls()
 {
     auto *central = Named(new QWidget(this), "spSkinPanel1");
-    accounts_ = Named(new QComboBox(central), "comptes");
+    accounts_ = Named(new TAccountCombo(central), "comptes");
     connectButton_ = Named(new QPushButton(central), "spSkinButton1");
     auto *addAccount = Named(new QPushButton(central), "spSkinButtonLabel3");
     addAccount->setFlat(true);
