@@ -48,6 +48,7 @@ namespace {
 // A quit waits this long for the worker: its network waits end at once on
 // Terminate, so only a stuck file system could make it longer.
 constexpr int kQuitWaitMs = 10000;
+constexpr int kHintShowMs = 20000;
 
 
 } // namespace
@@ -89,6 +90,10 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     // Read once for the process: the list, its date filter and the restore
     // all shift the server's UTC dates by this one value.
     SetTimeZoneBias(TimeZoneBiasQuarters());
+    // Qt has no application-wide hint pause: each control keeps its hint up.
+    for (QWidget *control : findChildren<QWidget *>())
+        control->setToolTipDuration(kHintShowMs);
+    setToolTipDuration(kHintShowMs);
 }
 
 TFormSFTP::~TFormSFTP()
@@ -208,6 +213,8 @@ void TFormSFTP::FormShow()
     UpdateCaptions(*this);
     setWindowTitle(MainWindowCaption());
     TakeCachedAccount();
+    browse_->Sorted().ForgetSortColumn();
+    list_->ShowSortIndicator();
     connectButton_->setText(Messages()->strsSeConnecter);
     setFixedSize(746, 474);
     UpdateRestoreItems();

@@ -14,7 +14,9 @@
 #include "dates/date_time.h"
 #include "test_peers.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <unistd.h>
 
@@ -190,6 +192,56 @@ private slots:
         QVERIFY(shown.wait(kSignalWaitMs));
         QCOMPARE(PathBox(window), QStringLiteral("/"));
         QCOMPARE(ShownNames(window), (QStringList{Messages()->strsPartage, QStringLiteral("Travail")}));
+    }
+
+    // The loading panel ("Chargement en cours") stays until the first
+    // listing, which puts the status panel in its place.
+    void listing_replacesTheLoadingPanel()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        auto *loading = window.findChild<QWidget *>(QStringLiteral("spSkinPanel6"));
+        auto *status = window.findChild<QWidget *>(QStringLiteral("spSkinPanel5"));
+        QVERIFY(loading->isVisible());
+        QVERIFY(!status->isVisible());
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        window.ConnectCommand();
+        QVERIFY(shown.wait(kSignalWaitMs));
+        QVERIFY(!loading->isVisible());
+        QVERIFY(status->isVisible());
+    }
+
+    // A listing sorts by "Nom"; the window shown again forgets the sort
+    // column, so the next click on "Nom" sorts ascending instead of
+    // reversing.
+    void show_forgetsTheSortColumn()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        window.ConnectCommand();
+        QVERIFY(shown.wait(kSignalWaitMs));
+        OpenRow(window, QStringLiteral("Travail"));
+        QVERIFY(shown.wait(kSignalWaitMs));
+        const QStringList ascending = ShownNames(window);
+        auto *report = qobject_cast<QTableView *>(window.List().CurrentView());
+        QVERIFY(report);
+        QHeaderView &header = *report->horizontalHeader();
+        const auto clickName = [&header] {
+            QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                              QPoint(header.sectionViewportPosition(0) + 10, header.height() / 2));
+        };
+
+        clickName(); // the same column again: reversed
+        QVERIFY(ShownNames(window) != ascending);
+        clickName();
+        QCOMPARE(ShownNames(window), ascending);
+
+        window.hide();
+        window.show();
+        QCOMPARE(header.sortIndicatorSection(), -1);
+        clickName();
+        QCOMPARE(ShownNames(window), ascending);
     }
 
 private:

@@ -107,6 +107,18 @@ private slots:
         QVERIFY(!window.Menus().deleteItem->isEnabled());
     }
 
+    // Hints stay 20 seconds on every control of the window and of its dialogs.
+    void hints_stayTwentySeconds()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        QList<QWidget *> controls = window.findChildren<QWidget *>();
+        controls << &window;
+        for (const QWidget *control : controls)
+            QVERIFY2(control->toolTipDuration() == 20000,
+                     qPrintable(control->objectName() + u' ' + control->metaObject()->className()));
+    }
+
     // At 120 pixels per inch the refresh label's font becomes 7 points.
     void show_refreshLabelFontFollowsTheScreen_data()
     {
