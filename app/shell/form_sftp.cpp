@@ -56,6 +56,7 @@ constexpr int kHintShowMs = 20000;
 TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidget *parent)
     : QMainWindow(parent), environment_(std::move(environment)), arguments_(std::move(arguments))
 {
+    NameFallbackIconTheme();
     BuildControls();
     menus_ = BuildShellMenus(*this);
     BuildTray();

@@ -15,6 +15,7 @@
 #include "test_peers.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -192,6 +193,35 @@ private slots:
         QVERIFY(shown.wait(kSignalWaitMs));
         QCOMPARE(PathBox(window), QStringLiteral("/"));
         QCOMPARE(ShownNames(window), (QStringList{Messages()->strsPartage, QStringLiteral("Travail")}));
+    }
+
+    // Every folder row, version row and tree node shows a picture, on a
+    // desktop whose default icon theme has almost none.
+    void rowsAndNodes_showAPicture()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        window.ConnectCommand();
+        QVERIFY(shown.wait(kSignalWaitMs));
+        OpenRow(window, QStringLiteral("Travail"));
+        QVERIFY(shown.wait(kSignalWaitMs));
+        const QAbstractItemModel &list = *window.List().CurrentView()->model();
+        QCOMPARE(list.rowCount(), 6);
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const auto picture = qvariant_cast<QIcon>(list.index(row, 0).data(Qt::DecorationRole));
+            QVERIFY2(!picture.pixmap(16, 16).isNull(), qPrintable(list.index(row, 0).data().toString()));
+        }
+        const QAbstractItemModel &tree = *window.Tree().model();
+        QModelIndexList nodes{tree.index(0, 0)};
+        for (int next = 0; next < nodes.size(); ++next) {
+            const QModelIndex node = nodes[next];
+            const auto picture = qvariant_cast<QIcon>(node.data(Qt::DecorationRole));
+            QVERIFY2(!picture.pixmap(16, 16).isNull(), qPrintable(node.data().toString()));
+            for (int child = 0; child < tree.rowCount(node); ++child)
+                nodes << tree.index(child, 0, node);
+        }
+        QCOMPARE(nodes.size(), 4);
     }
 
     // The loading panel ("Chargement en cours") stays until the first
