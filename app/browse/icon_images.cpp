@@ -69,15 +69,14 @@ QPixmap DrawnPage(int size)
     painter.setPen(QColor(0xff707070));
     painter.setBrush(Qt::white);
     painter.drawPolygon(sheet);
-    painter.drawPolyline(QPolygonF{QPointF(10 * unit, 1 * unit), QPointF(10 * unit, 4 * unit),
-                                   QPointF(13 * unit, 4 * unit)});
+    painter.drawPolyline(
+        QPolygonF{QPointF(10 * unit, 1 * unit), QPointF(10 * unit, 4 * unit), QPointF(13 * unit, 4 * unit)});
     for (int line = 0; line < 4; ++line)
         painter.drawLine(QPointF(5 * unit, (7 + 2 * line) * unit), QPointF(11 * unit, (7 + 2 * line) * unit));
     return picture;
 }
 
-template <typename Draw>
-QIcon DrawnIcon(Draw draw)
+template <typename Draw> QIcon DrawnIcon(Draw draw)
 {
     QIcon drawn;
     for (int size : {16, 32})
@@ -90,7 +89,8 @@ QIcon FixedPicture(const TFixedPicture &picture)
     const QIcon themed = QIcon::fromTheme(QString::fromLatin1(picture.ThemeName));
     if (Shows(themed))
         return themed;
-    return DrawnIcon([colour = QColor::fromRgba(picture.Colour)](int size) { return DrawnFolder(size, colour); });
+    return DrawnIcon(
+        [colour = QColor::fromRgba(picture.Colour)](int size) { return DrawnFolder(size, colour); });
 }
 
 } // namespace

@@ -200,12 +200,7 @@ private slots:
     void rowsAndNodes_showAPicture()
     {
         TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
-        window.show();
-        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
-        window.ConnectCommand();
-        QVERIFY(shown.wait(kSignalWaitMs));
-        OpenRow(window, QStringLiteral("Travail"));
-        QVERIFY(shown.wait(kSignalWaitMs));
+        QVERIFY(ConnectAndOpenTravail(window));
         const QAbstractItemModel &list = *window.List().CurrentView()->model();
         QCOMPARE(list.rowCount(), 6);
         for (int row = 0; row < list.rowCount(); ++row) {
@@ -247,12 +242,7 @@ private slots:
     void show_forgetsTheSortColumn()
     {
         TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
-        window.show();
-        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
-        window.ConnectCommand();
-        QVERIFY(shown.wait(kSignalWaitMs));
-        OpenRow(window, QStringLiteral("Travail"));
-        QVERIFY(shown.wait(kSignalWaitMs));
+        QVERIFY(ConnectAndOpenTravail(window));
         const QStringList ascending = ShownNames(window);
         auto *report = qobject_cast<QTableView *>(window.List().CurrentView());
         QVERIFY(report);
@@ -275,6 +265,19 @@ private slots:
     }
 
 private:
+    // Shows the window, connects and enters "Travail"; false when a listing
+    // does not come.
+    static bool ConnectAndOpenTravail(TFormSFTP &window)
+    {
+        window.show();
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        window.ConnectCommand();
+        if (!shown.wait(kSignalWaitMs))
+            return false;
+        OpenRow(window, QStringLiteral("Travail"));
+        return shown.wait(kSignalWaitMs);
+    }
+
     std::unique_ptr<TTestPeers> peers_;
     std::unique_ptr<TShellFixture> fixture_;
 };

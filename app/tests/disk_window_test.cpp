@@ -3,6 +3,7 @@
 // disk, local files dropped on the list, and the copy of the program and its
 // accounts to a removable drive. Every question is answered by the test.
 #include "answering_user.h"
+#include "list_drop.h"
 #include "shell_fixture.h"
 #include "shown_list.h"
 
@@ -110,33 +111,6 @@ void SelectRows(TFormSFTP &window, const QStringList &names)
 QPoint RowPlace(TFormSFTP &window, const QString &name)
 {
     return window.List().CurrentView()->visualRect(RowIndex(window, name)).center();
-}
-
-// A place in the list below every row.
-QPoint EmptyPlace(TFormSFTP &window)
-{
-    QAbstractItemView &view = *window.List().CurrentView();
-    const QPoint place(10, view.viewport()->height() - 10);
-    return view.indexAt(place).isValid() ? QPoint() : place;
-}
-
-// Drags local paths over the list and drops them at `place`; true when the
-// list took the drag.
-bool DropOnList(TFormSFTP &window, const QPoint &place, const QStringList &paths)
-{
-    QWidget *viewport = window.List().CurrentView()->viewport();
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(viewport, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(place), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(viewport, &drop);
-    return drop.isAccepted();
 }
 
 QString Denied()

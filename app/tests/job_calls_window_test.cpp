@@ -30,9 +30,15 @@ enum class TQuestion { PinError, NewPin, Overwrite };
 void Ask(TJobContext &job, TQuestion question)
 {
     switch (question) {
-    case TQuestion::PinError: job.ShowPinError(); break;
-    case TQuestion::NewPin: job.AskNewPin(QStringLiteral("Nouveau code PIN")); break;
-    case TQuestion::Overwrite: job.ConfirmOverwrite(QStringLiteral("/tmp/lettre.txt")); break;
+    case TQuestion::PinError:
+        job.ShowPinError();
+        break;
+    case TQuestion::NewPin:
+        job.AskNewPin(QStringLiteral("Nouveau code PIN"));
+        break;
+    case TQuestion::Overwrite:
+        job.ConfirmOverwrite(QStringLiteral("/tmp/lettre.txt"));
+        break;
     }
 }
 
@@ -40,9 +46,12 @@ QDialog &Dialog(TFormSFTP &window, TQuestion question)
 {
     TJobDialogs &dialogs = window.JobDialogs();
     switch (question) {
-    case TQuestion::PinError: return dialogs.PinError();
-    case TQuestion::NewPin: return dialogs.NewPin();
-    case TQuestion::Overwrite: return dialogs.Overwrite();
+    case TQuestion::PinError:
+        return dialogs.PinError();
+    case TQuestion::NewPin:
+        return dialogs.NewPin();
+    case TQuestion::Overwrite:
+        return dialogs.Overwrite();
     }
     return dialogs.PinError();
 }
@@ -115,7 +124,8 @@ private slots:
         };
         QStringList captions;
         TFormProgressSFTP &progress = window_->JobDialogs().Progress();
-        connect(&progress, &QWidget::windowTitleChanged, this, [&](const QString &title) { captions << title; });
+        connect(&progress, &QWidget::windowTitleChanged, this,
+                [&](const QString &title) { captions << title; });
 
         QSignalSpy shown(window_.get(), &TFormSFTP::ListingShown);
         window_->findChild<QAction *>(QStringLiteral("Rcuprer1"))->trigger();
@@ -123,8 +133,9 @@ private slots:
         const QString base = Messages()->strsBaseCaption + QStringLiteral(": ");
         const QString count = FormatCatalogueText(Messages()->strsNbFileUpdated, {"2", "5"});
         QCOMPARE(count, QStringLiteral("Fichier: 2 / 5"));
-        QCOMPARE(captions, (QStringList{base + first, base + QStringLiteral("512 ko/1 Mo (256 ko/s) - ") + count,
-                                        base + second}));
+        QCOMPARE(captions,
+                 (QStringList{base + first, base + QStringLiteral("512 ko/1 Mo (256 ko/s) - ") + count,
+                              base + second}));
     }
 
     // A question asked after the user's stop is never shown; one open when
@@ -133,9 +144,9 @@ private slots:
     {
         QTest::addColumn<int>("question");
         QTest::addColumn<bool>("askedAfterTheStop");
-        for (const auto &[name, question] : {std::pair{"wrong PIN", TQuestion::PinError},
-                                             std::pair{"new PIN", TQuestion::NewPin},
-                                             std::pair{"overwrite", TQuestion::Overwrite}}) {
+        for (const auto &[name, question] :
+             {std::pair{"wrong PIN", TQuestion::PinError}, std::pair{"new PIN", TQuestion::NewPin},
+              std::pair{"overwrite", TQuestion::Overwrite}}) {
             QTest::addRow("%s, asked after the stop", name) << int(question) << true;
             QTest::addRow("%s, open when the stop comes", name) << int(question) << false;
         }

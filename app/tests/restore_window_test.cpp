@@ -111,7 +111,8 @@ void AnswerFilterDialog(TFormSFTP &window, int item, QDate from = {}, QDate to =
 // The process's time zone for the life of the object; the one before comes back.
 class TTimeZoneForTest {
 public:
-    explicit TTimeZoneForTest(const char *zone) : before_(qgetenv("TZ")), hadOne_(qEnvironmentVariableIsSet("TZ"))
+    explicit TTimeZoneForTest(const char *zone)
+        : before_(qgetenv("TZ")), hadOne_(qEnvironmentVariableIsSet("TZ"))
     {
         qputenv("TZ", zone);
         ::tzset();
@@ -200,11 +201,19 @@ private slots:
             names << entry.name;
         SelectRows(window, names);
         TAnsweredPicker &picker = PickFolder(window, places.Destination());
+        // The restore names itself in the caption, which the transfers' figures follow.
+        TFormProgressSFTP &progress = window.JobDialogs().Progress();
+        progress.setWindowTitle(QString());
+        QStringList captions;
+        QObject::connect(&progress, &QWidget::windowTitleChanged, &progress,
+                         [&captions](const QString &caption) { captions << caption; });
 
         QVERIFY(RestoreAndWait(window, "Rcuprer1"));
         QCOMPARE(picker.titles, QStringList{QStringLiteral("Choisissez le dossier de destination")});
-        QCOMPARE(window.JobDialogs().Progress().windowTitle(), FrenchText("strsProgressionAction"));
-        QVERIFY(!window.JobDialogs().Progress().isVisible());
+        QCOMPARE(captions.value(0), FrenchText("strsProgressionAction"));
+        for (const QString &caption : captions.mid(1))
+            QVERIFY2(caption.startsWith(Messages()->strsBaseCaption + QStringLiteral(": ")), qPrintable(caption));
+        QVERIFY(!progress.isVisible());
         TScenarioOutcome outcome;
         outcome.jobResult = restore.JobResult().value_or(-1);
         outcome.pinDialogsShown = answerer.pinDialogs;

@@ -8,12 +8,13 @@
 // "config" folder):
 //
 //   talvo-main-window-pictures PROGRAM_FOLDER PICTURE_FOLDER SUFFIX
-#include "options/options_dialog.h"
-#include "shell/password_form.h"
 #include "browse/version_list_view.h"
+#include "list_drop.h"
+#include "options/options_dialog.h"
 #include "shell/account_panel.h"
 #include "shell/datas_services.h"
 #include "shell/form_sftp.h"
+#include "shell/password_form.h"
 
 #include "dialogs/job_dialogs.h"
 #include "dialogs/progress_form.h"
@@ -24,18 +25,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
-#include <QDropEvent>
 #include <QFile>
-#include <QMimeData>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
-#include <QUrl>
 
 using namespace talvo;
+using namespace talvo::testing_support;
 
 namespace {
 
@@ -119,24 +118,6 @@ QStringList MakeUploadFiles(const QTemporaryDir &folder)
     return paths;
 }
 
-// Drops local files on the list, below its rows: into the shown folder.
-void DropOnList(TFormSFTP &window, const QStringList &paths)
-{
-    QWidget *viewport = window.List().CurrentView()->viewport();
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    const QPoint place(10, viewport->height() - 10);
-    QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(viewport, &enter);
-    QDropEvent drop(QPointF(place), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(viewport, &drop);
-    if (!drop.isAccepted())
-        Fail(QStringLiteral("the list took no drop"));
-}
-
 // The progress window as the screen shows it, its frame and caption included,
 // once a transfer's figures are in the caption.
 void SaveDuringUpload(TFormSFTP &window, const QDir &folder, const QString &name)
@@ -146,10 +127,14 @@ void SaveDuringUpload(TFormSFTP &window, const QDir &folder, const QString &name
     WaitForListing(shown);
     QTemporaryDir files;
     TFormProgressSFTP &progress = window.JobDialogs().Progress();
-    DropOnList(window, MakeUploadFiles(files));
+    // Below the rows: into the shown folder.
+    if (!DropOnList(window, EmptyPlace(window), MakeUploadFiles(files)))
+        Fail(QStringLiteral("the list took no drop"));
     QTest::qWait(kDrawnMs);
     const QString figures = Messages()->strsBaseCaption + QStringLiteral(": ");
-    const auto showsFigures = [&] { return progress.isVisible() && progress.windowTitle().startsWith(figures); };
+    const auto showsFigures = [&] {
+        return progress.isVisible() && progress.windowTitle().startsWith(figures);
+    };
     if (!QTest::qWaitFor(showsFigures, kListingWaitMs))
         Fail(QStringLiteral("the upload showed no progress in the caption"));
     QTest::qWait(kCaptionDrawnMs);

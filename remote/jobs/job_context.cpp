@@ -56,9 +56,9 @@ template <typename T, typename Post> std::optional<T> TJobContext::Ask(Post post
 
 TOverwriteAnswer TJobContext::ConfirmOverwrite(const QString &target)
 {
-    const TOverwriteAnswer answer =
-        Ask<TOverwriteAnswer>([&](auto slot) { Window.ConfirmOverwrite(target, std::move(slot)); })
-            .value_or(TOverwriteAnswer::Annuler);
+    const TOverwriteAnswer answer = Ask<TOverwriteAnswer>([&](auto slot) {
+                                        Window.ConfirmOverwrite(target, std::move(slot));
+                                    }).value_or(TOverwriteAnswer::Annuler);
     switch (answer) {
     case TOverwriteAnswer::Oui:
         Answers.Yes = true;
@@ -86,7 +86,8 @@ int TJobContext::ShowPinError()
 
 QString TJobContext::AskNewPin(const QString &prompt)
 {
-    NewPinText = Ask<QString>([&](auto slot) { Window.AskNewPin(prompt, std::move(slot)); }).value_or(QString());
+    NewPinText =
+        Ask<QString>([&](auto slot) { Window.AskNewPin(prompt, std::move(slot)); }).value_or(QString());
     return NewPinText;
 }
 

@@ -116,7 +116,8 @@ private slots:
         dialogs.ConfirmOverwrite(QStringLiteral("/r/a"), overwrite);
         dialogs.ShowPinError(pinError);
         dialogs.AskNewPin(QStringLiteral("Mauvais code"), newPin);
-        for (QWidget *question : std::initializer_list<QWidget *>{&dialogs.Overwrite(), &dialogs.PinError(), &dialogs.NewPin()})
+        for (QWidget *question :
+             std::initializer_list<QWidget *>{&dialogs.Overwrite(), &dialogs.PinError(), &dialogs.NewPin()})
             QVERIFY2(!question->isVisible(), question->metaObject()->className());
 
         control.ForgetStop();

@@ -72,8 +72,9 @@ TEST(AccountSets, ScenarioFieldsAreRead)
 TEST(AccountSets, ThePinIsTheAccountsRightOne)
 {
     const auto sets = LoadAccountSets({kAccounts});
-    const auto sample = std::find_if(sets.begin(), sets.end(),
-                                     [](const auto &set) { return set.name == QLatin1String("accounts/sample"); });
+    const auto sample = std::find_if(sets.begin(), sets.end(), [](const auto &set) {
+        return set.name == QLatin1String("accounts/sample");
+    });
     ASSERT_NE(sample, sets.end());
     EXPECT_EQ(sample->pin, QStringLiteral("Cle-Secrete-4821"));
     ASSERT_FALSE(sample->scenarios.empty());
