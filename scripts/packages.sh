@@ -16,5 +16,5 @@ TEST_PACKAGES=(
 SCREENSHOT_PACKAGES=(
   "${BUILD_PACKAGES[@]}"
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
-  trayer xdotool
+  trayer xdotool openbox
 )

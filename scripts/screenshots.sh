@@ -15,8 +15,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # The main window connected to the test peers serving the sample account,
-# browsing a folder with dated versions, and the settings dialog opened from
-# it; the launcher writes a throwaway configuration in each language.
+# browsing a folder with dated versions, the settings dialog opened from it,
+# and the progress window of an upload into the online disk; the launcher
+# writes a throwaway configuration in each language. A window manager draws
+# the progress window's caption.
 main_window_pictures() {
   if [ "$(id -u)" -ne 0 ]; then
     echo "screenshots: the connected main window needs the test peers, which need root: skipped" >&2
@@ -33,7 +35,7 @@ main_window_pictures() {
     local peers_pid=$PEERS_PID
     while read -r line <&"${PEERS[0]}"; do [ "$line" = READY ] && break; done
     LC_ALL=$locale LANG=$locale XDG_CONFIG_HOME="$try/config" XDG_DATA_HOME="$try/data" xvfb-run -a -s "-screen 0 1024x768x24" \
-      "$build/app/talvo-main-window-pictures" "$try/program" "$out" "$suffix"
+      sh -c 'openbox & exec "$@"' sh "$build/app/talvo-main-window-pictures" "$try/program" "$out" "$suffix"
     exec {PEERS[1]}>&-
     wait "$peers_pid" || true
   done

@@ -32,6 +32,15 @@ constexpr std::array<TFixedPicture, 13> kFixedPictures{{
     {"phone", 0xff303030},
 }};
 
+// Installed with Qt's own dependencies on the desktops the program knows.
+const char *const kFallbackTheme = "Adwaita";
+
+// A theme icon may exist in name only (no file of a size the theme can draw).
+bool Shows(const QIcon &icon)
+{
+    return !icon.isNull() && !icon.pixmap(16, 16).isNull();
+}
+
 QPixmap DrawnFolder(int size, QColor colour)
 {
     QPixmap picture(size, size);
@@ -46,15 +55,42 @@ QPixmap DrawnFolder(int size, QColor colour)
     return picture;
 }
 
+// A sheet with its top right corner folded.
+QPixmap DrawnPage(int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal unit = size / 16.0;
+    QPolygonF sheet;
+    sheet << QPointF(3 * unit, 1 * unit) << QPointF(10 * unit, 1 * unit) << QPointF(13 * unit, 4 * unit)
+          << QPointF(13 * unit, 15 * unit) << QPointF(3 * unit, 15 * unit);
+    painter.setPen(QColor(0xff707070));
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(sheet);
+    painter.drawPolyline(
+        QPolygonF{QPointF(10 * unit, 1 * unit), QPointF(10 * unit, 4 * unit), QPointF(13 * unit, 4 * unit)});
+    for (int line = 0; line < 4; ++line)
+        painter.drawLine(QPointF(5 * unit, (7 + 2 * line) * unit), QPointF(11 * unit, (7 + 2 * line) * unit));
+    return picture;
+}
+
+template <typename Draw> QIcon DrawnIcon(Draw draw)
+{
+    QIcon drawn;
+    for (int size : {16, 32})
+        drawn.addPixmap(draw(size));
+    return drawn;
+}
+
 QIcon FixedPicture(const TFixedPicture &picture)
 {
     const QIcon themed = QIcon::fromTheme(QString::fromLatin1(picture.ThemeName));
-    if (!themed.isNull())
+    if (Shows(themed))
         return themed;
-    QIcon drawn;
-    for (int size : {16, 32})
-        drawn.addPixmap(DrawnFolder(size, QColor::fromRgba(picture.Colour)));
-    return drawn;
+    return DrawnIcon(
+        [colour = QColor::fromRgba(picture.Colour)](int size) { return DrawnFolder(size, colour); });
 }
 
 } // namespace
@@ -85,9 +121,15 @@ QIcon GetExtensionIcon(const QString &extensionKey)
     // A made-up name with the extension: the type is found by name alone.
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("toto") + extensionKey.toLower(),
                                                            QMimeDatabase::MatchExtension);
-    const QIcon generic =
-        QIcon::fromTheme(type.genericIconName(), QIcon::fromTheme(QStringLiteral("text-x-generic")));
-    return QIcon::fromTheme(type.iconName(), generic);
+    for (const QString &name : {type.iconName(), type.genericIconName(), QStringLiteral("text-x-generic")})
+        if (const QIcon themed = QIcon::fromTheme(name); Shows(themed))
+            return themed;
+    return DrawnIcon(DrawnPage);
+}
+
+void NameFallbackIconTheme()
+{
+    QIcon::setFallbackThemeName(QLatin1String(kFallbackTheme));
 }
 
 } // namespace talvo

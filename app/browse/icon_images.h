@@ -1,8 +1,9 @@
 #pragma once
 // The pictures behind the icon keys, one icon (16 and 32 pixels) per key:
-// the thirteen fixed pictures from the icon theme, with a picture drawn here
-// where the theme has none, and for each file extension the system's icon
-// of its file type. Needs a running QGuiApplication.
+// the thirteen fixed pictures from the icon theme, and for each file
+// extension the system's icon of its file type. Where the themes have none,
+// a picture drawn here takes its place, so every row and node shows one.
+// Needs a running QGuiApplication.
 
 #include "browse/icon_keys.h"
 
@@ -27,7 +28,12 @@ private:
 };
 
 // The system's icon of a file type, from the extension key (".PDF"); the
-// generic file icon when the type has none.
+// generic file icon when the type has none, and a drawn page when the
+// themes have neither.
 QIcon GetExtensionIcon(const QString &extensionKey);
+
+// Names the theme searched when the desktop's own has no icon of a name: a
+// bare desktop's default theme holds hardly any of the pictures used here.
+void NameFallbackIconTheme();
 
 } // namespace talvo

@@ -22,6 +22,12 @@ void TVersionSortProxy::SortByName()
     Resort();
 }
 
+void TVersionSortProxy::ForgetSortColumn()
+{
+    sortColumn_ = -1;
+    sortAscending_ = true;
+}
+
 void TVersionSortProxy::ColumnClick(int column)
 {
     if (column == sortColumn_) {

@@ -23,6 +23,9 @@ public:
 
     // After a listing: column 0, ascending.
     void SortByName();
+    // No sort column (-1), ascending: the next click on any column sorts
+    // ascending by it. The rows keep their order.
+    void ForgetSortColumn();
     // The same column again toggles the direction; another one sorts
     // ascending by it.
     void ColumnClick(int column);

@@ -8,6 +8,7 @@
 #include "catalogue/catalogue_format.h"
 #include "catalogue/global_messages.h"
 
+#include <initializer_list>
 #include <utility>
 
 namespace talvo {
@@ -49,6 +50,23 @@ void TJobDialogs::CloseProgress()
 {
     progress_->SetStopRequest({});
     progress_->hide();
+    CloseQuestions();
+}
+
+void TJobDialogs::CloseQuestions()
+{
+    // No job waits any more: the slots go first, so closing answers nothing.
+    overwriteReply_.reset();
+    pinErrorReply_.reset();
+    newPinReply_.reset();
+    for (QDialog *question : std::initializer_list<QDialog *>{overwrite_, pinError_, newPin_})
+        if (question->isVisible())
+            question->reject();
+}
+
+void TJobDialogs::ShowProgressText(const QString &text)
+{
+    progress_->setWindowTitle(Messages()->strsBaseCaption + QStringLiteral(": ") + text);
 }
 
 void TJobDialogs::ShowFileCount(int FilesDone, int FilesTotal)
@@ -59,6 +77,8 @@ void TJobDialogs::ShowFileCount(int FilesDone, int FilesTotal)
 
 void TJobDialogs::ConfirmOverwrite(const QString &Target, std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply)
 {
+    if (Reply->Abandoned())
+        return;
     overwriteReply_ = std::move(Reply);
     overwrite_->SetTarget(Target);
     overwrite_->open();
@@ -66,12 +86,16 @@ void TJobDialogs::ConfirmOverwrite(const QString &Target, std::shared_ptr<TAnswe
 
 void TJobDialogs::ShowPinError(std::shared_ptr<TAnswerSlot<int>> Reply)
 {
+    if (Reply->Abandoned())
+        return;
     pinErrorReply_ = std::move(Reply);
     pinError_->open();
 }
 
 void TJobDialogs::AskNewPin(const QString &Prompt, std::shared_ptr<TAnswerSlot<QString>> Reply)
 {
+    if (Reply->Abandoned())
+        return;
     newPinReply_ = std::move(Reply);
     newPin_->Ask(Prompt);
     newPin_->open();

@@ -3,6 +3,8 @@
 // window and the three questions. Each question is answered through the
 // worker's answer slot when its dialog closes; only the latest question's
 // slot is kept, so an answer never reaches a question the worker dropped.
+// A question the worker stopped waiting for before it arrived (the user's
+// stop) is not shown, and one still open when the job ends is closed.
 
 #include "catalogue/language.h"
 #include "jobs/browser_window.h"
@@ -30,8 +32,11 @@ public:
     // A job starts: the list emptied, the caption set when one is given, the
     // job's stop request linked, and the window shown.
     void OpenProgress(std::function<void()> stopRequest, const std::optional<QString> &caption);
-    // The job or the worker ended: unlinked and hidden.
+    // The job or the worker ended: unlinked and hidden, and any question of
+    // the job closed unanswered.
     void CloseProgress();
+    // A new progress text: the caption becomes the base caption, ": " and the text.
+    void ShowProgressText(const QString &text);
     void ShowFileCount(int FilesDone, int FilesTotal);
 
     void ConfirmOverwrite(const QString &Target, std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply);
@@ -46,6 +51,8 @@ public:
     TNewPinForm &NewPin() const { return *newPin_; }
 
 private:
+    void CloseQuestions();
+
     TFormProgressSFTP *progress_;
     TFormConfSupprSFTP *overwrite_;
     TErreurPINDlg *pinError_;

@@ -12,6 +12,7 @@
 #include "options/account_tester.h"
 #include "options/add_user_dialog.h"
 #include "options/options_dialog.h"
+#include "shell/account_combo.h"
 #include "shell/connection_test.h"
 #include "shell/folder_picker.h"
 #include "shell/menu_images.h"
@@ -26,6 +27,7 @@
 
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
+#include "dates/time_zone.h"
 #include "widgets/form_helpers.h"
 
 #include <QCloseEvent>
@@ -46,6 +48,7 @@ namespace {
 // A quit waits this long for the worker: its network waits end at once on
 // Terminate, so only a stuck file system could make it longer.
 constexpr int kQuitWaitMs = 10000;
+constexpr int kHintShowMs = 20000;
 
 
 } // namespace
@@ -53,6 +56,7 @@ constexpr int kQuitWaitMs = 10000;
 TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidget *parent)
     : QMainWindow(parent), environment_(std::move(environment)), arguments_(std::move(arguments))
 {
+    NameFallbackIconTheme();
     BuildControls();
     menus_ = BuildShellMenus(*this);
     BuildTray();
@@ -77,12 +81,20 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     connect(menus_.notificationQuit, &QAction::triggered, this, &TFormSFTP::QuitCommand);
     connect(menus_.reduce, &QAction::triggered, this, &TFormSFTP::ToggleShown);
     connect(menus_.languages, &TLanguageMenu::LanguageChosen, this, &TFormSFTP::ChooseLanguage);
+    // Only the open list emits it (TAccountCombo), as it closes on a choice.
     connect(accounts_, &QComboBox::activated, this, &TFormSFTP::AccountChosen);
     connect(menus_.settings, &QAction::triggered, this, &TFormSFTP::SettingsCommand);
     connect(menus_.notificationSettings, &QAction::triggered, this, &TFormSFTP::SettingsCommand);
 
     ChooseStartLanguage();
     FillAccounts();
+    // Read once for the process: the list, its date filter and the restore
+    // all shift the server's UTC dates by this one value.
+    SetTimeZoneBias(TimeZoneBiasQuarters());
+    // Qt has no application-wide hint pause: each control keeps its hint up.
+    for (QWidget *control : findChildren<QWidget *>())
+        control->setToolTipDuration(kHintShowMs);
+    setToolTipDuration(kHintShowMs);
 }
 
 TFormSFTP::~TFormSFTP()
@@ -98,7 +110,7 @@ TFormSFTP::~TFormSFTP()
 void TFormSFTP::BuildControls()
 {
     auto *central = Named(new QWidget(this), "spSkinPanel1");
-    accounts_ = Named(new QComboBox(central), "comptes");
+    accounts_ = Named(new TAccountCombo(central), "comptes");
     connectButton_ = Named(new QPushButton(central), "spSkinButton1");
     auto *addAccount = Named(new QPushButton(central), "spSkinButtonLabel3");
     addAccount->setFlat(true);
@@ -202,6 +214,8 @@ void TFormSFTP::FormShow()
     UpdateCaptions(*this);
     setWindowTitle(MainWindowCaption());
     TakeCachedAccount();
+    browse_->Sorted().ForgetSortColumn();
+    list_->ShowSortIndicator();
     connectButton_->setText(Messages()->strsSeConnecter);
     setFixedSize(746, 474);
     UpdateRestoreItems();

@@ -214,6 +214,8 @@ private:
     void UpdateRestoreItems();
     // Connected, with no browsing step pending: a command may start.
     bool Idle() const;
+    // Copies of the listing entries of the selected rows, in list order.
+    std::vector<TElSftpFileInfo> SelectedEntries() const;
     // The destination folder of the restore and of the removable-drive copy;
     // empty when none was chosen.
     QString PickFolder();

@@ -87,7 +87,7 @@ TFormSFTP::TViewHooks TFormSFTP::BrowseHooks()
 TBrowseContext TFormSFTP::BrowseContext() const
 {
     return TBrowseContext{*Messages(), environment_.settings->Get_login(),
-                          TVersionRowOptions{dateFilter_.Read(), TimeZoneBiasQuarters(), QLocale()}};
+                          TVersionRowOptions{dateFilter_.Read(), TimeZoneBias(), QLocale()}};
 }
 
 void TFormSFTP::BrowseJobDone(const TJobDone &Done)
@@ -109,7 +109,7 @@ void TFormSFTP::ShowListing(const TJobDoneOutcome &outcome)
     list_->unsetCursor();
     jobRunning_ = false;
     gauge_->setValue(0);
-    loadingLabel_->hide();
+    loadingPanel_->hide();
     statusPanel_->show();
     if (outcome.PathText)
         pathEdit_->setText(*outcome.PathText);
@@ -120,7 +120,7 @@ void TFormSFTP::ShowListing(const TJobDoneOutcome &outcome)
 
 void TFormSFTP::EndJobDisplay()
 {
-    loadingLabel_->hide();
+    loadingPanel_->hide();
     statusPanel_->show();
     gauge_->setValue(0);
     statusLabel_->clear();

@@ -149,9 +149,10 @@ void TFormSFTP::BuildDiskCommands()
 
 void TFormSFTP::DeleteCommand()
 {
-    const std::vector<const TSmall *> rows = list_->SelectedRows();
-    if (rows.empty() || !Idle())
+    if (list_->SelectedRows().empty() || !Idle())
         return;
+    // Taken before any question: a disconnect meanwhile empties the list.
+    TDeleteSelection selection = SelectForDelete(SelectedEntries());
     const auto texts = Messages();
     if (!MayDeleteIn(pathEdit_->text(), texts->strsPartage)) {
         askUser_(TMessageKind::Error, FormatCatalogueText(texts->strsDeleteDenied, {texts->strsPartage}),
@@ -159,17 +160,13 @@ void TFormSFTP::DeleteCommand()
         return;
     }
     if (askUser_(TMessageKind::Warning, texts->strsConfirmationSuppression,
-                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes ||
+        !Idle())
         return;
-    std::vector<TElSftpFileInfo> selected;
-    for (const TSmall *row : rows)
-        if (row->Entry)
-            selected.push_back(*row->Entry);
-    TDeleteSelection selection = SelectForDelete(selected);
     if (selection.ShareLeftOut)
         askUser_(TMessageKind::Warning,
                  FormatCatalogueText(texts->strsDeleteProhibition, {texts->strsPartage}), QMessageBox::Ok);
-    if (selection.Entries.empty())
+    if (selection.Entries.empty() || !Idle())
         return;
     busy_->SetEnabled(true);
     StartProgressJob(TJobRequest{jobDelete, {}, std::move(selection.Entries), {}}, std::nullopt);
@@ -193,6 +190,9 @@ void TFormSFTP::DropFiles(const QStringList &paths, const QString &rowName)
     if (plan.DeltaFilesLeftOut)
         askUser_(TMessageKind::Error, MainTable().Message(QStringLiteral("strsNoDeltaInMB"), language_),
                  QMessageBox::Ok);
+    // The questions above let the user disconnect meanwhile.
+    if (!Idle())
+        return;
     StartProgressJob(TJobRequest{jobUpload, plan.Target, {}, plan.Files}, std::nullopt);
 }
 

@@ -56,8 +56,10 @@ void BuildToolsMenu(QMenu &tools, TShellMenus &menus)
 
 void BuildListMenu(QMenu &list, TShellMenus &menus)
 {
-    menus.restoreItems.prepend(Item(list, "Rcupreravecunfiltre1"));
-    menus.restoreItems.prepend(Item(list, "Rcuprer1"));
+    QAction *restore = Item(list, "Rcuprer1");
+    QAction *restoreWithFilter = Item(list, "Rcupreravecunfiltre1");
+    menus.restoreItems.prepend(restoreWithFilter);
+    menus.restoreItems.prepend(restore);
     menus.deleteItem = Item(list, "Supprimer1");
     menus.deleteItem->setEnabled(false);
     QAction *mail = Item(list, "Envoyerparmail1");

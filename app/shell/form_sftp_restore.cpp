@@ -74,25 +74,34 @@ QString TFormSFTP::PickFolder()
 
 bool TFormSFTP::Idle() const
 {
-    return connected_ && PendingStep() == stepIdle;
+    // A disconnect asked for leaves the window connected until the worker
+    // has ended; no command starts on it meanwhile.
+    return connected_ && browser_ && !browser_->Terminated() && PendingStep() == stepIdle;
+}
+
+std::vector<TElSftpFileInfo> TFormSFTP::SelectedEntries() const
+{
+    std::vector<TElSftpFileInfo> entries;
+    for (const TSmall *row : list_->SelectedRows())
+        if (row->Entry)
+            entries.push_back(*row->Entry);
+    return entries;
 }
 
 void TFormSFTP::RestoreCommand()
 {
     if (!Idle())
         return;
+    // Taken before the picker: the list may be emptied while it is open.
+    std::vector<TElSftpFileInfo> selection = SelectedEntries();
     const QString folder = PickFolder();
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !Idle())
         return;
     if (!FolderAcceptsFiles(QFile::encodeName(folder).toStdString())) {
         ShowBox(TMessageKind::Error, FormatCatalogueText(Lang()(QStringLiteral("strsNowriteDir")), {folder}));
         return;
     }
     folderPicker_->SetDirectory(folder);
-    std::vector<TElSftpFileInfo> selection;
-    for (const TSmall *row : list_->SelectedRows())
-        if (row->Entry)
-            selection.push_back(*row->Entry);
     if (selection.empty())
         return;
     StartProgressJob(TJobRequest{jobRestore, folder, std::move(selection), {}},

@@ -84,8 +84,10 @@ void TFormSFTP::BrowserJobDone(const TJobDone &Done)
 void TFormSFTP::ShowProgress(const TProgressView &View)
 {
     gauge_->setValue(static_cast<int>(View.PercentRounded));
-    if (View.Text)
-        statusLabel_->setText(*View.Text);
+    if (!View.Text)
+        return;
+    statusLabel_->setText(*View.Text);
+    jobDialogs_->ShowProgressText(*View.Text);
 }
 
 void TFormSFTP::ConfirmOverwrite(const QString &Target, std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply)

@@ -14,7 +14,10 @@
 #include "dates/date_time.h"
 #include "test_peers.h"
 
+#include <QHeaderView>
+#include <QIcon>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <unistd.h>
 
@@ -192,7 +195,89 @@ private slots:
         QCOMPARE(ShownNames(window), (QStringList{Messages()->strsPartage, QStringLiteral("Travail")}));
     }
 
+    // Every folder row, version row and tree node shows a picture, on a
+    // desktop whose default icon theme has almost none.
+    void rowsAndNodes_showAPicture()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        QVERIFY(ConnectAndOpenTravail(window));
+        const QAbstractItemModel &list = *window.List().CurrentView()->model();
+        QCOMPARE(list.rowCount(), 6);
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const auto picture = qvariant_cast<QIcon>(list.index(row, 0).data(Qt::DecorationRole));
+            QVERIFY2(!picture.pixmap(16, 16).isNull(), qPrintable(list.index(row, 0).data().toString()));
+        }
+        const QAbstractItemModel &tree = *window.Tree().model();
+        QModelIndexList nodes{tree.index(0, 0)};
+        for (int next = 0; next < nodes.size(); ++next) {
+            const QModelIndex node = nodes[next];
+            const auto picture = qvariant_cast<QIcon>(node.data(Qt::DecorationRole));
+            QVERIFY2(!picture.pixmap(16, 16).isNull(), qPrintable(node.data().toString()));
+            for (int child = 0; child < tree.rowCount(node); ++child)
+                nodes << tree.index(child, 0, node);
+        }
+        QCOMPARE(nodes.size(), 4);
+    }
+
+    // The loading panel ("Chargement en cours") stays until the first
+    // listing, which puts the status panel in its place.
+    void listing_replacesTheLoadingPanel()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        auto *loading = window.findChild<QWidget *>(QStringLiteral("spSkinPanel6"));
+        auto *status = window.findChild<QWidget *>(QStringLiteral("spSkinPanel5"));
+        QVERIFY(loading->isVisible());
+        QVERIFY(!status->isVisible());
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        window.ConnectCommand();
+        QVERIFY(shown.wait(kSignalWaitMs));
+        QVERIFY(!loading->isVisible());
+        QVERIFY(status->isVisible());
+    }
+
+    // A listing sorts by "Nom"; the window shown again forgets the sort
+    // column, so the next click on "Nom" sorts ascending instead of
+    // reversing.
+    void show_forgetsTheSortColumn()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        QVERIFY(ConnectAndOpenTravail(window));
+        const QStringList ascending = ShownNames(window);
+        auto *report = qobject_cast<QTableView *>(window.List().CurrentView());
+        QVERIFY(report);
+        QHeaderView &header = *report->horizontalHeader();
+        const auto clickName = [&header] {
+            QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                              QPoint(header.sectionViewportPosition(0) + 10, header.height() / 2));
+        };
+
+        clickName(); // the same column again: reversed
+        QVERIFY(ShownNames(window) != ascending);
+        clickName();
+        QCOMPARE(ShownNames(window), ascending);
+
+        window.hide();
+        window.show();
+        QCOMPARE(header.sortIndicatorSection(), -1);
+        clickName();
+        QCOMPARE(ShownNames(window), ascending);
+    }
+
 private:
+    // Shows the window, connects and enters "Travail"; false when a listing
+    // does not come.
+    static bool ConnectAndOpenTravail(TFormSFTP &window)
+    {
+        window.show();
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        window.ConnectCommand();
+        if (!shown.wait(kSignalWaitMs))
+            return false;
+        OpenRow(window, QStringLiteral("Travail"));
+        return shown.wait(kSignalWaitMs);
+    }
+
     std::unique_ptr<TTestPeers> peers_;
     std::unique_ptr<TShellFixture> fixture_;
 };

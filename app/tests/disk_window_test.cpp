@@ -3,11 +3,14 @@
 // disk, local files dropped on the list, and the copy of the program and its
 // accounts to a removable drive. Every question is answered by the test.
 #include "answering_user.h"
+#include "list_drop.h"
 #include "shell_fixture.h"
 #include "shown_list.h"
 
 #include "browse/folder_tree_view.h"
 #include "browse/version_list_view.h"
+#include "dialogs/job_dialogs.h"
+#include "dialogs/progress_form.h"
 #include "shell/folder_picker.h"
 #include "shell/form_sftp.h"
 
@@ -51,6 +54,9 @@ private:
 
 // Bounds only: every wait ends on the awaited signal.
 constexpr int kSignalWaitMs = 60000;
+
+// The commands that ask the user before they start a job.
+enum class TAskingCommand { Delete, DeleteWithShare, DropWithLink, Restore };
 
 std::string Dated(TDateTime date, const std::string &name)
 {
@@ -105,33 +111,6 @@ void SelectRows(TFormSFTP &window, const QStringList &names)
 QPoint RowPlace(TFormSFTP &window, const QString &name)
 {
     return window.List().CurrentView()->visualRect(RowIndex(window, name)).center();
-}
-
-// A place in the list below every row.
-QPoint EmptyPlace(TFormSFTP &window)
-{
-    QAbstractItemView &view = *window.List().CurrentView();
-    const QPoint place(10, view.viewport()->height() - 10);
-    return view.indexAt(place).isValid() ? QPoint() : place;
-}
-
-// Drags local paths over the list and drops them at `place`; true when the
-// list took the drag.
-bool DropOnList(TFormSFTP &window, const QPoint &place, const QStringList &paths)
-{
-    QWidget *viewport = window.List().CurrentView()->viewport();
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(viewport, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(place), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(viewport, &drop);
-    return drop.isAccepted();
 }
 
 QString Denied()
@@ -349,6 +328,80 @@ private slots:
         QVERIFY(ended.wait(kSignalWaitMs));
         QVERIFY(!DropOnList(*window_, QPoint(10, 10), {local}));
         QVERIFY(user_.asked.empty());
+    }
+
+    // The user disconnects (notification menu) while a command waits for an
+    // answer: the rows the command was given are gone, and the command ends
+    // there instead of starting a job on the ending connection.
+    void disconnectWhileACommandAsks_startsNoJob_data()
+    {
+        QTest::addColumn<int>("command");
+        // The message box during which the user disconnects, counted from
+        // 1; 0: the folder picker.
+        QTest::addColumn<int>("question");
+        QTest::newRow("delete, confirmation") << int(TAskingCommand::Delete) << 1;
+        QTest::newRow("delete, online disk kept") << int(TAskingCommand::DeleteWithShare) << 2;
+        QTest::newRow("drop, files not sent") << int(TAskingCommand::DropWithLink) << 1;
+        QTest::newRow("restore, folder picker") << int(TAskingCommand::Restore) << 0;
+    }
+
+    void disconnectWhileACommandAsks_startsNoJob()
+    {
+        QFETCH(int, command);
+        QFETCH(int, question);
+        ConnectAndOpenOnlineDisk();
+        bool disconnected = false;
+        auto disconnect = [&] {
+            disconnected = true;
+            window_->Menus().notificationConnect->trigger();
+        };
+        int asked = 0;
+        window_->SetAskUser([&](TMessageKind, const QString &, QMessageBox::StandardButtons) {
+            if (++asked == question)
+                disconnect();
+            return QMessageBox::Yes;
+        });
+        QTemporaryDir destination;
+        window_->SetFolderPicker(std::make_unique<TPickerAnswer>([&](const QString &) {
+            if (question == 0)
+                disconnect();
+            return destination.path();
+        }));
+        QSignalSpy ended(window_.get(), &TFormSFTP::WorkerEnded);
+
+        switch (TAskingCommand(command)) {
+        case TAskingCommand::Delete:
+            SelectRows(*window_, {QStringLiteral("a.txt"), QStringLiteral("docs")});
+            window_->DeleteCommand();
+            break;
+        case TAskingCommand::DeleteWithShare:
+            SelectRows(*window_, {QStringLiteral("_share"), QStringLiteral("b.txt")});
+            window_->DeleteCommand();
+            break;
+        case TAskingCommand::DropWithLink: {
+            const QString file = LocalFile("vrai.txt", "vrai");
+            const QString link = fixture_->folder.filePath(QStringLiteral("lien.txt"));
+            fs::create_symlink(file.toStdString(), link.toStdString());
+            QVERIFY(DropOnList(*window_, EmptyPlace(*window_), {link, file}));
+            QTRY_VERIFY(disconnected);
+            break;
+        }
+        case TAskingCommand::Restore:
+            SelectRows(*window_, {QStringLiteral("a.txt")});
+            window_->RestoreCommand();
+            break;
+        }
+        QVERIFY(disconnected);
+        QVERIFY(!window_->JobRunning());
+        QCOMPARE(window_->PendingStep(), 0);
+        QVERIFY(!window_->JobDialogs().Progress().isVisible());
+        // The drop's question came from the event loop, which may have seen the end already.
+        QVERIFY(!ended.isEmpty() || ended.wait(kSignalWaitMs));
+        QVERIFY(!window_->Connected());
+        QVERIFY(fs::exists(Share() / Dated(45000.5, "a.txt")));
+        QVERIFY(fs::exists(Share() / Dated(45001.5, "b.txt")));
+        QVERIFY(fs::exists(Share() / "docs"));
+        QVERIFY(fs::is_empty(destination.path().toStdString()));
     }
 
     void removableDrive_copiesAccountsAndProgramAndAsksBeforeReplacing()

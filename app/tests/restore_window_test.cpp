@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 
 using namespace talvo;
@@ -107,6 +108,31 @@ void AnswerFilterDialog(TFormSFTP &window, int item, QDate from = {}, QDate to =
     tick->start(10);
 }
 
+// The process's time zone for the life of the object; the one before comes back.
+class TTimeZoneForTest {
+public:
+    explicit TTimeZoneForTest(const char *zone)
+        : before_(qgetenv("TZ")), hadOne_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~TTimeZoneForTest()
+    {
+        if (hadOne_)
+            qputenv("TZ", before_);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    TTimeZoneForTest(const TTimeZoneForTest &) = delete;
+    TTimeZoneForTest &operator=(const TTimeZoneForTest &) = delete;
+
+private:
+    QByteArray before_;
+    bool hadOne_;
+};
+
 QString FrenchText(const char *key)
 {
     return MainTable().Message(QLatin1String(key), Language::Francais);
@@ -175,11 +201,19 @@ private slots:
             names << entry.name;
         SelectRows(window, names);
         TAnsweredPicker &picker = PickFolder(window, places.Destination());
+        // The restore names itself in the caption, which the transfers' figures follow.
+        TFormProgressSFTP &progress = window.JobDialogs().Progress();
+        progress.setWindowTitle(QString());
+        QStringList captions;
+        QObject::connect(&progress, &QWidget::windowTitleChanged, &progress,
+                         [&captions](const QString &caption) { captions << caption; });
 
         QVERIFY(RestoreAndWait(window, "Rcuprer1"));
         QCOMPARE(picker.titles, QStringList{QStringLiteral("Choisissez le dossier de destination")});
-        QCOMPARE(window.JobDialogs().Progress().windowTitle(), FrenchText("strsProgressionAction"));
-        QVERIFY(!window.JobDialogs().Progress().isVisible());
+        QCOMPARE(captions.value(0), FrenchText("strsProgressionAction"));
+        for (const QString &caption : captions.mid(1))
+            QVERIFY2(caption.startsWith(Messages()->strsBaseCaption + QStringLiteral(": ")), qPrintable(caption));
+        QVERIFY(!progress.isVisible());
         TScenarioOutcome outcome;
         outcome.jobResult = restore.JobResult().value_or(-1);
         outcome.pinDialogsShown = answerer.pinDialogs;
@@ -340,6 +374,33 @@ private slots:
         QCOMPARE(restore.JobResult(), std::optional<int>(0));
         QCOMPARE(ReadFile(places.Destination() / kOwnFolder.toStdString() / "rapport.doc"),
                  QString::fromStdString(OwnVersionText(1)));
+    }
+
+    // Twelve hours west of Greenwich the versions fall on the evening before
+    // their UTC day: a range ending on 9 March (at 00:00) holds version 3 in
+    // local time, and the restore must take the version the list shows.
+    void restoreWithFilter_outsideUtc_takesWhatTheListShows()
+    {
+        const TTimeZoneForTest zone("Etc/GMT+12");
+        const TScenarioPlaces places;
+        TRestoreWindow restore(peers_->Servers(), {}, places);
+        TFormSFTP &window = restore.Window();
+        TQuestionAnswerer answerer(window, QStringLiteral("annuler"), {});
+        QVERIFY(Connect(window));
+        QVERIFY(OpenRows(window, {kOwnFolder}));
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        AnswerFilterDialog(window, 4, QDate(2025, 3, 4), QDate(2025, 3, 9));
+        Choose(window, "Filtrerpardate1");
+        QVERIFY(shown.wait(kWindowWaitMs));
+        QCOMPARE(ShownVersionNumbers(window), (QStringList{"2", "3"}));
+
+        QVERIFY(OpenRows(window, {Messages()->strsDossierParent}));
+        SelectRows(window, {}, kOwnFolder);
+        PickFolder(window, places.Destination());
+        QVERIFY(RestoreAndWait(window, "Restaurer1"));
+        QCOMPARE(restore.JobResult(), std::optional<int>(0));
+        QCOMPARE(ReadFile(places.Destination() / kOwnFolder.toStdString() / "rapport.doc"),
+                 QString::fromStdString(OwnVersionText(2)));
     }
 
 private:

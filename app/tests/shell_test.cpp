@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -109,6 +110,18 @@ private slots:
         QVERIFY(!window.Menus().deleteItem->isEnabled());
     }
 
+    // Hints stay 20 seconds on every control of the window and of its dialogs.
+    void hints_stayTwentySeconds()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        QList<QWidget *> controls = window.findChildren<QWidget *>();
+        controls << &window;
+        for (const QWidget *control : controls)
+            QVERIFY2(control->toolTipDuration() == 20000,
+                     qPrintable(control->objectName() + u' ' + control->metaObject()->className()));
+    }
+
     // At 120 pixels per inch the refresh label's font becomes 7 points.
     void show_refreshLabelFontFollowsTheScreen_data()
     {
@@ -170,6 +183,20 @@ private slots:
             };
             QVERIFY2(std::ranges::any_of(MainWindowTables(), hasCaption), qPrintable(key));
         }
+    }
+
+    // The list's pop-up menu, top to bottom; separators have no name.
+    void listMenu_itemsInTheirOrder()
+    {
+        TShellFixture fixture;
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        QStringList names;
+        for (const QAction *item : window.Menus().list->actions())
+            names << item->objectName();
+        QCOMPARE(names, (QStringList{"Rcuprer1", "Rcupreravecunfiltre1", "Supprimer1", "Envoyerparmail1", "",
+                                     "Filtrerpardate2", "", "Icnes1", "Liste1", "Dtails1"}));
+        QCOMPARE(window.Menus().list->actions().first()->text(), QStringLiteral("Récupérer"));
+        QCOMPARE(window.Menus().list->actions().at(1)->text(), QStringLiteral("Récupérer avec un filtre"));
     }
 
     void addAccountLink_answersTheKeyboard_data()
@@ -373,6 +400,68 @@ private slots:
         QCOMPARE(accounts->currentIndex(), 0);
         accounts->setCurrentIndex(1);
         emit accounts->activated(1);
+        QCOMPARE(fixture.accounts->Get_Active(), 1);
+        QCOMPARE(fixture.saves, 1);
+        QCOMPARE(fixture.activations, 1);
+        QCOMPARE(OpenBoxes(window), QStringList{QStringLiteral("Mot de passe invalide!")});
+    }
+
+    // A switch ends the connection, so the closed account list takes no wheel
+    // notch, arrow or letter: it keeps showing the active account.
+    void accountList_closedTakesNoWheelNorKey_data()
+    {
+        QTest::addColumn<int>("wheel"); // angle of a wheel notch; 0: the key instead
+        QTest::addColumn<int>("key");
+        QTest::newRow("wheel towards the user") << -120 << 0;
+        QTest::newRow("arrow down") << 0 << int(Qt::Key_Down);
+        QTest::newRow("page down") << 0 << int(Qt::Key_PageDown);
+        QTest::newRow("end") << 0 << int(Qt::Key_End);
+        QTest::newRow("first letter of the other account") << 0 << int(Qt::Key_S);
+    }
+
+    void accountList_closedTakesNoWheelNorKey()
+    {
+        QFETCH(int, wheel);
+        QFETCH(int, key);
+        TShellFixture fixture;
+        fixture.settings->Set_PWDSaved(true); // a switch would try to connect and say so
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        auto *accounts = window.findChild<QComboBox *>(QStringLiteral("comptes"));
+        accounts->setFocus();
+        if (wheel != 0) {
+            const QPointF centre = accounts->rect().center();
+            QWheelEvent notch(centre, accounts->mapToGlobal(centre), QPoint(), QPoint(0, wheel), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(accounts, &notch);
+        } else {
+            QTest::keyClick(accounts, Qt::Key(key));
+        }
+        QCOMPARE(accounts->currentIndex(), 0);
+        QCOMPARE(fixture.accounts->Get_Active(), 0);
+        QCOMPARE(fixture.saves, 0);
+        QCOMPARE(fixture.activations, 0);
+        QVERIFY(OpenBoxes(window).isEmpty());
+    }
+
+    // The open list switches when it closes on a chosen item, and only then.
+    void accountList_choiceInTheOpenListSwitches()
+    {
+        TShellFixture fixture;
+        fixture.settings->Set_PWDSaved(true);
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        window.show();
+        auto *accounts = window.findChild<QComboBox *>(QStringLiteral("comptes"));
+        accounts->showPopup();
+        QTRY_VERIFY(accounts->view()->isVisible());
+        accounts->hidePopup();
+        QCOMPARE(fixture.saves, 0);
+
+        accounts->showPopup();
+        QTRY_VERIFY(accounts->view()->isVisible());
+        QTest::keyClick(accounts->view(), Qt::Key_Down);
+        QTest::keyClick(accounts->view(), Qt::Key_Return);
+        QCOMPARE(accounts->currentIndex(), 1);
         QCOMPARE(fixture.accounts->Get_Active(), 1);
         QCOMPARE(fixture.saves, 1);
         QCOMPARE(fixture.activations, 1);

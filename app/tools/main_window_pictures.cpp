@@ -1,29 +1,40 @@
 // Saves pictures of the main window connected to the test peers, browsing a
-// folder with dated versions, of the settings dialog opened from it and of
-// the connection password form.
+// folder with dated versions, of the settings dialog opened from it, of
+// the connection password form, and of the progress window with its caption
+// while two files dropped on the online disk are sent (the caption is drawn
+// by the window manager: run it with one to have it in the picture).
 // scripts/screenshots.sh runs it on a virtual display over the throwaway
 // configuration that talvo-test-peers writes (XDG_CONFIG_HOME set to its
 // "config" folder):
 //
 //   talvo-main-window-pictures PROGRAM_FOLDER PICTURE_FOLDER SUFFIX
-#include "options/options_dialog.h"
-#include "shell/password_form.h"
 #include "browse/version_list_view.h"
+#include "list_drop.h"
+#include "options/options_dialog.h"
 #include "shell/account_panel.h"
 #include "shell/datas_services.h"
 #include "shell/form_sftp.h"
+#include "shell/password_form.h"
 
+#include "dialogs/job_dialogs.h"
+#include "dialogs/progress_form.h"
+
+#include "catalogue/global_messages.h"
 #include "datamodule/datas.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
 using namespace talvo;
+using namespace talvo::testing_support;
 
 namespace {
 
@@ -67,13 +78,74 @@ void OpenRow(TFormSFTP &window, const QString &name)
     Fail(QStringLiteral("no row ") + name);
 }
 
+QString SavePath(const QDir &folder, const QString &name)
+{
+    return folder.filePath(name + QStringLiteral(".png"));
+}
+
 void Save(QWidget &window, const QDir &folder, const QString &name)
 {
     QApplication::processEvents();
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    const QString path = SavePath(folder, name);
     if (!window.grab().save(path))
         Fail(QStringLiteral("cannot write ") + path);
     QTextStream(stdout) << path << '\n';
+}
+
+// Files of this size go out at this speed for a few seconds each.
+constexpr int kUploadKiB = 256;
+constexpr int kUploadSpeedKiB = 48;
+// Long enough for the window manager to frame and draw a new window.
+constexpr int kDrawnMs = 1500;
+// And to draw a new caption.
+constexpr int kCaptionDrawnMs = 200;
+
+QStringList MakeUploadFiles(const QTemporaryDir &folder)
+{
+    QStringList paths;
+    for (const char *name : {"rapport annuel.pdf", "photos.zip"}) {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            Fail(QStringLiteral("cannot write ") + path);
+        // Random bytes: the session's compression would make light of any others.
+        QByteArray bytes(kUploadKiB * 1024, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(bytes.data()),
+                                              bytes.size() / qsizetype(sizeof(quint32)));
+        file.write(bytes);
+        paths << path;
+    }
+    return paths;
+}
+
+// The progress window as the screen shows it, its frame and caption included,
+// once a transfer's figures are in the caption.
+void SaveDuringUpload(TFormSFTP &window, const QDir &folder, const QString &name)
+{
+    QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+    OpenRow(window, Messages()->strsPartage);
+    WaitForListing(shown);
+    QTemporaryDir files;
+    TFormProgressSFTP &progress = window.JobDialogs().Progress();
+    // Below the rows: into the shown folder.
+    if (!DropOnList(window, EmptyPlace(window), MakeUploadFiles(files)))
+        Fail(QStringLiteral("the list took no drop"));
+    QTest::qWait(kDrawnMs);
+    const QString figures = Messages()->strsBaseCaption + QStringLiteral(": ");
+    const auto showsFigures = [&] {
+        return progress.isVisible() && progress.windowTitle().startsWith(figures);
+    };
+    if (!QTest::qWaitFor(showsFigures, kListingWaitMs))
+        Fail(QStringLiteral("the upload showed no progress in the caption"));
+    QTest::qWait(kCaptionDrawnMs);
+    if (!progress.isVisible())
+        Fail(QStringLiteral("the upload ended before its picture"));
+    const QRect frame = progress.frameGeometry();
+    const QString path = SavePath(folder, name);
+    if (!progress.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(path))
+        Fail(QStringLiteral("cannot write ") + path);
+    QTextStream(stdout) << path << '\n';
+    WaitForListing(shown);
 }
 
 } // namespace
@@ -95,6 +167,8 @@ int main(int argc, char *argv[])
     const TProgramFolders folders{dataEnvironment.besideProgramFolder, dataEnvironment.userDataFolder,
                                   privateTemp.path()};
     TDatas datas(std::move(dataEnvironment));
+    // Slow enough for the upload's progress to be seen.
+    datas.XMLConfig()->Set_MaxUpload(kUploadSpeedKiB);
     TFormSFTP window(DatasEnvironment(datas, folders), {QStringLiteral("explorer")});
     window.show();
 
@@ -111,6 +185,15 @@ int main(int argc, char *argv[])
     WaitForPanel(renewalDate);
     WaitForPanel(quota);
     Save(window, pictures, QStringLiteral("main-window-") + suffix);
+
+    // Back to the account root, where the online disk is.
+    for (qsizetype level = 0; level < kFolderPath.size(); ++level) {
+        OpenRow(window, Messages()->strsDossierParent);
+        WaitForListing(shown);
+    }
+    SaveDuringUpload(window, pictures, QStringLiteral("progress-window-upload-") + suffix);
+
+    // The settings command ends the connection first.
 
     window.SettingsCommand();
     Save(window.OptionsDialog(), pictures, QStringLiteral("main-window-settings-") + suffix);

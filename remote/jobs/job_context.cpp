@@ -45,11 +45,20 @@ void TJobContext::AddLog(const QString &text, QStringList &log)
     Window.ShowLogLine(line);
 }
 
+template <typename T, typename Post> std::optional<T> TJobContext::Ask(Post post)
+{
+    if (control_.StopRequested() || control_.Terminated())
+        return std::nullopt;
+    auto slot = control_.NewSlot<T>();
+    post(slot);
+    return control_.Await(*slot);
+}
+
 TOverwriteAnswer TJobContext::ConfirmOverwrite(const QString &target)
 {
-    auto slot = control_.NewSlot<TOverwriteAnswer>();
-    Window.ConfirmOverwrite(target, slot);
-    const TOverwriteAnswer answer = control_.Await(*slot).value_or(TOverwriteAnswer::Annuler);
+    const TOverwriteAnswer answer = Ask<TOverwriteAnswer>([&](auto slot) {
+                                        Window.ConfirmOverwrite(target, std::move(slot));
+                                    }).value_or(TOverwriteAnswer::Annuler);
     switch (answer) {
     case TOverwriteAnswer::Oui:
         Answers.Yes = true;
@@ -72,16 +81,13 @@ TOverwriteAnswer TJobContext::ConfirmOverwrite(const QString &target)
 
 int TJobContext::ShowPinError()
 {
-    auto slot = control_.NewSlot<int>();
-    Window.ShowPinError(slot);
-    return control_.Await(*slot).value_or(pinCancel);
+    return Ask<int>([&](auto slot) { Window.ShowPinError(std::move(slot)); }).value_or(pinCancel);
 }
 
 QString TJobContext::AskNewPin(const QString &prompt)
 {
-    auto slot = control_.NewSlot<QString>();
-    Window.AskNewPin(prompt, slot);
-    NewPinText = control_.Await(*slot).value_or(QString());
+    NewPinText =
+        Ask<QString>([&](auto slot) { Window.AskNewPin(prompt, std::move(slot)); }).value_or(QString());
     return NewPinText;
 }
 

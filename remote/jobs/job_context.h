@@ -121,7 +121,7 @@ public:
     void AddLog(const QString &text, QStringList &log);
 
     // Questions. ConfirmOverwrite also sets the answer flags; "Annuler" (or a
-    // stop or Terminate while waiting) requests the stop.
+    // stop or Terminate before or while asking) requests the stop.
     TOverwriteAnswer ConfirmOverwrite(const QString &target);
     // The wrong-PIN dialog's modal result; "Annuler" when interrupted.
     int ShowPinError();
@@ -143,6 +143,10 @@ public:
 
 private:
     void Report(double percent);
+    // Posts the question through `post` and waits for the answer; none when
+    // interrupted. Nothing is posted once a stop or the end was asked for:
+    // the window would show the question after the job had ended.
+    template <typename T, typename Post> std::optional<T> Ask(Post post);
 
     TJobControl &control_;
     const TDateFilterBoard &dateFilter_;

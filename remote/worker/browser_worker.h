@@ -54,6 +54,7 @@ public:
     void RequestStop() { control_.RequestStop(); }
     // The disconnect: ends the job loop, any wait for an answer and any network wait.
     void Terminate() { control_.Terminate(); }
+    bool Terminated() const { return control_.Terminated(); }
     // QThread::wait, after which everything the thread wrote is visible to the
     // caller: QThread orders its end only through Qt's own locks, which a thread
     // checker cannot follow in a Qt built without it, so the end is also ordered

@@ -221,6 +221,31 @@ private slots:
         QVERIFY(images.Icon(14).isNull());
     }
 
+    // A desktop without any icon theme still gets a picture for every fixed
+    // key and every file type, at both sizes.
+    void everyPictureShowsWithoutAnyIconTheme()
+    {
+        const QStringList themePaths = QIcon::themeSearchPaths();
+        const QStringList fallbackPaths = QIcon::fallbackSearchPaths();
+        const QString fallbackTheme = QIcon::fallbackThemeName();
+        QIcon::setThemeSearchPaths({});
+        QIcon::setFallbackSearchPaths({});
+        QIcon::setFallbackThemeName({});
+        TIconKeys keys;
+        TIconImages images;
+        images.Follow(keys);
+        for (const char *extension : {".pdf", ".txt", ".doc", ".zzqx", ""})
+            keys.GetIconIndex(QLatin1String(extension));
+        QIcon::setThemeSearchPaths(themePaths);
+        QIcon::setFallbackSearchPaths(fallbackPaths);
+        QIcon::setFallbackThemeName(fallbackTheme);
+        QCOMPARE(images.Count(), 18);
+        for (int index = 0; index < images.Count(); ++index)
+            for (int side : {16, 32})
+                QVERIFY2(!images.Icon(index).pixmap(side, side).isNull(),
+                         qPrintable(keys.Keys()[index] + u' ' + QString::number(side)));
+    }
+
     void followsKeysLearntBefore()
     {
         TIconKeys keys;

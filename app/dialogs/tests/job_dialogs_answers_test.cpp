@@ -99,6 +99,38 @@ private slots:
         QCOMPARE(control.Await(*cancelled), std::optional(QString()));
     }
 
+    // The worker gave a question up (the user's stop) before it arrived: not
+    // shown. One still open when the job ends: closed, answering nothing.
+    void questionsNoJobWaitsFor_areNotLeftOpen()
+    {
+        QWidget owner;
+        TJobDialogs dialogs(owner);
+        TJobControl control;
+        auto overwrite = control.NewSlot<TOverwriteAnswer>();
+        auto pinError = control.NewSlot<int>();
+        auto newPin = control.NewSlot<QString>();
+        control.RequestStop();
+        QCOMPARE(control.Await(*overwrite), std::nullopt);
+        QCOMPARE(control.Await(*pinError), std::nullopt);
+        QCOMPARE(control.Await(*newPin), std::nullopt);
+        dialogs.ConfirmOverwrite(QStringLiteral("/r/a"), overwrite);
+        dialogs.ShowPinError(pinError);
+        dialogs.AskNewPin(QStringLiteral("Mauvais code"), newPin);
+        for (QWidget *question :
+             std::initializer_list<QWidget *>{&dialogs.Overwrite(), &dialogs.PinError(), &dialogs.NewPin()})
+            QVERIFY2(!question->isVisible(), question->metaObject()->className());
+
+        control.ForgetStop();
+        auto open = control.NewSlot<TOverwriteAnswer>();
+        dialogs.ConfirmOverwrite(QStringLiteral("/r/b"), open);
+        QVERIFY(dialogs.Overwrite().isVisible());
+        dialogs.CloseProgress();
+        QVERIFY(!dialogs.Overwrite().isVisible());
+        QVERIFY(!control.StopRequested());
+        control.RequestStop();
+        QCOMPARE(control.Await(*open), std::nullopt);
+    }
+
     void progressStopsOnlyTheLinkedJob()
     {
         QWidget owner;

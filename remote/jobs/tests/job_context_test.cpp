@@ -211,6 +211,26 @@ TEST_F(JobContextTest, AnsweredQuestionsPassTheAnswerOn)
               QStringList{QStringLiteral("Mot de passe de cryptage est incorrect")});
 }
 
+// Asked once the job is told to stop or the worker to end, a question would
+// open in the window after the job: none is posted, and each gets the answer
+// that stops the job.
+class QuestionAfterAStop : public JobContextTest, public testing::WithParamInterface<TRequest> {};
+
+TEST_P(QuestionAfterAStop, IsNotPosted)
+{
+    if (GetParam() == TRequest::Stop)
+        control_.RequestStop();
+    else
+        control_.Terminate();
+    EXPECT_EQ(Context().ShowPinError(), pinCancel);
+    EXPECT_EQ(Context().AskNewPin(QStringLiteral("Mot de passe de cryptage est incorrect")), QString());
+    EXPECT_EQ(Context().ConfirmOverwrite(QStringLiteral("/dest/a.txt")), TOverwriteAnswer::Annuler);
+    EXPECT_EQ(window_.Calls(), QStringList());
+    EXPECT_TRUE(Context().StopRequested() || Context().Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, QuestionAfterAStop, testing::Values(TRequest::Stop, TRequest::Terminate));
+
 TEST_F(JobContextTest, TheDateFilterIsReadAfreshAtEachCall)
 {
     EXPECT_FALSE(Context().DateFilter().Active());

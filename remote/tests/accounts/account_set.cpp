@@ -181,6 +181,7 @@ TAccountSet LoadAccountSet(const std::filesystem::path &manifest, const std::fil
             set.folder = (set.folder / document.value(QLatin1String("store")).toString().toStdString())
                              .lexically_normal();
         const QJsonObject account = Required(document, "account").toObject();
+        set.pin = account.value(QLatin1String("pin")).toString();
         set.remoteFiles = RemoteFiles(document.value(QLatin1String("remote_files")));
         set.unreadableFiles = Texts(document.value(QLatin1String("unreadable_files")));
         for (const QJsonValue &scenario : Required(document, "scenarios").toArray())

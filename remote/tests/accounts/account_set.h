@@ -75,6 +75,7 @@ struct TAccountSet {
     std::filesystem::path folder;
     QString name;                 // the folder's path below the root it was found in
     QString loadError;            // not empty: the manifest could not be used
+    QString pin;                  // the account's right PIN, the one its store was sealed with
     std::vector<TRemoteFileTime> remoteFiles;
     QStringList unreadableFiles; // absolute SFTP paths the server refuses to read
     std::vector<TScenario> scenarios;

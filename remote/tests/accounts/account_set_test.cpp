@@ -67,6 +67,20 @@ TEST(AccountSets, ScenarioFieldsAreRead)
     EXPECT_EQ(hostile->expected.files[0].mtimeUtc, 1746515288);
 }
 
+// The set's PIN is the account's right one, whatever PIN its first scenario
+// puts in the settings (the sample's first one is wrong on purpose).
+TEST(AccountSets, ThePinIsTheAccountsRightOne)
+{
+    const auto sets = LoadAccountSets({kAccounts});
+    const auto sample = std::find_if(sets.begin(), sets.end(), [](const auto &set) {
+        return set.name == QLatin1String("accounts/sample");
+    });
+    ASSERT_NE(sample, sets.end());
+    EXPECT_EQ(sample->pin, QStringLiteral("Cle-Secrete-4821"));
+    ASSERT_FALSE(sample->scenarios.empty());
+    EXPECT_EQ(sample->scenarios.front().pin, QStringLiteral("Cle-Fausse-0000"));
+}
+
 void WriteManifest(const fs::path &folder, const std::string &text)
 {
     fs::create_directories(folder);

@@ -75,12 +75,6 @@ void PrintServers(const TTestServers &servers)
               << "\nREADY" << std::endl;
 }
 
-// The PIN the set's store was sealed with, as its scenarios give it.
-QString AccountPin(const TAccountSet &set)
-{
-    return set.scenarios.empty() ? QString() : set.scenarios.front().pin;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -104,9 +98,11 @@ int main(int argc, char *argv[])
         if (const QString failure = ServeAccountSet(peers.Servers(), set); !failure.isEmpty())
             throw std::runtime_error(failure.toStdString());
         OpenWritablePlaces(peers.Servers());
+        // The account's right PIN: a scenario's may be a wrong one on purpose.
         if (argc >= 3)
-            WriteTryConfiguration(peers.Servers(), {QString::fromLocal8Bit(argv[2]), AccountPin(set),
-                                                    argc == 4 ? QString::fromLatin1(argv[3]) : QStringLiteral("FRA")});
+            WriteTryConfiguration(peers.Servers(),
+                                  {QString::fromLocal8Bit(argv[2]), set.pin,
+                                   argc == 4 ? QString::fromLatin1(argv[3]) : QStringLiteral("FRA")});
         PrintServers(peers.Servers());
         WaitForStop();
         return 0;
