@@ -50,6 +50,14 @@ namespace {
 constexpr int kQuitWaitMs = 10000;
 constexpr int kHintShowMs = 20000;
 
+// Qt has no application-wide hint pause: each control of a window keeps its
+// hint up itself.
+void KeepHintsUp(QWidget &window)
+{
+    for (QWidget *control : window.findChildren<QWidget *>())
+        control->setToolTipDuration(kHintShowMs);
+    window.setToolTipDuration(kHintShowMs);
+}
 
 } // namespace
 
@@ -91,10 +99,9 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     // Read once for the process: the list, its date filter and the restore
     // all shift the server's UTC dates by this one value.
     SetTimeZoneBias(TimeZoneBiasQuarters());
-    // Qt has no application-wide hint pause: each control keeps its hint up.
-    for (QWidget *control : findChildren<QWidget *>())
-        control->setToolTipDuration(kHintShowMs);
-    setToolTipDuration(kHintShowMs);
+    KeepHintsUp(*this);
+    KeepHintsUp(*options_);
+    KeepHintsUp(*addUser_);
 }
 
 TFormSFTP::~TFormSFTP()

@@ -4,6 +4,8 @@
 #include "shell_fixture.h"
 
 #include "browse/version_list_view.h"
+#include "options/add_user_dialog.h"
+#include "options/options_dialog.h"
 #include "shell/form_sftp.h"
 #include "shell/menu_images.h"
 #include "shell/password_form.h"
@@ -16,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -117,6 +120,15 @@ private slots:
         TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
         QList<QWidget *> controls = window.findChildren<QWidget *>();
         controls << &window;
+        // The settings and add-account dialogs are windows of their own.
+        int accountDialogs = 0;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<TOptions *>(top) && !qobject_cast<TFAddUser *>(top))
+                continue;
+            ++accountDialogs;
+            controls << top << top->findChildren<QWidget *>();
+        }
+        QCOMPARE(accountDialogs, 2);
         for (const QWidget *control : controls)
             QVERIFY2(control->toolTipDuration() == 20000,
                      qPrintable(control->objectName() + u' ' + control->metaObject()->className()));
