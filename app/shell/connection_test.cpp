@@ -20,16 +20,19 @@ bool ConnectOnce(const TSessionContext &context, const TLangLookup &lang, const 
 } // namespace
 
 TConnectionTest::TConnectionTest(std::function<TSessionContext()> session, TLookupStarter lookup, TLangLookup lang,
-                                 QString password, QObject *parent)
+                                 QString password, TStoppableThreads &threads, QObject *parent)
     : QObject(parent), session_(std::move(session)), lookup_(std::move(lookup)), lang_(std::move(lang)),
-      password_(std::move(password)), threads_(kThreadQuitWait)
+      password_(std::move(password)), threads_(threads)
 {
 }
 
-// The attempt's thread is stopped and waited for with the threads.
+// A running attempt is told to stop and ends on its own; its result finds
+// no test and is dropped.
 TConnectionTest::~TConnectionTest()
 {
     EndWaiting();
+    if (running_)
+        running_->Request();
 }
 
 void TConnectionTest::Start(TFormEnCours &waiting)

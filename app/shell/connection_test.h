@@ -6,7 +6,9 @@
 // waits on the network; the lookup runs on this thread as it always does.
 // The waiting window shows while the test runs. Destroying the test, or the
 // user closing the waiting window, abandons it: a running attempt is told
-// to stop and its result is dropped.
+// to stop and its result is dropped. The attempts' threads belong to the
+// window, not to the test: an abandoned attempt may sit in name resolution,
+// which no stop interrupts, and the window goes on without waiting for it.
 
 #include "dialogs/en_cours_form.h"
 #include "environment/shell_environment.h"
@@ -29,8 +31,9 @@ class TConnectionTest : public QObject {
 public:
     // `session` gives the context of an attempt, its settings read from the
     // working settings at that moment.
+    // `threads` runs the attempts and outlives the test.
     TConnectionTest(std::function<TSessionContext()> session, TLookupStarter lookup, TLangLookup lang,
-                    QString password, QObject *parent = nullptr);
+                    QString password, TStoppableThreads &threads, QObject *parent = nullptr);
     ~TConnectionTest() override;
 
     // Starts the test with `waiting` shown until it ends.
@@ -61,7 +64,7 @@ private:
     TFormEnCours::TTicket ticket_ = 0;
     // The running attempt's stop; none once it ended or was abandoned.
     std::shared_ptr<TStopSignal> running_;
-    TStoppableThreads threads_;
+    TStoppableThreads &threads_;
 };
 
 } // namespace talvo

@@ -348,7 +348,8 @@ void TFormSFTP::TestPassword(const QString &password)
         context.settings = SessionSettingsFrom(*environment_.settings);
         return context;
     };
-    test_ = std::make_unique<TConnectionTest>(session, environment_.lookupServer, Lang(), password);
+    test_ = std::make_unique<TConnectionTest>(session, environment_.lookupServer, Lang(), password,
+                                              testThreads_);
     connect(test_.get(), &TConnectionTest::LookupEnded, this, [this](const LookupOutcome &outcome) {
         if (outcome.ShowsError())
             ShowBox(TMessageKind::Error, outcome.errorText);

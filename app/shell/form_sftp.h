@@ -15,6 +15,7 @@
 #include "catalogue/language.h"
 #include "jobs/browser_window.h"
 #include "jobs/date_filter.h"
+#include "session/stoppable_threads.h"
 #include "worker/browser_worker.h"
 
 #include <QMainWindow>
@@ -294,6 +295,9 @@ private:
     TSxIconList *iconList_ = nullptr;        // IconList
     bool minimisedLogged_ = false;
 
+    // Declared before the test: its attempts' threads outlive it, and the
+    // window's end waits for them within the program's bound.
+    TStoppableThreads testThreads_{kThreadQuitWait};
     std::unique_ptr<TConnectionTest> test_;
     std::unique_ptr<TBrowserSFTP> browser_;
     TDateFilterBoard dateFilter_;

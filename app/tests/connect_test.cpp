@@ -5,24 +5,35 @@
 #include "shell_fixture.h"
 
 #include "dialogs/busy_gauge.h"
+#include "dialogs/en_cours_form.h"
+#include "dialogs/info_windows.h"
 #include "shell/form_sftp.h"
 #include "shell/password_form.h"
 
 #include "catalogue/global_messages.h"
 #include "fake_service_web.h"
 #include "lookup/server_lookup.h"
+#include "session/stoppable_threads.h"
 #include "test_authority.h"
 #include "test_peers.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace talvo;
 using namespace talvo::testing_support;
@@ -241,6 +252,60 @@ private slots:
         QCOMPARE(ending.size(), 1);
         QCOMPARE(fixture_->saves, 1);
         QVERIFY(window.Browser()->isFinished());
+    }
+
+    // The user gives up a connection test whose attempt sits where no stop
+    // reaches it (reading a known-hosts file that is a pipe, the stand-in for
+    // a name resolution), and connects again: the window drops the abandoned
+    // test at once instead of waiting for its attempt up to the program's
+    // bound, and the new test connects once the pipe lets the old one go.
+    void abandonedTest_windowDoesNotWaitForItsAttempt()
+    {
+        const QByteArray hosts = QFile::encodeName(fixture_->folder.path() + QStringLiteral("/known_hosts"));
+        QVERIFY(mkfifo(hosts.constData(), 0600) == 0);
+        QSemaphore reading;
+        QSemaphore letGo;
+        std::thread writer([&] {
+            const int pipe = open(hosts.constData(), O_WRONLY); // returns once the attempt opened it
+            reading.release();
+            letGo.acquire();
+            close(pipe);
+        });
+        // Whatever ends the test, the writer is let go: a reader of our own
+        // unblocks its open when the attempt never came.
+        struct TLetGo {
+            ~TLetGo()
+            {
+                const int reader = open(hosts.constData(), O_RDONLY | O_NONBLOCK);
+                letGo.release();
+                writer.join();
+                if (reader >= 0)
+                    close(reader);
+            }
+            const QByteArray &hosts;
+            QSemaphore &letGo;
+            std::thread &writer;
+        } const release{hosts, letGo, writer};
+
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy tested(&window, &TFormSFTP::ConnectionTestEnded);
+        window.ConnectCommand();
+        QVERIFY2(reading.tryAcquire(1, kSignalWaitMs), "the attempt reached the known hosts");
+        window.InfoWindows().Waiting().close();
+
+        QElapsedTimer clock;
+        clock.start();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window.ConnectCommand();
+        QVERIFY2(clock.elapsed() < std::chrono::milliseconds(kThreadQuitWait).count(),
+                 "the window waited for the abandoned attempt");
+
+        letGo.release();
+        QVERIFY(tested.wait(kSignalWaitMs));
+        QCOMPARE(tested.size(), 1);
+        QCOMPARE(tested.at(0).at(0).toBool(), true);
+        QVERIFY(window.Connected());
     }
 
 private:
