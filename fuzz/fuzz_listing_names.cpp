@@ -116,12 +116,6 @@ bool LocalPathsStayBelow(const TRemoteListing &listing)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    UpdateStrings(Language::Francais);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     TRemoteListing listing;

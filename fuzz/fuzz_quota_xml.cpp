@@ -4,6 +4,7 @@
 
 #include "account_state/panel_values.h"
 #include "account_state/quota_document.h"
+#include "catalogue/global_messages.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -34,12 +35,6 @@ bool PercentAgrees(int percent, std::int64_t part, std::int64_t whole)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    UpdateStrings(Language::Francais);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -2,7 +2,6 @@
 // text): only a success carries an account, and the reply is told apart
 // exactly as the server lookup tells the same text apart.
 
-#include "catalogue/global_messages.h"
 #include "lookup/lookup_reply.h"
 #include "lookup/sign_up.h"
 
@@ -51,12 +50,6 @@ bool Consistent(const SignUpOutcome &outcome)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    UpdateStrings(Language::Francais);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
