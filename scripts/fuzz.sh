@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 build=${TALVO_FUZZ_BUILD:-build-fuzz}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTALVO_FUZZ=ON -DTALVO_FORMATS_ONLY=ON -DTALVO_SANITIZE=address,undefined >/dev/null
+  -DTALVO_FUZZ=ON -DTALVO_FORMATS_ONLY=OFF -DTALVO_SANITIZE=address,undefined >/dev/null
 if [ $# -eq 0 ]; then
   ls fuzz/fuzz_*.cpp | sed 's|fuzz/fuzz_||; s|\.cpp||'
   exit 0

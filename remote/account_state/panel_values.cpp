@@ -4,6 +4,7 @@
 #include "datamodule/size_format.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace talvo {
 namespace {
@@ -25,7 +26,8 @@ int RoundedPercent(std::int64_t numerator, std::int64_t denominator)
     const std::int64_t twiceRest = (scaled % denominator) * 2;
     if (twiceRest > denominator || (twiceRest == denominator && quotient % 2 != 0))
         ++quotient;
-    return int(quotient);
+    // An account far over its quota: the percent stays the largest an int holds.
+    return int(std::min<std::int64_t>(quotient, std::numeric_limits<int>::max()));
 }
 
 int GaugeValue(int percent)

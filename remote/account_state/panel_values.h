@@ -14,7 +14,8 @@
 
 namespace talvo {
 
-// numerator x 100 / denominator rounded, halves to even; 0 for a denominator of 0.
+// numerator x 100 / denominator rounded, halves to even; 0 for a denominator of
+// 0; the largest int when the percent is larger.
 int RoundedPercent(std::int64_t numerator, std::int64_t denominator);
 
 struct TPanelValues {

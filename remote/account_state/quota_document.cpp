@@ -41,7 +41,7 @@ std::optional<std::int64_t> WholeNumber(const QString &text, std::int64_t limit)
 std::optional<TQuotaValues> ReadQuotaDocument(const QByteArray &xml)
 {
     QDomDocument document;
-    if (!document.setContent(xml))
+    if (!ParseReply(document, xml))
         return std::nullopt;
     const QDomElement root = document.documentElement();
     constexpr std::int64_t kIntLimit = std::numeric_limits<int>::max();

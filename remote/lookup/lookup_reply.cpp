@@ -72,7 +72,7 @@ LookupOutcome ReadLookupReply(const QString &text)
     }
     QDomDocument reply;
     QString parserMessage;
-    if (!reply.setContent(xml, &parserMessage)) {
+    if (!ParseReply(reply, xml, &parserMessage)) {
         return {LookupResult::MalformedReply,
                 Messages()->strsXMLMalForme + QStringLiteral(": ") + parserMessage,
                 {},

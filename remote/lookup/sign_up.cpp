@@ -63,7 +63,7 @@ SignUpOutcome ReadSignUpReply(const QString &text)
         return {};
     QDomDocument reply;
     SignUpOutcome outcome;
-    if (!reply.setContent(xml, &outcome.parserMessage)) {
+    if (!ParseReply(reply, xml, &outcome.parserMessage)) {
         outcome.result = SignUpOutcome::Result::Malformed;
         return outcome;
     }

@@ -62,6 +62,11 @@ TEST(LenientUtf8, DecodesEveryByteSequenceWithoutFailing)
         {"bytes F8 to FF", "\xF8\xFF", QString::fromLatin1("\xF8\xFF")},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80",
          QString::fromLatin1("\xF4") + QString::fromLatin1("\x90\x80\x80")},
+        {"smallest two- and three-byte codes", "\xC2\x80\xE0\xA0\x80", QString(QChar(0x80)) + QChar(0x800)},
+        {"overlong slash", "\xC0\xAF", QString::fromLatin1("\xC0\xAF")},
+        {"overlong NUL", "a\xC0\x80", QString::fromLatin1("a\xC0\x80")},
+        {"overlong line break in three bytes", "\xE0\x80\x8A", QString::fromLatin1("\xE0\x80\x8A")},
+        {"overlong euro sign in four bytes", "\xF0\x82\x82\xAC", QString::fromLatin1("\xF0\x82\x82\xAC")},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(DecodeUtf8Lenient(c.bytes), c.expected) << c.description;

@@ -74,5 +74,33 @@ TEST(HasXmlElement, Table)
     }
 }
 
+QByteArray Nested(int depth)
+{
+    return QByteArray("<a>").repeated(depth) + "<errno>1</errno>" + QByteArray("</a>").repeated(depth);
+}
+
+TEST(ParseReply, RefusesRepliesNestedDeeperThanTheLimit)
+{
+    const struct {
+        QByteArray reply;
+        bool parsed;
+        const char *why;
+    } cases[] = {
+        {Nested(kReplyDepthLimit - 1), true, "the errno element at the limit"},
+        {Nested(kReplyDepthLimit), false, "one level more"},
+        {Nested(200000), false, "deeper than the parser could take in reasonable time"},
+        {"<a><b></a>", false, "not XML"},
+    };
+    for (const auto &c : cases) {
+        QDomDocument fromBytes;
+        QDomDocument fromText;
+        QString message;
+        EXPECT_EQ(ParseReply(fromBytes, c.reply, &message), c.parsed) << c.why;
+        EXPECT_EQ(message.isEmpty(), c.parsed) << c.why;
+        EXPECT_EQ(ParseReply(fromText, QString::fromUtf8(c.reply)), c.parsed) << c.why;
+        EXPECT_EQ(FindXmlNode(fromBytes, QStringLiteral("errno")).isNull(), !c.parsed) << c.why;
+    }
+}
+
 } // namespace
 } // namespace talvo

@@ -42,6 +42,13 @@ bool IsContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
+// The smallest code a sequence with that many continuation bytes may carry:
+// a longer form of a smaller code (an overlong "/" as C0 AF) is no UTF-8.
+char32_t SmallestCode(int continuationCount)
+{
+    return continuationCount == 1 ? 0x80 : continuationCount == 2 ? 0x800 : 0x10000;
+}
+
 } // namespace
 
 std::string EncodeUtf8Units(const QString &text)
@@ -84,7 +91,7 @@ QString DecodeUtf8Lenient(std::string_view bytes)
             wellFormed = wellFormed && IsContinuation(next);
             code = (code << 6) | (next & 0x3F);
         }
-        if (!wellFormed || code > 0x10FFFF) {
+        if (!wellFormed || code < SmallestCode(count) || code > 0x10FFFF) {
             text.append(QChar(char16_t(lead)));
             ++i;
             continue;

@@ -16,7 +16,8 @@ namespace talvo {
 std::string EncodeUtf8Units(const QString &text);
 
 // Sequences of one to four bytes; a four-byte sequence gives a surrogate
-// pair. A lead byte whose continuation bytes are wrong reads as Latin-1 and
+// pair. A lead byte whose continuation bytes are wrong, or that starts a
+// longer form of a code than UTF-8 allows (overlong), reads as Latin-1 and
 // decoding goes on with the next byte; a sequence cut off by the end of the
 // text reads as its lead byte and ends the text.
 QString DecodeUtf8Lenient(std::string_view bytes);

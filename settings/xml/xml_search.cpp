@@ -1,6 +1,7 @@
 #include "xml/xml_search.h"
 
 #include <QDomNamedNodeMap>
+#include <QXmlStreamReader>
 
 namespace talvo {
 namespace {
@@ -35,7 +36,46 @@ bool IsTextElement(const QDomNode &node)
     return true;
 }
 
+// False when an element lies deeper than the limit. A text that is not XML
+// passes: the parser refuses it with its own message.
+template <class Text> bool WithinDepthLimit(const Text &reply)
+{
+    QXmlStreamReader reader(reply);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kReplyDepthLimit) {
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+template <class Text> bool Parse(QDomDocument &document, const Text &reply, QString *message)
+{
+    if (!WithinDepthLimit(reply)) {
+        if (message) {
+            *message = QStringLiteral("elements nested deeper than %1 levels").arg(kReplyDepthLimit);
+        }
+        return false;
+    }
+    return bool(document.setContent(reply, message));
+}
+
 } // namespace
+
+bool ParseReply(QDomDocument &document, const QByteArray &reply, QString *message)
+{
+    return Parse(document, reply, message);
+}
+
+bool ParseReply(QDomDocument &document, const QString &reply, QString *message)
+{
+    return Parse(document, reply, message);
+}
 
 QDomNode FindXmlNode(const QDomNode &node, const QString &name)
 {

@@ -1,11 +1,23 @@
 #pragma once
-// The fields of the service's XML replies are found by name anywhere in the
-// reply, whatever element holds them.
+// The service's XML replies: parsed with a bound on their nesting, since they
+// are outside input, and their fields found by name anywhere in the reply,
+// whatever element holds them.
 
+#include <QByteArray>
+#include <QDomDocument>
 #include <QDomNode>
 #include <QString>
 
 namespace talvo {
+
+// Replies hold their fields a few levels down, and the DOM parser's time grows
+// steeply with nesting: a reply nested deeper is refused before it is parsed.
+inline constexpr int kReplyDepthLimit = 256;
+
+// The reply parsed into `document`; false, with the reason in `message`, when
+// it is not XML or its elements nest deeper than kReplyDepthLimit.
+bool ParseReply(QDomDocument &document, const QByteArray &reply, QString *message = nullptr);
+bool ParseReply(QDomDocument &document, const QString &reply, QString *message = nullptr);
 
 // The first element holding only text, or attribute, of that name below the
 // node, depth first in document order; names compared with ASCII letter case

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace talvo {
 namespace {
 
@@ -36,6 +38,8 @@ TEST(RoundedPercent, HalvesGoToTheEvenNumber)
         {5, 0, 0},
         {300, 200, 150},
         {9007199254740991, 9007199254740991, 100},
+        {2147483647, 72, std::numeric_limits<int>::max()}, // past an int
+        {9007199254740991, 1, std::numeric_limits<int>::max()},
     };
     for (const TCase &c : cases)
         EXPECT_EQ(RoundedPercent(c.numerator, c.denominator), c.expected) << c.numerator << "/" << c.denominator;

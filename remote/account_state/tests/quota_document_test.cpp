@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         TQuotaCase{"the largest KB count", "<q><espaceTotal>9007199254740991</espaceTotal></q>",
                    TQuotaValues{0, 0, 0, 9007199254740991}},
         TQuotaCase{"digits without end", "<q><espaceUtil>" + QByteArray(4000, '9') + "</espaceUtil></q>",
+                   std::nullopt},
+        TQuotaCase{"nested deeper than a reply goes",
+                   "<q>" + QByteArray("<a>").repeated(300) + "<nbFichiers>5</nbFichiers>" +
+                       QByteArray("</a>").repeated(300) + "</q>",
                    std::nullopt}));
 
 TEST(QuotaDocument, SampleAccountFile)

@@ -95,5 +95,13 @@ TEST_F(ReadLookupReplyTest, ANonXmlReplyGivesTheParsersMessage)
     EXPECT_GT(outcome.errorText.size(), prefix.size());
 }
 
+TEST_F(ReadLookupReplyTest, AReplyNestedDeeperThanRepliesGoIsMalformed)
+{
+    const QString nested = u"<a>"_s.repeated(300) + u"<serveur>sftp3</serveur>"_s + u"</a>"_s.repeated(300);
+    const LookupOutcome outcome = ReadLookupReply(nested);
+    EXPECT_EQ(outcome.result, LookupResult::MalformedReply);
+    EXPECT_TRUE(outcome.server.isEmpty());
+}
+
 } // namespace
 } // namespace talvo

@@ -67,6 +67,8 @@ TEST(ReadSignUpReply, TellsEachKindOfReply)
         {"created", u"<reponse><a><login>jd</login></a><mdp>s3cret</mdp><serveur>sftp4.ex</serveur></reponse>"_s,
          Result::Created},
         {"browser view", u"Header line\n- <reponse>\n  <login>jd</login>\n</reponse>\n"_s, Result::Created},
+        {"nested deeper than replies go", u"<a>"_s.repeated(300) + u"<login>jd</login>"_s + u"</a>"_s.repeated(300),
+         Result::Malformed},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ReadSignUpReply(c.text).result, c.expected) << c.name;
