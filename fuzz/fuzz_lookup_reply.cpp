@@ -27,7 +27,7 @@ bool Consistent(const LookupOutcome &outcome, const QString &xml)
     const bool answered = outcome.result == LookupResult::Answered;
     if ((outcome.result == LookupResult::NoReply) != xml.isEmpty())
         return false;
-    if (!answered && !(outcome.server.isEmpty() && outcome.accountState.isEmpty()))
+    if (!answered && !(outcome.server.isEmpty() && !outcome.accountState))
         return false;
     switch (outcome.result) {
     case LookupResult::Answered:
@@ -42,6 +42,7 @@ bool Consistent(const LookupOutcome &outcome, const QString &xml)
     case LookupResult::ServiceError:
         return true;
     case LookupResult::Unreachable:
+    case LookupResult::TimedOut:
         return false;
     }
     return false;
