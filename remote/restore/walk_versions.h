@@ -1,10 +1,10 @@
 #pragma once
-// The chosen versions of a walked folder outside block-mode tasks, restored
-// with their decoding overlapped: while one version decodes on a second
-// thread, the next one downloads. Everything the user sees comes in the same
-// order as one by one: a version is announced (its lines, the overwrite
-// question) only once the one before it is concluded (its wrong-PIN dialog,
-// its lines), even when its bytes have already arrived.
+// The chosen versions of a walked folder outside block-mode tasks, restored one
+// after the other as one by one: each is announced (its lines, the overwrite
+// question), fetched, decoded on the walk's thread with its progress shown, and
+// concluded (its wrong-PIN dialog, its lines) before the next is announced.
+// Meanwhile the read-ahead (fetch_ahead.h) fetches the next versions, so the
+// link stays busy between files.
 
 #include "restore/newest_versions.h"
 
@@ -15,6 +15,7 @@
 
 namespace talvo {
 
+// Throws std::system_error when the read-ahead's threads cannot start.
 void RestoreChosenVersions(TJobContext &context, const TNewestVersions &newest, const QString &LocalDir,
                            QStringList &Log);
 

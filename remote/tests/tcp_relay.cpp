@@ -60,8 +60,9 @@ void ClosePair(TRelayPair &pair, bool reset)
 
 } // namespace
 
-TTcpRelay::TTcpRelay(std::uint16_t targetPort, TFault fault, std::uint64_t afterBytes)
-    : targetPort_(targetPort), fault_(fault), afterBytes_(afterBytes), faulted_(faultedPromise_.get_future())
+TTcpRelay::TTcpRelay(std::uint16_t targetPort, TFault fault, std::uint64_t afterBytes, TFaulty faulty)
+    : targetPort_(targetPort), fault_(fault), afterBytes_(afterBytes), faulty_(faulty),
+      faulted_(faultedPromise_.get_future())
 {
     Listen();
 }
@@ -93,7 +94,7 @@ TTcpRelay::~TTcpRelay()
     ::close(listener_);
 }
 
-void TTcpRelay::Accept(std::vector<TRelayPair> &pairs, bool &faultUsed)
+void TTcpRelay::Accept(std::vector<TRelayPair> &pairs, bool &acceptedBefore)
 {
     const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0)
@@ -104,8 +105,9 @@ void TTcpRelay::Accept(std::vector<TRelayPair> &pairs, bool &faultUsed)
         ::close(client);
         return;
     }
-    pairs.push_back({client, server, fault_ != TFault::None && !faultUsed});
-    faultUsed = true;
+    const bool faulty = faulty_ == TFaulty::FirstConnection ? !acceptedBefore : acceptedBefore;
+    pairs.push_back({client, server, fault_ != TFault::None && faulty});
+    acceptedBefore = true;
 }
 
 void TTcpRelay::FaultNow()
@@ -120,7 +122,9 @@ void TTcpRelay::Fault(TRelayPair &pair)
         pair.stalled = true;
     else
         ClosePair(pair, fault_ == TFault::Reset);
-    faultedPromise_.set_value();
+    if (!faultHappened_)
+        faultedPromise_.set_value();
+    faultHappened_ = true;
     pair.faulty = false;
 }
 
@@ -144,14 +148,16 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
 void TTcpRelay::Run()
 {
     std::vector<TRelayPair> pairs;
-    bool faultUsed = false;
+    bool acceptedBefore = false;
     std::vector<char> buffer(64 * 1024);
     for (;;) {
-        const auto faulty = std::find_if(pairs.begin(), pairs.end(),
-                                         [](const TRelayPair &pair) { return pair.faulty && pair.client >= 0; });
+        const auto faulty = std::find_if(pairs.begin(), pairs.end(), [](const TRelayPair &pair) {
+            return pair.faulty && pair.client >= 0;
+        });
         // The request is heard only while there is a connection to break.
         const int request = faulty == pairs.end() ? -1 : faultRequest_.Descriptor();
-        std::vector<pollfd> fds{{stop_.Descriptor(), POLLIN, 0}, {listener_, POLLIN, 0}, {request, POLLIN, 0}};
+        std::vector<pollfd> fds{
+            {stop_.Descriptor(), POLLIN, 0}, {listener_, POLLIN, 0}, {request, POLLIN, 0}};
         for (const TRelayPair &pair : pairs) {
             const short events = pair.stalled || pair.client < 0 ? 0 : POLLIN;
             fds.push_back({pair.client, events, 0});
@@ -167,7 +173,7 @@ void TTcpRelay::Run()
         }
         const std::size_t polled = pairs.size();
         if (fds[1].revents & POLLIN)
-            Accept(pairs, faultUsed);
+            Accept(pairs, acceptedBefore);
         for (std::size_t i = 0; i < polled; ++i) {
             TRelayPair &pair = pairs[i];
             for (int side = 0; side < 2 && pair.client >= 0 && !pair.stalled; ++side) {

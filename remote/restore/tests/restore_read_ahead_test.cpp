@@ -1,0 +1,157 @@
+// The walk's read-ahead: while the walk waits at a question, sessions of its
+// own fetch the next versions. A stop then leaves only whole files and an empty
+// temp folder; a read-ahead whose connections are cut resumes them; one whose
+// threads cannot start fails the job instead of ending the program. A walk's
+// decode shows its progress.
+
+#include "restore_fixture.h"
+
+#include "tcp_relay.h"
+
+#include "qstring_printer.h"
+
+#include <QDir>
+
+#include <future>
+#include <gtest/gtest.h>
+#include <system_error>
+
+namespace talvo::testing_support {
+namespace {
+
+constexpr int kVersions = 12;
+constexpr std::size_t kVersionSize = 256 * 1024;
+// A read-ahead connection breaks in the third version it fetches: the first two
+// of every lane, and so the first two of the walk, arrive whole.
+constexpr std::uint64_t kBreakAfter = kVersionSize * 5 / 2;
+const QString kUserCopy = QStringLiteral("the user's copy");
+
+class TReadAheadTest : public TRestoreJobTest {
+protected:
+    static std::string Name(int index) { return "v" + std::to_string(100 + index) + ".bin"; }
+    static std::string Plain(int index) { return PatternBytes(kVersionSize, unsigned(index + 1)); }
+
+    // Every version's target exists, so the walk asks before each one.
+    void PutVersionsAndTheirTargets()
+    {
+        PutFolder(folder_ + "/w");
+        std::filesystem::create_directory(local_->Path() / "dest" / "w");
+        for (int index = 0; index < kVersions; ++index) {
+            PutSealed(folder_ + "/w/DATET40E656CB02F684BE-" + Name(index) + ".bkp", Plain(index));
+            WriteLocal("w/" + Name(index), kUserCopy.toStdString());
+        }
+    }
+
+    // The job on a thread of its own, so that the test can leave a question open.
+    std::future<int> RestoreApart()
+    {
+        return std::async(std::launch::async, [this] { return Restore(folder_, {QStringLiteral("w")}); });
+    }
+
+    // Waits for the walk's question number `count` and answers it.
+    void Answer(int count, TOverwriteAnswer answer)
+    {
+        ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), count));
+        window_.PendingOverwrite()->Give(answer);
+    }
+
+    int Restored() const
+    {
+        int restored = 0;
+        for (int index = 0; index < kVersions; ++index)
+            restored += ReadLocal("w/" + Name(index)) == Plain(index);
+        return restored;
+    }
+
+    // Each target holds either the user's copy or the whole version, and nothing
+    // else is beside them.
+    void ExpectOnlyWholeFiles() const
+    {
+        for (int index = 0; index < kVersions; ++index) {
+            const std::string content = ReadLocal("w/" + Name(index));
+            EXPECT_TRUE(content == kUserCopy.toStdString() || content == Plain(index)) << Name(index);
+        }
+        EXPECT_EQ(QDir(Dest() + QStringLiteral("/w"))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .size(),
+                  kVersions);
+    }
+
+    bool TempFolderEmpty() const
+    {
+        return QDir(LocalPath("temp")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(TReadAheadTest, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTempFolder)
+{
+    PutVersionsAndTheirTargets();
+    // The job's own session passes; every read-ahead session stalls mid-version.
+    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kBreakAfter,
+                          TTcpRelay::TFaulty::LaterConnections);
+    Connect(kRightPin, relay.Port());
+    std::future<int> job = RestoreApart();
+    Answer(1, TOverwriteAnswer::Oui);
+    Answer(2, TOverwriteAnswer::Oui);
+    ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 3));
+    // At most eight versions ahead of the walk's third are there for four
+    // lanes: one of them fetches a third version and stalls in it.
+    ASSERT_EQ(relay.Faulted().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    window_.PendingOverwrite()->Give(TOverwriteAnswer::Annuler);
+    EXPECT_EQ(job.get(), 0) << "a stop ends the job as stopped, not failed";
+    EXPECT_TRUE(control_.StopSeen());
+    EXPECT_EQ(Restored(), 2);
+    ExpectOnlyWholeFiles();
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_F(TReadAheadTest, ReadAheadConnectionsCutMidVersionResume)
+{
+    PutVersionsAndTheirTargets();
+    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kBreakAfter,
+                          TTcpRelay::TFaulty::LaterConnections);
+    Connect(kRightPin, relay.Port());
+    std::future<int> job = RestoreApart();
+    ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite")));
+    // The walk waits at its first question while the lanes fetch and are cut.
+    ASSERT_EQ(relay.Faulted().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+    EXPECT_EQ(job.get(), 0);
+    EXPECT_EQ(Restored(), kVersions) << SavedLog().toStdString();
+    EXPECT_FALSE(context_->RestoreHadErrors) << SavedLog().toStdString();
+    ExpectOnlyWholeFiles();
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_F(TReadAheadTest, AReadAheadThatCannotStartFailsTheJob)
+{
+    PutFolder(folder_ + "/w");
+    for (int index = 0; index < 3; ++index)
+        PutSealed(folder_ + "/w/DATET40E656CB02F684BE-" + Name(index) + ".bkp", Plain(index));
+    startThread_ = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    Connect();
+    EXPECT_EQ(Restore(folder_, {QStringLiteral("w")}), rrFailed);
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+// The gauge follows the download to its end, then the decode from low to its end.
+TEST_F(TReadAheadTest, AWalkShowsTheDecodeOfTheVersionItWaitsFor)
+{
+    PutFolder(folder_ + "/w");
+    PutSealed(folder_ + "/w/DATET40E656CB02F684BE-big.bin.bkp", PatternBytes(8 * 1024 * 1024, 5));
+    Connect();
+    EXPECT_EQ(Restore(folder_, {QStringLiteral("w")}), 0);
+    std::vector<std::int64_t> percents;
+    for (const TProgressView &view : window_.ProgressViews())
+        percents.push_back(view.PercentRounded);
+    const auto downloaded = std::find(percents.begin(), percents.end(), 100);
+    ASSERT_NE(downloaded, percents.end());
+    const auto decoding = std::find_if(downloaded, percents.end(), [](std::int64_t p) { return p < 50; });
+    ASSERT_NE(decoding, percents.end()) << "no decode progress after the download";
+    EXPECT_NE(std::find(decoding, percents.end(), 100), percents.end()) << "the decode's end is not shown";
+}
+
+} // namespace
+} // namespace talvo::testing_support
