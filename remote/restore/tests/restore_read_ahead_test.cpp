@@ -42,11 +42,31 @@ protected:
         }
     }
 
-    // The job on a thread of its own, so that the test can leave a question open.
-    std::future<int> RestoreApart()
-    {
-        return std::async(std::launch::async, [this] { return Restore(folder_, {QStringLiteral("w")}); });
-    }
+    // The job on a thread of its own, so that the test can leave a question
+    // open. A test that fails early still ends it: a stop ends any wait.
+    class TJobApart {
+    public:
+        explicit TJobApart(TReadAheadTest &test)
+            : control_(test.control_), result_(std::async(std::launch::async, [&test] {
+                  return test.Restore(test.folder_, {QStringLiteral("w")});
+              }))
+        {
+        }
+        ~TJobApart()
+        {
+            if (result_.valid()) {
+                control_.RequestStop();
+                result_.wait();
+            }
+        }
+        TJobApart(const TJobApart &) = delete;
+        TJobApart &operator=(const TJobApart &) = delete;
+        int Result() { return result_.get(); }
+
+    private:
+        TJobControl &control_;
+        std::future<int> result_;
+    };
 
     // Waits for the walk's question number `count` and answers it.
     void Answer(int count, TOverwriteAnswer answer)
@@ -90,7 +110,7 @@ TEST_F(TReadAheadTest, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTe
     const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kBreakAfter,
                           TTcpRelay::TFaulty::LaterConnections);
     Connect(kRightPin, relay.Port());
-    std::future<int> job = RestoreApart();
+    TJobApart job(*this);
     Answer(1, TOverwriteAnswer::Oui);
     Answer(2, TOverwriteAnswer::Oui);
     ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 3));
@@ -98,7 +118,7 @@ TEST_F(TReadAheadTest, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTe
     // lanes: one of them fetches a third version and stalls in it.
     ASSERT_EQ(relay.Faulted().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     window_.PendingOverwrite()->Give(TOverwriteAnswer::Annuler);
-    EXPECT_EQ(job.get(), 0) << "a stop ends the job as stopped, not failed";
+    EXPECT_EQ(job.Result(), 0) << "a stop ends the job as stopped, not failed";
     EXPECT_TRUE(control_.StopSeen());
     EXPECT_EQ(Restored(), 2);
     ExpectOnlyWholeFiles();
@@ -111,12 +131,12 @@ TEST_F(TReadAheadTest, ReadAheadConnectionsCutMidVersionResume)
     const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kBreakAfter,
                           TTcpRelay::TFaulty::LaterConnections);
     Connect(kRightPin, relay.Port());
-    std::future<int> job = RestoreApart();
+    TJobApart job(*this);
     ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite")));
     // The walk waits at its first question while the lanes fetch and are cut.
     ASSERT_EQ(relay.Faulted().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
-    EXPECT_EQ(job.get(), 0);
+    EXPECT_EQ(job.Result(), 0);
     EXPECT_EQ(Restored(), kVersions) << SavedLog().toStdString();
     EXPECT_FALSE(context_->RestoreHadErrors) << SavedLog().toStdString();
     ExpectOnlyWholeFiles();
