@@ -1,15 +1,20 @@
 // The restore job against the session tool's own raw download of the same files
-// and against OpenSSH's `sftp -r`, all three from the same sshd on loopback in the
-// same iteration. Each folder holds sealed files made at set-up by the project's
-// sealing code from a corpus of documents and programs: 200 files in the zlib
-// modes (1, 2, 5 in turn), 1 GiB of plain data in all; smaller bzip2 (7, 8, 9) and
-// PPM (3, 4, 6) folders of 64 MiB. The restore's goal: at least 0.8 of the raw
-// download's throughput. A decode of the raw copies alone, without any transfer,
-// shows where the restore's time goes; peak_MiB is the process's peak memory
-// (the sealing at set-up runs in a child process). Needs root (the test peers
-// create an account and a chroot).
+// and against OpenSSH's `sftp -C -r`, all three from the same sshd on loopback,
+// through the same delay relay, in the same iteration. Each folder holds sealed
+// files made at set-up by the project's sealing code from a corpus of documents
+// and programs: 200 files in the zlib modes (1, 2, 5 in turn), 1 GiB of plain
+// data in all; smaller bzip2 (7, 8, 9) and PPM (3, 4, 6) folders of 64 MiB.
 //
-// Arg: 0 zlib, 1 bzip2, 2 PPM.
+// The relay holds every chunk for half the round trip in each direction, as a
+// real network does. The restore's goals: at zero delay at least 0.85 of the raw
+// download's throughput; at 20 ms at least 0.8 of its own zero-delay rate
+// (restore_vs_0ms, from the zero-delay case of the same run) and twice
+// `sftp -C -r`. A decode of the raw copies alone, without any transfer, shows
+// where the restore's time goes; peak_MiB is the process's peak memory (the
+// sealing at set-up runs in a child process). Needs root (the test peers create
+// an account and a chroot).
+//
+// Args: folder (0 zlib, 1 bzip2, 2 PPM), round trip in milliseconds.
 
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/global_messages.h"
@@ -20,6 +25,8 @@
 #include "session/sftp_result.h"
 #include "support/loopback_peers.h"
 
+#include "delay_relay.h"
+
 #include "mixed_corpus.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <map>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -123,13 +131,19 @@ public:
         return total;
     }
 
-    std::unique_ptr<TSFTPTool> ConnectedTool(const TStopSignal *stop) const { return peers_.Connect(stop, Lang()); }
+    std::uint16_t SftpPort() const { return peers_.Servers().sftpPort; }
+    TSessionContext SessionOn(std::uint16_t port) const { return peers_.SessionOn(port); }
+    std::unique_ptr<TSFTPTool> ConnectedTool(const TStopSignal *stop, std::uint16_t port) const
+    {
+        return peers_.Connect(stop, Lang(), port);
+    }
 
-    int OpenSshGet(const TFolderKind &kind, const std::filesystem::path &into) const
+    int OpenSshGet(const TFolderKind &kind, const std::filesystem::path &into, std::uint16_t port) const
     {
         return testing_support::RunOpenSshSftp(peers_.Servers(), peers_.Scratch(),
                                                "get -r /votrecompte/restorebench/" + std::string(kind.name) +
-                                                   " " + into.string() + "\n");
+                                                   " " + into.string() + "\n",
+                                               true, port);
     }
 
     static TLangLookup Lang()
@@ -195,10 +209,10 @@ std::filesystem::path FreshFolder(const std::string &name)
 }
 
 // The session tool's own download of every file of the folder, as listed.
-bool RawDownload(const TFolderKind &kind, const std::filesystem::path &into)
+bool RawDownload(const TFolderKind &kind, const std::filesystem::path &into, std::uint16_t port)
 {
     TStopSignal stop;
-    const auto tool = World()->ConnectedTool(&stop);
+    const auto tool = World()->ConnectedTool(&stop, port);
     if (!tool || tool->ChangeAbsDir(QStringLiteral("/votrecompte/restorebench/") + kind.name) != srOk ||
         tool->ListFiles({}, true) != srOk)
         return false;
@@ -210,12 +224,12 @@ bool RawDownload(const TFolderKind &kind, const std::filesystem::path &into)
 }
 
 // The restore job on the folder's row, selected in its parent's listing.
-bool Restore(const TFolderKind &kind, const std::filesystem::path &into)
+bool Restore(const TFolderKind &kind, const std::filesystem::path &into, std::uint16_t port)
 {
     TScriptedWindow window;
     TJobControl control;
     TDateFilterBoard dateFilter;
-    const auto tool = World()->ConnectedTool(&control.TerminateSignal());
+    const auto tool = World()->ConnectedTool(&control.TerminateSignal(), port);
     if (!tool || tool->ChangeAbsDir(QStringLiteral("/votrecompte/restorebench")) != srOk ||
         tool->ListFiles({}, true) != srOk)
         return false;
@@ -226,7 +240,8 @@ bool Restore(const TFolderKind &kind, const std::filesystem::path &into)
     places.TempDir = scratch;
     places.ReferentsFolder = scratch;
     places.BesideProgramFolder = scratch;
-    TJobContext context(TJobSetup{*tool, window, control, dateFilter, places, TWorld::Lang(), {}, {}, nullptr});
+    TJobContext context(
+        TJobSetup{*tool, window, control, dateFilter, places, TWorld::Lang(), World()->SessionOn(port), {}, nullptr});
     context.TempFile = scratch + QStringLiteral("_rggeggg.tmp");
     tool->OnProgress = context.TransferProgressEvent();
     for (const TElSftpFileInfo &entry : tool->Listing) {
@@ -249,8 +264,15 @@ bool DecodeRawCopies(const std::filesystem::path &raw, const std::filesystem::pa
     return true;
 }
 
-// Every iteration runs the raw download, the restore, `sftp -r` and the decode
-// of the raw copies in turn, so that all meet the same machine load; the
+// The restore's rate at zero delay, by folder, for the cases with a delay.
+std::map<std::int64_t, double> &ZeroDelayRestore()
+{
+    static std::map<std::int64_t, double> rates;
+    return rates;
+}
+
+// Every iteration runs the raw download, the restore, `sftp -C -r` and the
+// decode of the raw copies in turn, so that all meet the same machine load; the
 // iteration's time is the restore's, the counters give every rate.
 void RestoreFolder(benchmark::State &state)
 {
@@ -259,23 +281,25 @@ void RestoreFolder(benchmark::State &state)
         return;
     }
     const TFolderKind &kind = kKinds[std::size_t(state.range(0))];
+    const std::int64_t roundTripMs = state.range(1);
+    const testing_support::TDelayRelay relay(World()->SftpPort(), std::chrono::milliseconds(roundTripMs));
     double raw = 0, restore = 0, openSsh = 0, decode = 0;
     for (auto _ : state) {
         const auto rawFolder = FreshFolder("raw");
         auto start = Clock::now();
-        const bool rawOk = RawDownload(kind, rawFolder);
+        const bool rawOk = RawDownload(kind, rawFolder, relay.Port());
         raw += SecondsSince(start);
 
         const auto restoreFolder = FreshFolder("restored");
         start = Clock::now();
-        const bool restoreOk = Restore(kind, restoreFolder);
+        const bool restoreOk = Restore(kind, restoreFolder, relay.Port());
         const double restoreSeconds = SecondsSince(start);
         restore += restoreSeconds;
         state.SetIterationTime(restoreSeconds);
 
         const auto openSshFolder = FreshFolder("openssh");
         start = Clock::now();
-        const bool openSshOk = World()->OpenSshGet(kind, openSshFolder) == 0;
+        const bool openSshOk = World()->OpenSshGet(kind, openSshFolder, relay.Port()) == 0;
         openSsh += SecondsSince(start);
 
         const auto decodedFolder = FreshFolder("decoded");
@@ -286,7 +310,7 @@ void RestoreFolder(benchmark::State &state)
         if (!rawOk || !restoreOk || !openSshOk || !decodeOk) {
             state.SkipWithError(!rawOk       ? "raw download failed"
                                 : !restoreOk ? "restore failed"
-                                : !openSshOk ? "sftp -r failed"
+                                : !openSshOk ? "sftp -C -r failed"
                                              : "decode failed");
             return;
         }
@@ -294,12 +318,19 @@ void RestoreFolder(benchmark::State &state)
     const double iterations = double(state.iterations());
     const double sealedMiB = iterations * double(World()->SealedBytes(kind)) / kMiB;
     const double plainMiB = iterations * double(kind.plainSize) / kMiB;
+    const double restoreRate = sealedMiB / restore;
+    if (roundTripMs == 0)
+        ZeroDelayRestore()[state.range(0)] = restoreRate;
+    else if (ZeroDelayRestore().count(state.range(0)))
+        state.counters["restore_vs_0ms"] = restoreRate / ZeroDelayRestore()[state.range(0)];
+    state.counters["rtt_ms"] = double(roundTripMs);
     state.counters["sealed_MiB"] = sealedMiB / iterations;
     state.counters["raw_MiB/s"] = sealedMiB / raw;
-    state.counters["restore_MiB/s"] = sealedMiB / restore;
-    state.counters["openssh_MiB/s"] = sealedMiB / openSsh;
+    state.counters["restore_MiB/s"] = restoreRate;
+    state.counters["openssh_C_MiB/s"] = sealedMiB / openSsh;
     state.counters["decode_plain_MiB/s"] = plainMiB / decode;
     state.counters["restore/raw"] = raw / restore;
+    state.counters["restore/openssh_C"] = openSsh / restore;
     state.counters["decode_s"] = decode / iterations;
     state.counters["raw_s"] = raw / iterations;
     // The process's peak so far: this folder's runs and those before it.
@@ -307,6 +338,13 @@ void RestoreFolder(benchmark::State &state)
     state.counters["setup_s"] = World()->SetUpSeconds();
 }
 
-BENCHMARK(RestoreFolder)->Arg(0)->Arg(1)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(RestoreFolder)
+    ->Args({0, 0})
+    ->Args({0, 20})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace

@@ -8,51 +8,48 @@
 namespace talvo {
 namespace {
 
-std::vector<TFilePlan> PlanAll(const TJobContext &context, const TNewestVersions &newest,
-                               const QString &localDir)
-{
-    std::vector<TFilePlan> plans;
-    for (const TNewestVersions::TChoice &choice : newest.Chosen())
-        plans.push_back(PlanFile(context, *choice.entry, localDir));
-    return plans;
-}
-
-// The version's result is in the log; false once a stop request ends the walk.
-bool RestoreOne(TJobContext &context, TFetchAhead &ahead, std::size_t index, const TFilePlan &plan,
-                QStringList &Log)
+int RestoreOne(TJobContext &context, TFetchAhead &ahead, std::size_t index, const TFilePlan &plan,
+               QStringList &Log)
 {
     if (!InsideDateFilter(context, plan.VersionDate))
-        return true;
+        return rrOk;
     const int announced = Announce(context, plan, Log);
     if (context.Answers.NoToAll)
         ahead.SkipExisting();
-    if (context.StopRequested() || announced != rrOk)
-        return !context.StopRequested();
+    if (announced != rrOk)
+        return announced;
     std::optional<TFetched> fetched = ahead.Take(index);
     if (!fetched) {
         PrepareTempFile(context);
         fetched = FetchFile(context, plan, context.TempFile);
     }
-    Conclude(context, plan, *fetched, Log);
-    return true;
+    return Conclude(context, plan, *fetched, Log);
 }
 
 } // namespace
 
-void RestoreChosenVersions(TJobContext &context, const TNewestVersions &newest, const QString &LocalDir,
-                           QStringList &Log)
+void RestoreInOrder(TJobContext &context, const std::vector<TFilePlan> &plans, QStringList &Log,
+                    const std::function<bool(int result)> &goesOn)
 {
-    const std::vector<TFilePlan> plans = PlanAll(context, newest, LocalDir);
     // The files fetched ahead go beside the download target: it is settled first.
     PrepareTempFile(context);
     TFetchAhead ahead(context, plans);
     for (std::size_t index = 0; index < plans.size(); ++index) {
-        if (context.StopRequested())
-            break;
         ahead.MoveTo(index);
-        if (!RestoreOne(context, ahead, index, plans[index], Log))
+        if (!goesOn(RestoreOne(context, ahead, index, plans[index], Log)))
             break;
     }
+}
+
+void RestoreChosenVersions(TJobContext &context, const TNewestVersions &newest, const QString &LocalDir,
+                           QStringList &Log)
+{
+    if (context.StopRequested())
+        return;
+    std::vector<TFilePlan> plans;
+    for (const TNewestVersions::TChoice &choice : newest.Chosen())
+        plans.push_back(PlanFile(context, *choice.entry, LocalDir));
+    RestoreInOrder(context, plans, Log, [&context](int) { return !context.StopRequested(); });
 }
 
 } // namespace talvo

@@ -1,8 +1,9 @@
-// The walk's read-ahead: while the walk waits at a question, sessions of its
-// own fetch the next versions. A stop then leaves only whole files and an empty
-// temp folder; a read-ahead whose connections are cut resumes them; one whose
-// threads cannot start fails the job instead of ending the program. A walk's
-// decode shows its progress.
+// The read-ahead of a folder walk and of a selection of several versions:
+// while the job waits at a question, sessions of its own fetch the next
+// versions. A stop then leaves only whole files and an empty temp folder; a
+// read-ahead whose connections are cut resumes them; one whose threads cannot
+// start fails the job instead of ending the program. A walk's decode shows its
+// progress.
 
 #include "restore_fixture.h"
 
@@ -26,20 +27,42 @@ constexpr std::size_t kVersionSize = 256 * 1024;
 constexpr std::uint64_t kBreakAfter = kVersionSize * 5 / 2;
 const QString kUserCopy = QStringLiteral("the user's copy");
 
+// How the versions are chosen: their folder "w" is selected and walked, or
+// they are selected themselves inside it.
+enum class TWay { Walk, Selection };
+
 class TReadAheadTest : public TRestoreJobTest {
 protected:
     static std::string Name(int index) { return "v" + std::to_string(100 + index) + ".bin"; }
+    static std::string RemoteName(int index) { return "DATET40E656CB02F684BE-" + Name(index) + ".bkp"; }
     static std::string Plain(int index) { return PatternBytes(kVersionSize, unsigned(index + 1)); }
+    // The versions' local folder, relative to the destination.
+    std::string Local() const { return way_ == TWay::Walk ? "w/" : ""; }
 
-    // Every version's target exists, so the walk asks before each one.
-    void PutVersionsAndTheirTargets()
+    void PutVersions(int count)
     {
         PutFolder(folder_ + "/w");
-        std::filesystem::create_directory(local_->Path() / "dest" / "w");
-        for (int index = 0; index < kVersions; ++index) {
-            PutSealed(folder_ + "/w/DATET40E656CB02F684BE-" + Name(index) + ".bkp", Plain(index));
-            WriteLocal("w/" + Name(index), kUserCopy.toStdString());
-        }
+        for (int index = 0; index < count; ++index)
+            PutSealed(folder_ + "/w/" + RemoteName(index), Plain(index));
+    }
+
+    // Every version's target exists, so the job asks before each one.
+    void PutVersionsAndTheirTargets()
+    {
+        PutVersions(kVersions);
+        std::filesystem::create_directory(local_->Path() / "dest" / Local());
+        for (int index = 0; index < kVersions; ++index)
+            WriteLocal(Local() + Name(index), kUserCopy.toStdString());
+    }
+
+    int RestoreTheWay(int count)
+    {
+        if (way_ == TWay::Walk)
+            return Restore(folder_, {QStringLiteral("w")});
+        QStringList names;
+        for (int index = 0; index < count; ++index)
+            names.append(QString::fromStdString(RemoteName(index)));
+        return Restore(folder_ + "/w", names);
     }
 
     // The job on a thread of its own, so that the test can leave a question
@@ -47,9 +70,8 @@ protected:
     class TJobApart {
     public:
         explicit TJobApart(TReadAheadTest &test)
-            : control_(test.control_), result_(std::async(std::launch::async, [&test] {
-                  return test.Restore(test.folder_, {QStringLiteral("w")});
-              }))
+            : control_(test.control_),
+              result_(std::async(std::launch::async, [&test] { return test.RestoreTheWay(kVersions); }))
         {
         }
         ~TJobApart()
@@ -79,7 +101,7 @@ protected:
     {
         int restored = 0;
         for (int index = 0; index < kVersions; ++index)
-            restored += ReadLocal("w/" + Name(index)) == Plain(index);
+            restored += ReadLocal(Local() + Name(index)) == Plain(index);
         return restored;
     }
 
@@ -88,10 +110,10 @@ protected:
     void ExpectOnlyWholeFiles() const
     {
         for (int index = 0; index < kVersions; ++index) {
-            const std::string content = ReadLocal("w/" + Name(index));
+            const std::string content = ReadLocal(Local() + Name(index));
             EXPECT_TRUE(content == kUserCopy.toStdString() || content == Plain(index)) << Name(index);
         }
-        EXPECT_EQ(QDir(Dest() + QStringLiteral("/w"))
+        EXPECT_EQ(QDir(Dest() + u'/' + QString::fromStdString(Local()))
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                       .size(),
                   kVersions);
@@ -101,9 +123,25 @@ protected:
     {
         return QDir(LocalPath("temp")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
+
+    TWay way_ = TWay::Walk;
 };
 
-TEST_F(TReadAheadTest, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTempFolder)
+class TReadAheadWays : public TReadAheadTest, public ::testing::WithParamInterface<TWay> {
+protected:
+    void SetUp() override
+    {
+        way_ = GetParam();
+        TReadAheadTest::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, TReadAheadWays, ::testing::Values(TWay::Walk, TWay::Selection),
+                         [](const ::testing::TestParamInfo<TWay> &info) {
+                             return info.param == TWay::Walk ? "Walk" : "Selection";
+                         });
+
+TEST_P(TReadAheadWays, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTempFolder)
 {
     PutVersionsAndTheirTargets();
     // The job's own session passes; every read-ahead session stalls mid-version.
@@ -125,7 +163,7 @@ TEST_F(TReadAheadTest, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTe
     EXPECT_TRUE(TempFolderEmpty());
 }
 
-TEST_F(TReadAheadTest, ReadAheadConnectionsCutMidVersionResume)
+TEST_P(TReadAheadWays, ReadAheadConnectionsCutMidVersionResume)
 {
     PutVersionsAndTheirTargets();
     const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kBreakAfter,
@@ -143,16 +181,14 @@ TEST_F(TReadAheadTest, ReadAheadConnectionsCutMidVersionResume)
     EXPECT_TRUE(TempFolderEmpty());
 }
 
-TEST_F(TReadAheadTest, AReadAheadThatCannotStartFailsTheJob)
+TEST_P(TReadAheadWays, AReadAheadThatCannotStartFailsTheJob)
 {
-    PutFolder(folder_ + "/w");
-    for (int index = 0; index < 3; ++index)
-        PutSealed(folder_ + "/w/DATET40E656CB02F684BE-" + Name(index) + ".bkp", Plain(index));
+    PutVersions(3);
     startThread_ = [](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     };
     Connect();
-    EXPECT_EQ(Restore(folder_, {QStringLiteral("w")}), rrFailed);
+    EXPECT_EQ(RestoreTheWay(3), rrFailed);
     EXPECT_TRUE(TempFolderEmpty());
 }
 
