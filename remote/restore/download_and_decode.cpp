@@ -22,8 +22,11 @@ int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStri
         return fetched.Result;
     if (plan.Kind == TDecodeKind::Raw)
         return CommitPlainCopy(fetched);
-    const TDecodeOutcome outcome =
-        DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
+    const TDecodeOutcome outcome = fetched.Decoded ? *fetched.Decoded
+                                                   : DecodeFile(plan, fetched.Download, context.Places.Pin,
+                                                                false, JobDecodeHooks(context));
+    if (fetched.DecodedFile && outcome.Kind == TDecodeOutcome::Decoded && CommitDecoded(fetched) != srOk)
+        return srError;
     return SettleDecode(context, plan, fetched.Download, outcome, Log);
 }
 
@@ -70,6 +73,7 @@ int Conclude(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QSt
 
 void Discard(TFetched &fetched)
 {
+    fetched.DecodedFile.reset(); // removes a file decoded ahead unless committed
     if (fetched.Replacement)
         fetched.Replacement.reset(); // removes the temporary unless committed
     else if (!fetched.Download.isEmpty())

@@ -1,14 +1,17 @@
 #include "restore/fetch_ahead.h"
 
 #include "restore/replacement.h"
+#include "restore/restore_stages.h"
 #include "session/sftp_result.h"
 
+#include "datamodule/native_path.h"
 #include "files/file_layer.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <system_error>
 
 namespace talvo {
@@ -72,6 +75,12 @@ void TFetchAhead::Stop()
     changed_.notify_all();
 }
 
+bool TFetchAhead::Stopping()
+{
+    const std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
 bool TFetchAhead::Cancelled() const
 {
     return context_.StopRequested() || context_.Terminated();
@@ -111,15 +120,14 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
         return std::nullopt;
     context_.TransferSize = std::int64_t(ListedSize(plans_[index]));
     context_.MarkTick();
-    std::uint64_t shown = 0;
-    const auto moved = [&] { return slot.State != TState::Fetching || slot.Current != shown; };
+    std::uint64_t shown = 0; // reports
+    const auto moved = [&] { return slot.State != TState::Fetching || slot.Reports != shown; };
     while (slot.State == TState::Fetching) {
-        if (slot.Current != shown) {
-            shown = slot.Current;
-            const std::uint64_t total = slot.Total;
+        if (slot.Reports != shown) {
+            shown = slot.Reports;
+            const TProgressNote note = slot.Progress;
             lock.unlock();
-            bool cancel = false; // the lane's own handler cancels
-            context_.TransferProgress(total, shown, cancel);
+            Show(note);
             lock.lock();
         } else if (!changed_.wait_for(lock, kStopCheck, moved) && Cancelled()) {
             stop_.Request();
@@ -132,7 +140,42 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
     lock.unlock();
     context_.TransferSize = GetFileSize64(QFile::encodeName(fetched.Download).toStdString());
     context_.MarkTick();
+    if (fetched.Result == srOk && !fetched.DecodedFile)
+        UnderTempFile(fetched);
     return fetched;
+}
+
+void TFetchAhead::Show(const TProgressNote &note)
+{
+    if (note.Decoding) {
+        context_.DecodeProgress(note.Percent);
+        return;
+    }
+    bool cancel = false; // the lane's own handler cancels
+    context_.TransferProgress(note.Total, note.Current, cancel);
+}
+
+// The walk decodes it from the worker's TempFile, as it would have fetched it:
+// a failure's text names the same file.
+void TFetchAhead::UnderTempFile(TFetched &fetched)
+{
+    PrepareTempFile(context_);
+    std::error_code error;
+    std::filesystem::rename(fetched.Replacement->Path(), NativePath(context_.TempFile), error);
+    if (error)
+        return;
+    fetched.Download = context_.TempFile;
+    fetched.Replacement.reset(); // its name is gone
+}
+
+void TFetchAhead::Note(std::size_t index, const TProgressNote &note)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        slots_[index].Progress = note;
+        ++slots_[index].Reports;
+    }
+    changed_.notify_all();
 }
 
 void TFetchAhead::Lane(TSFTPTool &session)
@@ -182,6 +225,36 @@ bool TFetchAhead::WithinBounds(std::size_t index) const
     return index == position_ || (files <= kAheadFiles && bytes <= kAheadBytes);
 }
 
+// A sealed version into a file beside the target, put in place once the walk
+// gets there. Only a success is kept: the walk decodes again what failed, so that what it says
+// and asks is as one by one.
+void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
+{
+    TFilePlan beside = plans_[index];
+    // An extraction writes what the archive names, not the target: not before its question.
+    if (beside.Kind != TDecodeKind::Sealed)
+        return;
+    try {
+        fetched.DecodedFile = MakeReplacement(*beside.Target);
+    } catch (const std::system_error &) {
+        return;
+    }
+    beside.Target = QFile::decodeName(QByteArray::fromStdString(fetched.DecodedFile->Path().string()));
+    bool cut = false; // by the walk's end: the file may be incomplete
+    const TDecodeHooks hooks{[this, index, &cut](int percent, bool &cancel) {
+                                 Note(index, {true, 0, 0, percent});
+                                 cut = cut || Stopping();
+                                 cancel = cut;
+                             },
+                             {}};
+    const TDecodeOutcome outcome = DecodeFile(beside, fetched.Download, context_.Places.Pin, false, hooks);
+    if (cut || outcome.Kind != TDecodeOutcome::Decoded) {
+        fetched.DecodedFile.reset();
+        return;
+    }
+    fetched.Decoded = outcome;
+}
+
 void TFetchAhead::Fetch(TSFTPTool &session, std::size_t index)
 {
     const TFilePlan &plan = plans_[index];
@@ -198,16 +271,12 @@ void TFetchAhead::Fetch(TSFTPTool &session, std::size_t index)
     fetched.Download = QFile::decodeName(QByteArray::fromStdString(fetched.Replacement->Path().string()));
     session.CurrentDir = plan.RemoteFolder;
     session.OnProgress = [this, index](std::uint64_t total, std::uint64_t current, bool &cancel) {
-        {
-            const std::lock_guard lock(mutex_);
-            slots_[index].Total = total;
-            slots_[index].Current = current;
-            cancel = stopping_;
-        }
-        changed_.notify_all();
-        cancel = cancel || Cancelled();
+        Note(index, {false, total, current, 0});
+        cancel = Stopping() || Cancelled();
     };
     fetched.Result = session.DownloadFile(fetched.Replacement->Path(), *plan.Item);
+    if (fetched.Result == srOk)
+        DecodeAhead(index, fetched);
     TFetched unused; // a version the walk has passed by meanwhile
     {
         const std::lock_guard lock(mutex_);

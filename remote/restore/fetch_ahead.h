@@ -5,7 +5,10 @@
 // walk asks its questions and decodes, and the link stays busy between files.
 //
 // Only versions to decode are fetched ahead, each into a file created
-// exclusively beside the worker's TempFile. A lane takes the first version not
+// exclusively beside the worker's TempFile; a sealed one is decoded by the
+// lane into a file created exclusively beside its target, so that several decode at once;
+// the walk renames it over the target when it gets there and the version may
+// be written. A failed decode is left to the walk. A lane takes the first version not
 // yet started, from the one the walk is at, as long as at most kAheadFiles
 // versions and kAheadBytes listed bytes beyond the walk's are taken. A version
 // nobody has started when the walk reaches it is the walk's to fetch (so lanes
@@ -45,17 +48,24 @@ public:
     // The walk is at version `index` (indices only grow): the versions before
     // it that it did not take are dropped.
     void MoveTo(std::size_t index);
-    // The bytes of version `index`, once a lane has them; none when it is the
-    // walk's to fetch. Its transfer progress is the job's while this waits.
+    // The bytes of version `index`, once a lane has them (and, when it could,
+    // decoded them); none when it is the walk's to fetch. The lane's progress
+    // is the job's while this waits.
     std::optional<TFetched> Take(std::size_t index);
     // "Non pour tous": versions whose target exists are not fetched any more.
     void SkipExisting();
 
 private:
     enum class TState { Waiting, Fetching, Fetched, Walks, Gone };
+    struct TProgressNote {
+        bool Decoding = false;
+        std::uint64_t Total = 0, Current = 0; // of the transfer
+        int Percent = 0;                      // of the decode
+    };
     struct TSlot {
         TState State = TState::Waiting;
-        std::uint64_t Total = 0, Current = 0; // progress of its transfer
+        TProgressNote Progress;
+        std::uint64_t Reports = 0;
         TFetched Fetched;
     };
     // Stops and joins the lanes when it goes, before the slots go.
@@ -76,6 +86,11 @@ private:
     std::optional<std::size_t> NextForLane();
     bool WithinBounds(std::size_t index) const;
     void Fetch(TSFTPTool &session, std::size_t index);
+    void DecodeAhead(std::size_t index, TFetched &fetched);
+    void Note(std::size_t index, const TProgressNote &note);
+    void Show(const TProgressNote &note);
+    void UnderTempFile(TFetched &fetched);
+    bool Stopping();
     bool Cancelled() const;
     void Stop();
 

@@ -54,8 +54,8 @@ bool InOrderVersion(const TJobContext &context, const TElSftpFileInfo &entry, co
 }
 
 // Versions in a row of the selection; the first result that fails the job ends them.
-int RestoreVersionsInOrder(TJobContext &context, std::span<const TElSftpFileInfo> entries, const QString &Dest,
-                           QStringList &Log)
+int RestoreVersionsInOrder(TJobContext &context, std::span<const TElSftpFileInfo> entries,
+                           const QString &Dest, QStringList &Log)
 {
     std::vector<TFilePlan> plans;
     for (const TElSftpFileInfo &entry : entries)
@@ -84,7 +84,8 @@ int RestoreEntries(TJobContext &context, const QString &Dest, QStringList &Log)
         while (end < selection.size() && InOrderVersion(context, selection[end], task))
             ++end;
         if (end - index > 1 && !Dest.isEmpty()) {
-            result = RestoreVersionsInOrder(context, std::span(selection).subspan(index, end - index), Dest, Log);
+            result =
+                RestoreVersionsInOrder(context, std::span(selection).subspan(index, end - index), Dest, Log);
             index = end;
         } else {
             result = RestoreEntry(context, selection[index], Dest, listing, Log);

@@ -192,6 +192,22 @@ TEST_P(TReadAheadWays, AReadAheadThatCannotStartFailsTheJob)
     EXPECT_TRUE(TempFolderEmpty());
 }
 
+// A decode that fails is told of as one by one: from the worker's download
+// file, not from a file of the read-ahead.
+TEST_P(TReadAheadWays, ADecodeFailureNamesTheDownloadFileAsOneByOne)
+{
+    PutVersions(4);
+    Connect(kWrongPin);
+    for (int index = 0; index < 4; ++index)
+        window_.QueuePinError(pinSkipFile);
+    EXPECT_EQ(RestoreTheWay(4), 0);
+    const QString log = SavedLog();
+    EXPECT_EQ(log.count(QStringLiteral("_rggeggg.tmp\". Invalid password")), 4) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral(".tmp-"))) << log.toStdString();
+    EXPECT_EQ(Restored(), 0);
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
 // The gauge follows the download to its end, then the decode from low to its end.
 TEST_F(TReadAheadTest, AWalkShowsTheDecodeOfTheVersionItWaitsFor)
 {
