@@ -1,5 +1,7 @@
 #include "delay_relay.h"
 
+#include "loopback_socket.h"
+
 #include <arpa/inet.h>
 #include <condition_variable>
 #include <deque>
@@ -21,31 +23,10 @@ constexpr std::size_t kChunk = 256 * 1024;
 // during the longest delay the benchmarks use, so the hold never limits speed.
 constexpr std::size_t kHeldBytes = std::size_t(256) << 20;
 
-sockaddr_in Loopback(std::uint16_t port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 void NoDelay(int descriptor)
 {
     const int on = 1;
     ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-}
-
-int ConnectTo(std::uint16_t port)
-{
-    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = Loopback(port);
-    if (::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        ::close(descriptor);
-        return -1;
-    }
-    NoDelay(descriptor);
-    return descriptor;
 }
 
 bool SendAll(int descriptor, const std::vector<char> &bytes)
@@ -155,14 +136,7 @@ struct TDelayRelay::TConnection {
 TDelayRelay::TDelayRelay(std::uint16_t targetPort, std::chrono::microseconds roundTrip)
     : targetPort_(targetPort), oneWay_(roundTrip / 2)
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        throw std::runtime_error("delay relay cannot listen");
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(port_);
     acceptor_ = std::thread([this] { Accept(); });
 }
 
@@ -188,11 +162,12 @@ void TDelayRelay::Accept()
         if (client < 0)
             continue;
         NoDelay(client);
-        const int server = ConnectTo(targetPort_);
+        const int server = ConnectToLoopback(targetPort_);
         if (server < 0) {
             ::close(client);
             continue;
         }
+        NoDelay(server);
         const std::lock_guard lock(mutex_);
         connections_.push_back(std::make_unique<TConnection>(client, server, oneWay_));
     }

@@ -1,5 +1,7 @@
 #include "tcp_relay.h"
 
+#include "loopback_socket.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -11,30 +13,6 @@
 #include <vector>
 
 namespace talvo::testing_support {
-
-namespace {
-
-sockaddr_in Loopback(std::uint16_t port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-int ConnectTo(std::uint16_t port)
-{
-    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = Loopback(port);
-    if (::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        ::close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
-} // namespace
 
 // One relayed connection: a client side and a server side.
 struct TRelayPair {
@@ -76,14 +54,7 @@ TTcpRelay::TTcpRelay(THandshake handshake)
 
 void TTcpRelay::Listen()
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 8) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        throw std::runtime_error("relay cannot listen");
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(port_);
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -100,7 +71,7 @@ void TTcpRelay::Accept(std::vector<TRelayPair> &pairs, bool &acceptedBefore)
     if (client < 0)
         return;
     const std::optional<std::uint16_t> target = handshake_ ? handshake_(client) : targetPort_;
-    const int server = target ? ConnectTo(*target) : -1;
+    const int server = target ? ConnectToLoopback(*target) : -1;
     if (server < 0) {
         ::close(client);
         return;

@@ -97,6 +97,14 @@ protected:
         window_.PendingOverwrite()->Give(answer);
     }
 
+    // Answers question number `count` once a read-ahead connection has broken.
+    void AnswerOnceBroken(const TTcpRelay &relay, int count, TOverwriteAnswer answer)
+    {
+        ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), count));
+        ASSERT_EQ(relay.Faulted().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        window_.PendingOverwrite()->Give(answer);
+    }
+
     int Restored() const
     {
         int restored = 0;
@@ -151,11 +159,9 @@ TEST_P(TReadAheadWays, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTe
     TJobApart job(*this);
     Answer(1, TOverwriteAnswer::Oui);
     Answer(2, TOverwriteAnswer::Oui);
-    ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 3));
     // At most eight versions ahead of the walk's third are there for four
     // lanes: one of them fetches a third version and stalls in it.
-    ASSERT_EQ(relay.Faulted().wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    window_.PendingOverwrite()->Give(TOverwriteAnswer::Annuler);
+    ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 3, TOverwriteAnswer::Annuler));
     EXPECT_EQ(job.Result(), 0) << "a stop ends the job as stopped, not failed";
     EXPECT_TRUE(control_.StopSeen());
     EXPECT_EQ(Restored(), 2);
@@ -170,10 +176,8 @@ TEST_P(TReadAheadWays, ReadAheadConnectionsCutMidVersionResume)
                           TTcpRelay::TFaulty::LaterConnections);
     Connect(kRightPin, relay.Port());
     TJobApart job(*this);
-    ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite")));
     // The walk waits at its first question while the lanes fetch and are cut.
-    ASSERT_EQ(relay.Faulted().wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+    ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 1, TOverwriteAnswer::OuiPourTous));
     EXPECT_EQ(job.Result(), 0);
     EXPECT_EQ(Restored(), kVersions) << SavedLog().toStdString();
     EXPECT_FALSE(context_->RestoreHadErrors) << SavedLog().toStdString();
