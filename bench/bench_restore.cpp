@@ -26,6 +26,7 @@
 #include "support/loopback_peers.h"
 
 #include "delay_relay.h"
+#include "loopback_socket.h"
 
 #include "mixed_corpus.h"
 
@@ -35,11 +36,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <future>
 #include <map>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -70,6 +74,22 @@ double PeakMemoryMiB()
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// The peak since the last ResetPeakMemory, read from the process's status.
+double PeakMemorySinceResetMiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0; // kilobytes
+    }
+    return 0;
+}
+
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 double SecondsSince(Clock::time_point start)
@@ -163,7 +183,8 @@ private:
             std::_Exit(0);
         }
         int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
             throw std::runtime_error("cannot make the sealed folders");
     }
 
@@ -240,8 +261,8 @@ bool Restore(const TFolderKind &kind, const std::filesystem::path &into, std::ui
     places.TempDir = scratch;
     places.ReferentsFolder = scratch;
     places.BesideProgramFolder = scratch;
-    TJobContext context(
-        TJobSetup{*tool, window, control, dateFilter, places, TWorld::Lang(), World()->SessionOn(port), {}, nullptr});
+    TJobContext context(TJobSetup{
+        *tool, window, control, dateFilter, places, TWorld::Lang(), World()->SessionOn(port), {}, nullptr});
     context.TempFile = scratch + QStringLiteral("_rggeggg.tmp");
     tool->OnProgress = context.TransferProgressEvent();
     for (const TElSftpFileInfo &entry : tool->Listing) {
@@ -249,7 +270,8 @@ bool Restore(const TFolderKind &kind, const std::filesystem::path &into, std::ui
             context.Selection.push_back(entry);
     }
     return context.Selection.size() == 1 &&
-           RestoreSelection(context, QString::fromStdString(into.string())) == rrOk && !context.RestoreHadErrors;
+           RestoreSelection(context, QString::fromStdString(into.string())) == rrOk &&
+           !context.RestoreHadErrors;
 }
 
 // The decode alone of the raw copies: what the restore adds to a download.
@@ -257,7 +279,8 @@ bool DecodeRawCopies(const std::filesystem::path &raw, const std::filesystem::pa
 {
     for (const auto &entry : std::filesystem::directory_iterator(raw)) {
         const auto target = into / entry.path().filename().replace_extension();
-        if (DecodeSealedFile(QString::fromStdString(entry.path().string()), QString::fromStdString(target.string()),
+        if (DecodeSealedFile(QString::fromStdString(entry.path().string()),
+                             QString::fromStdString(target.string()),
                              QString::fromLatin1(kPin)) != THugeFileResult::Completed)
             return false;
     }
@@ -283,7 +306,7 @@ void RestoreFolder(benchmark::State &state)
     const TFolderKind &kind = kKinds[std::size_t(state.range(0))];
     const std::int64_t roundTripMs = state.range(1);
     const testing_support::TDelayRelay relay(World()->SftpPort(), std::chrono::milliseconds(roundTripMs));
-    double raw = 0, restore = 0, openSsh = 0, decode = 0;
+    double raw = 0, restore = 0, openSsh = 0, decode = 0, restorePeak = 0;
     for (auto _ : state) {
         const auto rawFolder = FreshFolder("raw");
         auto start = Clock::now();
@@ -291,9 +314,11 @@ void RestoreFolder(benchmark::State &state)
         raw += SecondsSince(start);
 
         const auto restoreFolder = FreshFolder("restored");
+        ResetPeakMemory();
         start = Clock::now();
         const bool restoreOk = Restore(kind, restoreFolder, relay.Port());
         const double restoreSeconds = SecondsSince(start);
+        restorePeak = std::max(restorePeak, PeakMemorySinceResetMiB());
         restore += restoreSeconds;
         state.SetIterationTime(restoreSeconds);
 
@@ -335,8 +360,56 @@ void RestoreFolder(benchmark::State &state)
     state.counters["raw_s"] = raw / iterations;
     // The process's peak so far: this folder's runs and those before it.
     state.counters["peak_MiB"] = PeakMemoryMiB();
+    // The restore's own, the relay's few buffers included.
+    state.counters["restore_peak_MiB"] = restorePeak;
     state.counters["setup_s"] = World()->SetUpSeconds();
 }
+
+// Sends 1 GiB to `port`, which reaches `sink`; the seconds until all arrived.
+double SecondsToCarry(int sink, std::uint16_t port)
+{
+    constexpr std::size_t kBlock = 1 << 20;
+    constexpr int kBlocks = 1024;
+    const std::vector<char> block(kBlock, 'x');
+    const auto start = Clock::now();
+    std::thread receiver([sink] {
+        const int peer = ::accept(sink, nullptr, nullptr);
+        std::vector<char> buffer(kBlock);
+        while (::recv(peer, buffer.data(), buffer.size(), 0) > 0) {
+        }
+        ::close(peer);
+    });
+    const int sender = testing_support::ConnectToLoopback(port);
+    for (int sent = 0; sent < kBlocks; ++sent)
+        ::send(sender, block.data(), block.size(), MSG_NOSIGNAL);
+    ::shutdown(sender, SHUT_WR);
+    receiver.join();
+    ::close(sender);
+    return SecondsSince(start);
+}
+
+// The delay relay without delay, from a sender to a sink on loopback, beside
+// the same transfer straight to the sink: it has to carry far more than any
+// restore (the goal: over 1 GB/s), so that the restore's figures show the
+// delay, not the relay.
+void DelayRelayThroughput(benchmark::State &state)
+{
+    constexpr double kGB = double(1 << 30) / 1e9;
+    std::uint16_t sinkPort = 0;
+    const int sink = testing_support::ListenOnLoopback(sinkPort);
+    const testing_support::TDelayRelay relay(sinkPort, std::chrono::microseconds(0));
+    double relayed = 0, straight = 0;
+    for (auto _ : state) {
+        relayed += SecondsToCarry(sink, relay.Port());
+        straight += SecondsToCarry(sink, sinkPort);
+    }
+    ::close(sink);
+    const double iterations = double(state.iterations());
+    state.counters["relay_GB/s"] = iterations * kGB / relayed;
+    state.counters["loopback_GB/s"] = iterations * kGB / straight;
+}
+
+BENCHMARK(DelayRelayThroughput)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(RestoreFolder)
     ->Args({0, 0})

@@ -228,12 +228,29 @@ bool TFetchAhead::WithinBounds(std::size_t index) const
 // A sealed version into a file beside the target, put in place once the walk
 // gets there. Only a success is kept: the walk decodes again what failed, so that what it says
 // and asks is as one by one.
+bool TFetchAhead::EnterDecode()
+{
+    const std::lock_guard lock(mutex_);
+    if (decodingAhead_ == kAheadDecodes)
+        return false;
+    ++decodingAhead_;
+    return true;
+}
+
 void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
 {
     TFilePlan beside = plans_[index];
     // An extraction writes what the archive names, not the target: not before its question.
-    if (beside.Kind != TDecodeKind::Sealed)
+    if (beside.Kind != TDecodeKind::Sealed || !EnterDecode())
         return;
+    struct TLeave {
+        TFetchAhead &ahead;
+        ~TLeave()
+        {
+            const std::lock_guard lock(ahead.mutex_);
+            --ahead.decodingAhead_;
+        }
+    } leave{*this};
     try {
         fetched.DecodedFile = MakeReplacement(*beside.Target);
     } catch (const std::system_error &) {
@@ -270,6 +287,7 @@ void TFetchAhead::Fetch(TSFTPTool &session, std::size_t index)
     }
     fetched.Download = QFile::decodeName(QByteArray::fromStdString(fetched.Replacement->Path().string()));
     session.CurrentDir = plan.RemoteFolder;
+    session.Client.DownloadBlockSize = kLaneBlock; // a reconnect sets the client's own again
     session.OnProgress = [this, index](std::uint64_t total, std::uint64_t current, bool &cancel) {
         Note(index, {false, total, current, 0});
         cancel = Stopping() || Cancelled();

@@ -36,6 +36,12 @@ public:
     static constexpr std::size_t kLanes = 4;
     static constexpr std::size_t kAheadFiles = 8;
     static constexpr std::uint64_t kAheadBytes = std::uint64_t(64) << 20;
+    // Each decode opens the file's buffers on threads of its own: one ahead
+    // beside the walk's keeps the memory bounded.
+    static constexpr std::size_t kAheadDecodes = 1;
+    // Bytes asked by one read of a lane: with several lanes in flight, less
+    // depth each holds the memory down.
+    static constexpr std::size_t kLaneBlock = 512 * 1024;
 
     // Starts the lanes, none when a single version could be fetched ahead;
     // throws std::system_error when a thread cannot start (the lanes already
@@ -86,6 +92,7 @@ private:
     std::optional<std::size_t> NextForLane();
     bool WithinBounds(std::size_t index) const;
     void Fetch(TSFTPTool &session, std::size_t index);
+    bool EnterDecode();
     void DecodeAhead(std::size_t index, TFetched &fetched);
     void Note(std::size_t index, const TProgressNote &note);
     void Show(const TProgressNote &note);
@@ -103,6 +110,7 @@ private:
     std::vector<TSlot> slots_;
     std::size_t position_ = 0;
     bool skipExisting_ = false;
+    std::size_t decodingAhead_ = 0;
     bool stopping_ = false;
     TStopSignal stop_; // interrupts the lanes' network waits
 

@@ -2,13 +2,12 @@
 
 #include "loopback_socket.h"
 
-#include <arpa/inet.h>
 #include <condition_variable>
 #include <deque>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <stdexcept>
+#include <span>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -29,7 +28,7 @@ void NoDelay(int descriptor)
     ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
-bool SendAll(int descriptor, const std::vector<char> &bytes)
+bool SendAll(int descriptor, std::span<const char> bytes)
 {
     for (std::size_t sent = 0; sent < bytes.size();) {
         const ssize_t count = ::send(descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -42,7 +41,8 @@ bool SendAll(int descriptor, const std::vector<char> &bytes)
 
 } // namespace
 
-// One direction: chunks read from `from`, each sent to `to` once its time has come.
+// One direction: chunks read from `from`, each sent to `to` once its time has
+// come; without a delay, at once by the reader.
 struct TDelayRelay::TDirection {
     struct TChunk {
         Clock::time_point due;
@@ -53,11 +53,14 @@ struct TDelayRelay::TDirection {
 
     void Read()
     {
+        std::vector<char> buffer(kChunk);
+        if (delay.count() == 0) {
+            Forward(buffer);
+            return;
+        }
         for (;;) {
-            std::vector<char> bytes(kChunk);
-            const ssize_t count = ::recv(from, bytes.data(), bytes.size(), 0);
-            bytes.resize(count > 0 ? std::size_t(count) : 0);
-            bytes.shrink_to_fit();
+            const ssize_t count = ::recv(from, buffer.data(), buffer.size(), 0);
+            std::vector<char> bytes(buffer.begin(), buffer.begin() + (count > 0 ? count : 0));
             std::unique_lock lock(mutex);
             roomLeft.wait(lock, [&] { return held < kHeldBytes || ended; });
             held += bytes.size();
@@ -69,8 +72,21 @@ struct TDelayRelay::TDirection {
         }
     }
 
+    void Forward(std::vector<char> &buffer)
+    {
+        for (;;) {
+            const ssize_t count = ::recv(from, buffer.data(), buffer.size(), 0);
+            if (count <= 0 || !SendAll(to, {buffer.data(), std::size_t(count)})) {
+                ::shutdown(to, SHUT_WR);
+                return;
+            }
+        }
+    }
+
     void Write()
     {
+        if (delay.count() == 0)
+            return;
         for (;;) {
             TChunk chunk;
             {
