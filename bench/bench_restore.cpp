@@ -11,7 +11,8 @@
 // (restore_vs_0ms, from the zero-delay case of the same run) and twice
 // `sftp -C -r`. A decode of the raw copies alone, without any transfer, shows
 // where the restore's time goes; peak_MiB is the process's peak memory (the
-// sealing at set-up runs in a child process). Needs root (the test peers create
+// sealing at set-up and the relay run in child processes), restore_peak_MiB
+// the restore's alone. Needs root (the test peers create
 // an account and a chroot).
 //
 // Args: folder (0 zlib, 1 bzip2, 2 PPM), round trip in milliseconds.
@@ -287,6 +288,49 @@ bool DecodeRawCopies(const std::filesystem::path &raw, const std::filesystem::pa
     return true;
 }
 
+// The delay relay in a child process, so that its buffers stay out of the
+// memory that the benchmark reports: it stands for the network, not for the
+// program. It ends when the object goes.
+class TRelayApart {
+public:
+    TRelayApart(std::uint16_t target, std::chrono::milliseconds roundTrip)
+    {
+        int ready[2], end[2];
+        if (::pipe(ready) != 0 || ::pipe(end) != 0)
+            throw std::runtime_error("cannot start the relay");
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(end[1]);
+            const testing_support::TDelayRelay relay(target, roundTrip);
+            const std::uint16_t port = relay.Port();
+            ssize_t written = ::write(ready[1], &port, sizeof port);
+            char ignored = 0;
+            while (written > 0 && ::read(end[0], &ignored, 1) > 0) {
+            }
+            std::_Exit(0);
+        }
+        ::close(ready[1]);
+        ::close(end[0]);
+        end_ = end[1];
+        if (child_ < 0 || ::read(ready[0], &port_, sizeof port_) != sizeof port_)
+            throw std::runtime_error("the relay did not start");
+        ::close(ready[0]);
+    }
+    ~TRelayApart()
+    {
+        ::close(end_);
+        ::waitpid(child_, nullptr, 0);
+    }
+    TRelayApart(const TRelayApart &) = delete;
+    TRelayApart &operator=(const TRelayApart &) = delete;
+    std::uint16_t Port() const { return port_; }
+
+private:
+    pid_t child_ = -1;
+    int end_ = -1;
+    std::uint16_t port_ = 0;
+};
+
 // The restore's rate at zero delay, by folder, for the cases with a delay.
 std::map<std::int64_t, double> &ZeroDelayRestore()
 {
@@ -305,7 +349,7 @@ void RestoreFolder(benchmark::State &state)
     }
     const TFolderKind &kind = kKinds[std::size_t(state.range(0))];
     const std::int64_t roundTripMs = state.range(1);
-    const testing_support::TDelayRelay relay(World()->SftpPort(), std::chrono::milliseconds(roundTripMs));
+    const TRelayApart relay(World()->SftpPort(), std::chrono::milliseconds(roundTripMs));
     double raw = 0, restore = 0, openSsh = 0, decode = 0, restorePeak = 0;
     for (auto _ : state) {
         const auto rawFolder = FreshFolder("raw");
@@ -360,7 +404,7 @@ void RestoreFolder(benchmark::State &state)
     state.counters["raw_s"] = raw / iterations;
     // The process's peak so far: this folder's runs and those before it.
     state.counters["peak_MiB"] = PeakMemoryMiB();
-    // The restore's own, the relay's few buffers included.
+    // The restore's own.
     state.counters["restore_peak_MiB"] = restorePeak;
     state.counters["setup_s"] = World()->SetUpSeconds();
 }

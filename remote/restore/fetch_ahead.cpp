@@ -225,9 +225,6 @@ bool TFetchAhead::WithinBounds(std::size_t index) const
     return index == position_ || (files <= kAheadFiles && bytes <= kAheadBytes);
 }
 
-// A sealed version into a file beside the target, put in place once the walk
-// gets there. Only a success is kept: the walk decodes again what failed, so that what it says
-// and asks is as one by one.
 bool TFetchAhead::EnterDecode()
 {
     const std::lock_guard lock(mutex_);
@@ -237,6 +234,9 @@ bool TFetchAhead::EnterDecode()
     return true;
 }
 
+// A sealed version into a file beside the target, put in place once the walk
+// gets there. Only a success is kept: the walk decodes again what failed, so
+// that what it says and asks is as one by one.
 void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
 {
     TFilePlan beside = plans_[index];
