@@ -33,12 +33,12 @@ namespace talvo {
 
 class TFetchAhead {
 public:
-    static constexpr std::size_t kLanes = 4;
+    static constexpr std::size_t kLanes = 6;
     static constexpr std::size_t kAheadFiles = 8;
     static constexpr std::uint64_t kAheadBytes = std::uint64_t(64) << 20;
-    // Each decode opens the file's buffers on threads of its own: one ahead
-    // beside the walk's keeps the memory bounded.
-    static constexpr std::size_t kAheadDecodes = 1;
+    // Each decode opens the file's buffers on threads of its own: two ahead
+    // beside the walk's keep the memory bounded.
+    static constexpr std::size_t kAheadDecodes = 2;
     // Bytes asked by one read of a lane: with several lanes in flight, less
     // depth each holds the memory down.
     static constexpr std::size_t kLaneBlock = 512 * 1024;

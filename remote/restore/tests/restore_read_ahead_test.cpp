@@ -22,9 +22,9 @@ namespace {
 
 constexpr int kVersions = 12;
 constexpr std::size_t kVersionSize = 256 * 1024;
-// A read-ahead connection breaks in the third version it fetches: the first two
-// of every lane, and so the first two of the walk, arrive whole.
-constexpr std::uint64_t kBreakAfter = kVersionSize * 5 / 2;
+// A read-ahead connection breaks in the second version it fetches: the first
+// of every lane, and so the walk's first, arrive whole.
+constexpr std::uint64_t kBreakAfter = kVersionSize * 3 / 2;
 const QString kUserCopy = QStringLiteral("the user's copy");
 
 // How the versions are chosen: their folder "w" is selected and walked, or
@@ -158,13 +158,12 @@ TEST_P(TReadAheadWays, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTe
     Connect(kRightPin, relay.Port());
     TJobApart job(*this);
     Answer(1, TOverwriteAnswer::Oui);
-    Answer(2, TOverwriteAnswer::Oui);
-    // At most eight versions ahead of the walk's third are there for four
-    // lanes: one of them fetches a third version and stalls in it.
-    ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 3, TOverwriteAnswer::Annuler));
+    // Ten versions, up to eight ahead of the walk's second, are there for at
+    // most six lanes: one of them fetches a second version and stalls in it.
+    ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 2, TOverwriteAnswer::Annuler));
     EXPECT_EQ(job.Result(), 0) << "a stop ends the job as stopped, not failed";
     EXPECT_TRUE(control_.StopSeen());
-    EXPECT_EQ(Restored(), 2);
+    EXPECT_EQ(Restored(), 1);
     ExpectOnlyWholeFiles();
     EXPECT_TRUE(TempFolderEmpty());
 }
