@@ -36,21 +36,27 @@ void TLoopbackPeers::GiveToAccount(const std::filesystem::path &folder) const
     testing_support::GiveToAccount(Servers(), folder);
 }
 
-std::unique_ptr<TSFTPTool> TLoopbackPeers::Connect(const TStopSignal *stop, TLangLookup lang) const
+TSessionContext TLoopbackPeers::SessionOn(std::uint16_t port) const
 {
     TSessionSettings settings;
     settings.server = QStringLiteral("127.0.0.1");
     settings.serverNaming = ServerNaming(QString());
     settings.login = QString::fromStdString(Servers().user);
     settings.password = QString::fromStdString(Servers().password);
-    settings.port = Servers().sftpPort;
+    settings.port = port ? port : Servers().sftpPort;
     settings.attemptsMax = 1;
     TSessionContext context;
     context.settings = settings;
     context.knownHostsFile = scratch_ / "known_hosts";
+    return context;
+}
+
+std::unique_ptr<TSFTPTool> TLoopbackPeers::Connect(const TStopSignal *stop, TLangLookup lang,
+                                                   std::uint16_t port) const
+{
     if (!lang)
         lang = [](const QString &) { return QString(); };
-    auto tool = std::make_unique<TSFTPTool>(stop, std::move(lang), std::move(context));
+    auto tool = std::make_unique<TSFTPTool>(stop, std::move(lang), SessionOn(port));
     return tool->Connect() == srOk ? std::move(tool) : nullptr;
 }
 

@@ -29,9 +29,12 @@ public:
     // Gives a folder made by root on the server, and all it holds, to the account.
     void GiveToAccount(const std::filesystem::path &folder) const;
 
+    // What sessions of the test account work with, on `port` (0: the sshd's own).
+    TSessionContext SessionOn(std::uint16_t port = 0) const;
     // A session connected as the test account; null when it does not connect.
     // `stop` may be null; without `lang` the log lines have no catalogue text.
-    std::unique_ptr<TSFTPTool> Connect(const TStopSignal *stop = nullptr, TLangLookup lang = {}) const;
+    std::unique_ptr<TSFTPTool> Connect(const TStopSignal *stop = nullptr, TLangLookup lang = {},
+                                       std::uint16_t port = 0) const;
 
 private:
     testing_support::TTestPeers peers_;

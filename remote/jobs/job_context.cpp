@@ -14,11 +14,16 @@ TTickClock SteadyTickClock()
     };
 }
 
+std::thread StartStdThread(std::function<void()> body)
+{
+    return std::thread(std::move(body));
+}
+
 TJobContext::TJobContext(TJobSetup setup)
     : Tool(setup.Tool), Window(setup.Window), Places(std::move(setup.Places)), Datas(setup.Datas),
       Password(std::move(setup.Password)), control_(setup.Control), dateFilter_(setup.DateFilter),
       lang_(std::move(setup.Lang)), session_(std::move(setup.Session)), clock_(std::move(setup.Clock)),
-      locale_(setup.Locale)
+      locale_(setup.Locale), startThread_(std::move(setup.StartThread))
 {
 }
 
@@ -29,9 +34,14 @@ QString TJobContext::Text(const char *key) const
 
 std::unique_ptr<TSFTPTool> TJobContext::NewSession()
 {
-    auto session = std::make_unique<TSFTPTool>(&control_.TerminateSignal(), lang_, session_);
+    auto session = NewSession(control_.TerminateSignal());
     session->OnProgress = TransferProgressEvent();
     return session;
+}
+
+std::unique_ptr<TSFTPTool> TJobContext::NewSession(const TStopSignal &owner) const
+{
+    return std::make_unique<TSFTPTool>(&owner, lang_, session_);
 }
 
 void TJobContext::AddLog(const QString &text, QStringList &log)

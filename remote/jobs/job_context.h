@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace talvo {
@@ -55,6 +56,11 @@ struct TOverwriteFlags {
 using TTickClock = std::function<std::uint32_t()>;
 TTickClock SteadyTickClock();
 
+// Starts a thread of a job's own (the restore's read-ahead); throws
+// std::system_error when the system cannot, as std::thread does.
+using TThreadStart = std::function<std::thread(std::function<void()> body)>;
+std::thread StartStdThread(std::function<void()> body);
+
 // What the context needs from the worker that creates it.
 struct TJobSetup {
     TSFTPTool &Tool;
@@ -68,6 +74,7 @@ struct TJobSetup {
     TDatas *Datas = nullptr; // the journal of the delete job; may be null in tests
     TTickClock Clock = SteadyTickClock();
     QLocale Locale = QLocale::system();
+    TThreadStart StartThread = StartStdThread;
 };
 
 class TJobContext {
@@ -89,6 +96,11 @@ public:
     // A second session with the worker's owner, catalogue and progress
     // handler; not connected.
     std::unique_ptr<TSFTPTool> NewSession();
+    // The same for a session of another thread of the job, which `owner`
+    // stops; its progress handler is left to that thread.
+    std::unique_ptr<TSFTPTool> NewSession(const TStopSignal &owner) const;
+    // Starts a thread of the job's own.
+    std::thread StartThread(std::function<void()> body) const { return startThread_(std::move(body)); }
 
     // Stop and end of the worker.
     bool StopRequested() const { return control_.StopRequested(); }
@@ -154,6 +166,7 @@ private:
     TSessionContext session_;
     TTickClock clock_;
     QLocale locale_;
+    TThreadStart startThread_;
     TProgressState progress_;
     TProgressThrottle throttle_;
 };

@@ -16,16 +16,17 @@ namespace {
 // Above this size the log says which file is being handled.
 constexpr std::uint64_t kQuietSize = 256 * 1024;
 
-int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched,
-           const std::optional<TDecodeOutcome> &decoded, QStringList &Log)
+int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStringList &Log)
 {
     if (fetched.Result != rrOk)
         return fetched.Result;
     if (plan.Kind == TDecodeKind::Raw)
         return CommitPlainCopy(fetched);
-    const TDecodeOutcome outcome =
-        decoded ? *decoded
-                : DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
+    const TDecodeOutcome outcome = fetched.Decoded ? *fetched.Decoded
+                                                   : DecodeFile(plan, fetched.Download, context.Places.Pin,
+                                                                false, JobDecodeHooks(context));
+    if (fetched.DecodedFile && outcome.Kind == TDecodeOutcome::Decoded && CommitDecoded(fetched) != srOk)
+        return srError;
     return SettleDecode(context, plan, fetched.Download, outcome, Log);
 }
 
@@ -51,10 +52,9 @@ int Announce(TJobContext &context, const TFilePlan &plan, QStringList &Log)
     return rrOk;
 }
 
-int Conclude(TJobContext &context, const TFilePlan &plan, TFetched &fetched,
-             const std::optional<TDecodeOutcome> &decoded, QStringList &Log)
+int Conclude(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStringList &Log)
 {
-    const int result = Settle(context, plan, fetched, decoded, Log);
+    const int result = Settle(context, plan, fetched, Log);
     Discard(fetched);
     // A stopped download is no failure of the file: the log says why it is missing.
     if (result == srStopped) {
@@ -73,6 +73,7 @@ int Conclude(TJobContext &context, const TFilePlan &plan, TFetched &fetched,
 
 void Discard(TFetched &fetched)
 {
+    fetched.DecodedFile.reset(); // removes a file decoded ahead unless committed
     if (fetched.Replacement)
         fetched.Replacement.reset(); // removes the temporary unless committed
     else if (!fetched.Download.isEmpty())
@@ -90,7 +91,7 @@ int DownloadAndDecode(TJobContext &context, const TElSftpFileInfo &Item, const Q
         return announced;
     PrepareTempFile(context);
     TFetched fetched = FetchFile(context, plan, context.TempFile);
-    return Conclude(context, plan, fetched, std::nullopt, Log);
+    return Conclude(context, plan, fetched, Log);
 }
 
 } // namespace talvo

@@ -1,7 +1,6 @@
 #pragma once
 // One attempt at decoding a downloaded version into its target with a PIN. It
-// touches nothing of the job, so it may run on another thread while the next
-// version downloads.
+// touches nothing of the job but through its hooks.
 
 #include "restore/file_plan.h"
 

@@ -50,14 +50,28 @@ TFetched FetchFile(TJobContext &context, const TFilePlan &plan, const QString &d
     return fetched;
 }
 
-int CommitPlainCopy(TFetched &fetched)
+namespace {
+
+int Commit(TRestoreReplacement &file)
 {
     try {
-        fetched.Replacement->Commit();
+        file.Commit();
     } catch (const std::system_error &) {
         return srError;
     }
     return srOk;
+}
+
+} // namespace
+
+int CommitPlainCopy(TFetched &fetched)
+{
+    return Commit(*fetched.Replacement);
+}
+
+int CommitDecoded(TFetched &fetched)
+{
+    return Commit(*fetched.DecodedFile);
 }
 
 } // namespace talvo

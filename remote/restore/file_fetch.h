@@ -3,10 +3,12 @@
 // its target and is renamed over it only once the restore accepts it; anything
 // else arrives in a download file of the worker's temp folder, for decoding.
 
+#include "restore/file_decode.h"
 #include "restore/file_plan.h"
 #include "restore/replacement.h"
 
 #include <memory>
+#include <optional>
 
 namespace talvo {
 
@@ -14,6 +16,10 @@ struct TFetched {
     int Result = -1;                                  // SFTP result code
     QString Download;                                 // where the bytes are
     std::unique_ptr<TRestoreReplacement> Replacement; // a plain copy's
+    // A decode already run (by the read-ahead) and, when it succeeded, the
+    // file it made beside the target, which CommitDecoded puts in place.
+    std::optional<TDecodeOutcome> Decoded;
+    std::unique_ptr<TRestoreReplacement> DecodedFile;
 };
 
 // `download` is the download file for versions to decode.
@@ -21,5 +27,7 @@ TFetched FetchFile(TJobContext &context, const TFilePlan &plan, const QString &d
 
 // Renames a fetched plain copy over its target; an SFTP result code.
 int CommitPlainCopy(TFetched &fetched);
+// Renames a file decoded ahead over its target; an SFTP result code.
+int CommitDecoded(TFetched &fetched);
 
 } // namespace talvo

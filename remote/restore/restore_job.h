@@ -57,6 +57,10 @@ int RestoreVersion(TJobContext &context, const TElSftpFileInfo &Item, const QStr
                    const std::vector<TElSftpFileInfo> &Listing, const TNewestVersions *Walk,
                    QStringList &Log);
 
+// A version's result as RestoreVersion gives it: a decoding failure is
+// already in the log, so the job goes on.
+int SettledVersion(int result);
+
 // Downloads one listed file of the session's current folder and decodes it
 // into LocalDir under its clean name.
 int DownloadAndDecode(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir,

@@ -22,12 +22,6 @@
 namespace talvo {
 namespace {
 
-// A decoding failure is already in the log: the job goes on.
-int Settled(int result)
-{
-    return result == rrDecodeFailed ? rrOk : result;
-}
-
 bool IsFile(const QString &path)
 {
     return LongFileExists(QFile::encodeName(path).toStdString());
@@ -75,7 +69,7 @@ int RestoreDelta(TJobContext &context, const TElSftpFileInfo &Item, const QStrin
         return rrOverwriteRefused;
     result = DownloadAndDecode(context, Item, LocalDir, Log);
     if (result != rrOk)
-        return Settled(result); // an existing file of the delta's name is the user's: it stays
+        return SettledVersion(result); // an existing file of the delta's name is the user's: it stays
     result = ApplyDelta(*delta, *referent, *output);
     RemoveQuietly(*delta);
     // A version that could not be rebuilt is that file's failure, not a silent gap.
@@ -85,6 +79,11 @@ int RestoreDelta(TJobContext &context, const TElSftpFileInfo &Item, const QStrin
 }
 
 } // namespace
+
+int SettledVersion(int result)
+{
+    return result == rrDecodeFailed ? rrOk : result;
+}
 
 int RestoreVersion(TJobContext &context, const TElSftpFileInfo &Item, const QString &LocalDir,
                    const std::vector<TElSftpFileInfo> &Listing, const TNewestVersions *Walk, QStringList &Log)
@@ -102,7 +101,7 @@ int RestoreVersion(TJobContext &context, const TElSftpFileInfo &Item, const QStr
             return RestoreDelta(context, Item, localDir, clean, Listing, Log);
         if (!task.isEmpty() && Walk && Walk->HasDeltaTwin(clean))
             return rrOk;
-        return Settled(DownloadAndDecode(context, Item, localDir, Log));
+        return SettledVersion(DownloadAndDecode(context, Item, localDir, Log));
     } catch (const std::exception &) {
         return rrFailed;
     }

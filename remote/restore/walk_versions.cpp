@@ -1,132 +1,55 @@
 #include "restore/walk_versions.h"
 
+#include "restore/fetch_ahead.h"
 #include "restore/file_restore.h"
+#include "restore/restore_job.h"
 #include "restore/restore_stages.h"
-#include "versions/version_date.h"
-
-#include "files/file_layer.h"
-
-#include <QFile>
-
-#include <array>
-#include <future>
 
 namespace talvo {
 namespace {
 
-// A version whose bytes have arrived and whose decoding runs on its own.
-struct TDecoding {
-    TFilePlan Plan;
-    TFetched Fetched;
-    std::future<TDecodeOutcome> Outcome;
-};
-
-class TVersionPipeline {
-public:
-    TVersionPipeline(TJobContext &context, const QString &localDir, QStringList &log)
-        : context_(context), localDir_(localDir), log_(log)
-    {
-        PrepareTempFile(context_);
-        downloads_ = {context_.TempFile, context_.TempFile + QStringLiteral(".next")};
+int RestoreOne(TJobContext &context, TFetchAhead &ahead, std::size_t index, const TFilePlan &plan,
+               QStringList &Log)
+{
+    if (!InsideDateFilter(context, plan.VersionDate))
+        return rrOk;
+    const int announced = Announce(context, plan, Log);
+    if (context.Answers.NoToAll)
+        ahead.SkipExisting();
+    if (announced != rrOk)
+        return announced;
+    std::optional<TFetched> fetched = ahead.Take(index);
+    if (!fetched) {
+        PrepareTempFile(context);
+        fetched = FetchFile(context, plan, context.TempFile);
     }
-    // Only when the walk ends by an exception: the decode is waited for, its
-    // download dropped.
-    ~TVersionPipeline()
-    {
-        if (decoding_) {
-            decoding_->Outcome.wait();
-            Discard(decoding_->Fetched);
-        }
-    }
-    TVersionPipeline(const TVersionPipeline &) = delete;
-    TVersionPipeline &operator=(const TVersionPipeline &) = delete;
-
-    // False once a stop request ends the walk.
-    bool Restore(const TElSftpFileInfo &item)
-    {
-        if (!InsideDateFilter(context_, VersionDate(item)))
-            return true;
-        const TFilePlan plan = PlanFile(context_, item, localDir_);
-        std::optional<TFetched> early = FetchAhead(plan);
-        Finish();
-        if (context_.StopRequested() || Announce(context_, plan, log_) != 0) {
-            if (early)
-                Discard(*early);
-            return !context_.StopRequested();
-        }
-        Hand(plan, early ? std::move(*early) : FetchFile(context_, plan, NextDownload()));
-        return true;
-    }
-
-    // Concludes the version decoding, if any.
-    void Finish()
-    {
-        if (!decoding_)
-            return;
-        const TDecodeOutcome outcome = decoding_->Outcome.get();
-        Conclude(context_, decoding_->Plan, decoding_->Fetched, outcome, log_);
-        decoding_.reset();
-    }
-
-private:
-    const QString &NextDownload() const { return downloads_[std::size_t(next_)]; }
-
-    // While the version before decodes; bytes that would surely be thrown away
-    // are not fetched ahead.
-    std::optional<TFetched> FetchAhead(const TFilePlan &plan)
-    {
-        if (!decoding_ || !plan.Fetchable() ||
-            (context_.Answers.NoToAll && PathExists(QFile::encodeName(*plan.Target).toStdString())))
-            return std::nullopt;
-        return FetchFile(context_, plan, NextDownload());
-    }
-
-    // A decode starts on its own; a plain copy or a failed download ends here.
-    void Hand(const TFilePlan &plan, TFetched fetched)
-    {
-        next_ = 1 - next_;
-        if (fetched.Result == 0 && plan.Kind != TDecodeKind::Raw)
-            StartDecoding(plan, std::move(fetched));
-        else
-            Conclude(context_, plan, fetched, std::nullopt, log_);
-    }
-
-    void StartDecoding(const TFilePlan &plan, TFetched fetched)
-    {
-        // Its progress stays off the gauge, which shows the next download; an
-        // extraction still ends when the worker is terminated.
-        const TJobContext &context = context_;
-        TDecodeHooks hooks{{},
-                           [&context](const std::string &, double, zip::TZipProcessOperation,
-                                      zip::TZipProgressPhase,
-                                      bool &cancel) { cancel = context.Terminated(); }};
-        const QString source = fetched.Download;
-        const QString pin = context_.Places.Pin;
-        decoding_.emplace(TDecoding{plan, std::move(fetched), {}});
-        decoding_->Outcome = std::async(std::launch::async, [plan, source, pin, hooks] {
-            return DecodeFile(plan, source, pin, false, hooks);
-        });
-    }
-
-    TJobContext &context_;
-    const QString localDir_;
-    QStringList &log_;
-    std::array<QString, 2> downloads_;
-    int next_ = 0;
-    std::optional<TDecoding> decoding_;
-};
+    return Conclude(context, plan, *fetched, Log);
+}
 
 } // namespace
+
+void RestoreInOrder(TJobContext &context, const std::vector<TFilePlan> &plans, QStringList &Log,
+                    const std::function<bool(int result)> &goesOn)
+{
+    // The files fetched ahead go beside the download target: it is settled first.
+    PrepareTempFile(context);
+    TFetchAhead ahead(context, plans);
+    for (std::size_t index = 0; index < plans.size(); ++index) {
+        ahead.MoveTo(index);
+        if (!goesOn(RestoreOne(context, ahead, index, plans[index], Log)))
+            break;
+    }
+}
 
 void RestoreChosenVersions(TJobContext &context, const TNewestVersions &newest, const QString &LocalDir,
                            QStringList &Log)
 {
-    TVersionPipeline pipeline(context, LocalDir, Log);
-    for (const TNewestVersions::TChoice &choice : newest.Chosen()) {
-        if (context.StopRequested() || !pipeline.Restore(*choice.entry))
-            break;
-    }
-    pipeline.Finish();
+    if (context.StopRequested())
+        return;
+    std::vector<TFilePlan> plans;
+    for (const TNewestVersions::TChoice &choice : newest.Chosen())
+        plans.push_back(PlanFile(context, *choice.entry, LocalDir));
+    RestoreInOrder(context, plans, Log, [&context](int) { return !context.StopRequested(); });
 }
 
 } // namespace talvo

@@ -1,11 +1,13 @@
 #pragma once
-// The chosen versions of a walked folder outside block-mode tasks, restored
-// with their decoding overlapped: while one version decodes on a second
-// thread, the next one downloads. Everything the user sees comes in the same
-// order as one by one: a version is announced (its lines, the overwrite
-// question) only once the one before it is concluded (its wrong-PIN dialog,
-// its lines), even when its bytes have already arrived.
+// Versions of one remote folder restored in order as one by one: each is
+// announced (its lines, the overwrite question), fetched, decoded on the
+// calling thread with its progress shown, and concluded (its wrong-PIN dialog,
+// its lines) before the next is announced. Meanwhile the read-ahead
+// (fetch_ahead.h) fetches the next versions, so the link stays busy between
+// files. Both a folder walk and a selection of several versions go this way.
+// Versions of a block-mode task that need their referent are not for it.
 
+#include "restore/file_plan.h"
 #include "restore/newest_versions.h"
 
 #include "jobs/job_context.h"
@@ -13,8 +15,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 namespace talvo {
 
+// After each version, `goesOn` is given its result (as DownloadAndDecode's; 0
+// for a version outside the date filter) and says whether the next one follows.
+// Throws std::system_error when the read-ahead's threads cannot start.
+void RestoreInOrder(TJobContext &context, const std::vector<TFilePlan> &plans, QStringList &Log,
+                    const std::function<bool(int result)> &goesOn);
+
+// The chosen versions of a walked folder outside block-mode tasks; they go on
+// until a stop request.
 void RestoreChosenVersions(TJobContext &context, const TNewestVersions &newest, const QString &LocalDir,
                            QStringList &Log);
 

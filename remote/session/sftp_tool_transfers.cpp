@@ -34,7 +34,7 @@ int TSFTPTool::DownloadFile(const std::filesystem::path &LocalPath, const TElSft
         std::error_code error;
         const bool resume = repeated && std::filesystem::exists(LocalPath, error);
         Client.DownloadFile(ToServerPath(remote), LocalPath,
-                            resume ? TTransferMode::Resume : TTransferMode::Overwrite);
+                            resume ? TTransferMode::Resume : TTransferMode::Overwrite, Item.Attributes.Size);
     });
     return result == srOk ? CheckDownloadedSize(remote, LocalPath, Item.Attributes.Size) : result;
 }

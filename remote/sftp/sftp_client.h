@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,9 +101,10 @@ public:
     void MakeDirectory(const std::string &path);
 
     // Opens the remote file before touching the local one, so a missing remote file
-    // leaves the local file as it was.
+    // leaves the local file as it was. A size known from a listing spares asking
+    // the server for it (a round trip); it is only the progress's total.
     void DownloadFile(const std::string &remotePath, const std::filesystem::path &localPath,
-                      TTransferMode mode);
+                      TTransferMode mode, std::optional<std::uint64_t> listedSize = std::nullopt);
     void UploadFile(const std::filesystem::path &localPath, const std::string &remotePath,
                     TTransferMode mode);
 

@@ -40,10 +40,10 @@ std::uint64_t TSFTPClientComponent::SizeIfExists(const std::string &remotePath)
 }
 
 void TSFTPClientComponent::DownloadFile(const std::string &remotePath, const std::filesystem::path &localPath,
-                                        TTransferMode mode)
+                                        TTransferMode mode, std::optional<std::uint64_t> listedSize)
 {
     const TSftpHandle file(Connection(), remotePath, TSftpHandle::TKind::File, LIBSSH2_FXF_READ);
-    const std::uint64_t total = RemoteSize(file);
+    const std::uint64_t total = listedSize ? *listedSize : RemoteSize(file);
     TLocalFile local = TLocalFile::OpenForWriting(localPath, mode == TTransferMode::Resume);
     const std::uint64_t current = local.Size();
     libssh2_sftp_seek64(file.Raw(), current);

@@ -1,5 +1,7 @@
 #include "tcp_relay.h"
 
+#include "loopback_socket.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -11,30 +13,6 @@
 #include <vector>
 
 namespace talvo::testing_support {
-
-namespace {
-
-sockaddr_in Loopback(std::uint16_t port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-int ConnectTo(std::uint16_t port)
-{
-    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = Loopback(port);
-    if (::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        ::close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
-} // namespace
 
 // One relayed connection: a client side and a server side.
 struct TRelayPair {
@@ -60,8 +38,9 @@ void ClosePair(TRelayPair &pair, bool reset)
 
 } // namespace
 
-TTcpRelay::TTcpRelay(std::uint16_t targetPort, TFault fault, std::uint64_t afterBytes)
-    : targetPort_(targetPort), fault_(fault), afterBytes_(afterBytes), faulted_(faultedPromise_.get_future())
+TTcpRelay::TTcpRelay(std::uint16_t targetPort, TFault fault, std::uint64_t afterBytes, TFaulty faulty)
+    : targetPort_(targetPort), fault_(fault), afterBytes_(afterBytes), faulty_(faulty),
+      faulted_(faultedPromise_.get_future())
 {
     Listen();
 }
@@ -75,14 +54,7 @@ TTcpRelay::TTcpRelay(THandshake handshake)
 
 void TTcpRelay::Listen()
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 8) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        throw std::runtime_error("relay cannot listen");
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(port_);
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -93,19 +65,20 @@ TTcpRelay::~TTcpRelay()
     ::close(listener_);
 }
 
-void TTcpRelay::Accept(std::vector<TRelayPair> &pairs, bool &faultUsed)
+void TTcpRelay::Accept(std::vector<TRelayPair> &pairs, bool &acceptedBefore)
 {
     const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0)
         return;
     const std::optional<std::uint16_t> target = handshake_ ? handshake_(client) : targetPort_;
-    const int server = target ? ConnectTo(*target) : -1;
+    const int server = target ? ConnectToLoopback(*target) : -1;
     if (server < 0) {
         ::close(client);
         return;
     }
-    pairs.push_back({client, server, fault_ != TFault::None && !faultUsed});
-    faultUsed = true;
+    const bool faulty = faulty_ == TFaulty::FirstConnection ? !acceptedBefore : acceptedBefore;
+    pairs.push_back({client, server, fault_ != TFault::None && faulty});
+    acceptedBefore = true;
 }
 
 void TTcpRelay::FaultNow()
@@ -120,7 +93,9 @@ void TTcpRelay::Fault(TRelayPair &pair)
         pair.stalled = true;
     else
         ClosePair(pair, fault_ == TFault::Reset);
-    faultedPromise_.set_value();
+    if (!faultHappened_)
+        faultedPromise_.set_value();
+    faultHappened_ = true;
     pair.faulty = false;
 }
 
@@ -144,14 +119,16 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
 void TTcpRelay::Run()
 {
     std::vector<TRelayPair> pairs;
-    bool faultUsed = false;
+    bool acceptedBefore = false;
     std::vector<char> buffer(64 * 1024);
     for (;;) {
-        const auto faulty = std::find_if(pairs.begin(), pairs.end(),
-                                         [](const TRelayPair &pair) { return pair.faulty && pair.client >= 0; });
+        const auto faulty = std::find_if(pairs.begin(), pairs.end(), [](const TRelayPair &pair) {
+            return pair.faulty && pair.client >= 0;
+        });
         // The request is heard only while there is a connection to break.
         const int request = faulty == pairs.end() ? -1 : faultRequest_.Descriptor();
-        std::vector<pollfd> fds{{stop_.Descriptor(), POLLIN, 0}, {listener_, POLLIN, 0}, {request, POLLIN, 0}};
+        std::vector<pollfd> fds{
+            {stop_.Descriptor(), POLLIN, 0}, {listener_, POLLIN, 0}, {request, POLLIN, 0}};
         for (const TRelayPair &pair : pairs) {
             const short events = pair.stalled || pair.client < 0 ? 0 : POLLIN;
             fds.push_back({pair.client, events, 0});
@@ -167,7 +144,7 @@ void TTcpRelay::Run()
         }
         const std::size_t polled = pairs.size();
         if (fds[1].revents & POLLIN)
-            Accept(pairs, faultUsed);
+            Accept(pairs, acceptedBefore);
         for (std::size_t i = 0; i < polled; ++i) {
             TRelayPair &pair = pairs[i];
             for (int side = 0; side < 2 && pair.client >= 0 && !pair.stalled; ++side) {

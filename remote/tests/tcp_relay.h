@@ -3,7 +3,9 @@
 // first connection, may break after a number of relayed bytes (both directions
 // counted) or when the test asks for it: it cuts (closes), resets (RST) or stalls
 // (stops forwarding and holds the connection open). Later connections pass
-// through untouched.
+// through untouched; or, the other way round, the first one passes and every
+// later one breaks after the byte count (a job's own session stays whole while
+// the extra sessions it opens break).
 //
 // With a handshake, each new client first talks to it; it answers the client and
 // names the loopback port to relay to (none: the client is dropped). That makes
@@ -13,8 +15,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <future>
+#include <limits>
 #include <optional>
 #include <span>
 #include <thread>
@@ -27,11 +29,13 @@ struct TRelayPair;
 class TTcpRelay {
 public:
     enum class TFault { None, Cut, Reset, Stall };
+    enum class TFaulty { FirstConnection, LaterConnections };
     using THandshake = std::function<std::optional<std::uint16_t>(int client)>;
     // As the byte count: the fault comes only through FaultNow.
     static constexpr std::uint64_t kOnRequestOnly = std::numeric_limits<std::uint64_t>::max();
 
-    TTcpRelay(std::uint16_t targetPort, TFault fault, std::uint64_t afterBytes);
+    TTcpRelay(std::uint16_t targetPort, TFault fault, std::uint64_t afterBytes,
+              TFaulty faulty = TFaulty::FirstConnection);
     explicit TTcpRelay(THandshake handshake);
     ~TTcpRelay();
     TTcpRelay(const TTcpRelay &) = delete;
@@ -43,19 +47,21 @@ public:
     // Lets a test break a transfer at a point the client has reached, not at a
     // byte count whose meaning depends on how the client's reads interleave.
     void FaultNow();
-    // Ready once the fault has happened.
+    // Ready once the (first) fault has happened.
     std::shared_future<void> Faulted() const { return faulted_; }
 
 private:
     void Run();
     void Listen();
-    void Accept(std::vector<TRelayPair> &pairs, bool &faultUsed);
+    void Accept(std::vector<TRelayPair> &pairs, bool &acceptedBefore);
     void Relay(TRelayPair &pair, int from, int to, std::span<char> buffer);
     void Fault(TRelayPair &pair);
 
     std::uint16_t targetPort_;
     TFault fault_;
     std::uint64_t afterBytes_;
+    TFaulty faulty_ = TFaulty::FirstConnection;
+    bool faultHappened_ = false;
     THandshake handshake_;
     int listener_ = -1;
     std::uint16_t port_ = 0;

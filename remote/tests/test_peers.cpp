@@ -92,7 +92,7 @@ void GiveToAccount(const TTestServers &servers, const std::filesystem::path &pat
 }
 
 int RunOpenSshSftp(const TTestServers &servers, const std::filesystem::path &scratch,
-                   const std::string &batch, bool compression)
+                   const std::string &batch, bool compression, std::uint16_t port)
 {
     const auto askpass = scratch / "askpass.sh";
     const auto passwordFile = scratch / "password";
@@ -105,8 +105,9 @@ int RunOpenSshSftp(const TTestServers &servers, const std::filesystem::path &scr
         "SSH_ASKPASS='" + askpass.string() +
         "' SSH_ASKPASS_REQUIRE=force DISPLAY=none sftp -q -o BatchMode=no" + (compression ? " -C" : "") +
         " -o StrictHostKeyChecking=accept-new -o UserKnownHostsFile='" +
-        (scratch / "openssh_known_hosts").string() + "' -P " + std::to_string(servers.sftpPort) + " -b '" +
-        batchFile.string() + "' " + servers.user + "@127.0.0.1 </dev/null >/dev/null 2>&1";
+        (scratch / "openssh_known_hosts").string() + "' -P " +
+        std::to_string(port ? port : servers.sftpPort) + " -b '" + batchFile.string() + "' " + servers.user +
+        "@127.0.0.1 </dev/null >/dev/null 2>&1";
     return std::system(command.c_str());
 }
 

@@ -48,7 +48,8 @@ void GiveToAccount(const TTestServers &servers, const std::filesystem::path &pat
 
 // Runs OpenSSH's sftp as the test account with a batch of commands, from a scratch
 // folder that holds its password helper and known_hosts; returns its exit status.
+// `port` 0 is the sshd's own (another: a relay to it on loopback).
 int RunOpenSshSftp(const TTestServers &servers, const std::filesystem::path &scratch,
-                   const std::string &batch, bool compression = false);
+                   const std::string &batch, bool compression = false, std::uint16_t port = 0);
 
 } // namespace talvo::testing_support

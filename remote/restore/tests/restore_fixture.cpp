@@ -54,7 +54,8 @@ void TRestoreJobTest::Connect(const char *pin, std::uint16_t port)
     places.ReferentsFolder = Referents() + u'/';
     places.BesideProgramFolder = LocalPath("program") + u'/';
     context_ = std::make_unique<TJobContext>(
-        TJobSetup{*tool_, window_, control_, dateFilter_, places, FrenchLang(), {}, {}, nullptr});
+        TJobSetup{*tool_, window_, control_, dateFilter_, places, FrenchLang(), SessionFor(settings), {}, nullptr,
+                  SteadyTickClock(), QLocale::system(), startThread_});
     context_->TempFile = places.TempFolder + QStringLiteral("_rggeggg.tmp");
     tool_->OnProgress = context_->TransferProgressEvent();
     ASSERT_EQ(tool_->Connect(), srOk) << LogDump(*tool_).toStdString();

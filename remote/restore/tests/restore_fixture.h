@@ -53,6 +53,8 @@ protected:
     // True when a window log line is exactly the text.
     bool ShownLine(const QString &line) const;
 
+    // How the job starts its own threads; tests may make it fail.
+    TThreadStart startThread_ = StartStdThread;
     TScriptedWindow window_;
     TJobControl control_;
     TDateFilterBoard dateFilter_;

@@ -49,8 +49,7 @@ TSessionSettings TToolTest::DirectSettings() const
     return settings;
 }
 
-std::unique_ptr<TSFTPTool> TToolTest::MakeTool(const TSessionSettings &settings, const TStopSignal *stop,
-                                               ServerAddress *serverIP)
+TSessionContext TToolTest::SessionFor(const TSessionSettings &settings, ServerAddress *serverIP) const
 {
     TSessionContext context;
     context.settings = settings;
@@ -58,7 +57,13 @@ std::unique_ptr<TSFTPTool> TToolTest::MakeTool(const TSessionSettings &settings,
         context.serverIP = *serverIP;
     context.knownHostsFile = local_->Path() / "known_hosts";
     context.retryTick = [ticks = ticks_](const TStopSignal *) { ++*ticks; };
-    return std::make_unique<TSFTPTool>(stop, FrenchLang(), std::move(context));
+    return context;
+}
+
+std::unique_ptr<TSFTPTool> TToolTest::MakeTool(const TSessionSettings &settings, const TStopSignal *stop,
+                                               ServerAddress *serverIP)
+{
+    return std::make_unique<TSFTPTool>(stop, FrenchLang(), SessionFor(settings, serverIP));
 }
 
 std::unique_ptr<TSFTPTool> TToolTest::ConnectedTool()

@@ -28,6 +28,8 @@ protected:
 
     // The test account on the sshd, one attempt, no wait.
     TSessionSettings DirectSettings() const;
+    // What a session on `settings` works with: retry ticks that only count.
+    TSessionContext SessionFor(const TSessionSettings &settings, ServerAddress *serverIP = nullptr) const;
     // A session on `settings` whose retry ticks only count; `stop` may be null.
     std::unique_ptr<TSFTPTool> MakeTool(const TSessionSettings &settings, const TStopSignal *stop = nullptr,
                                         ServerAddress *serverIP = nullptr);

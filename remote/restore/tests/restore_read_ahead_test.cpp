@@ -1,0 +1,232 @@
+// The read-ahead of a folder walk and of a selection of several versions:
+// while the job waits at a question, sessions of its own fetch the next
+// versions. A stop then leaves only whole files and an empty temp folder; a
+// read-ahead whose connections are cut resumes them; one whose threads cannot
+// start fails the job instead of ending the program. A walk's decode shows its
+// progress.
+
+#include "restore_fixture.h"
+
+#include "tcp_relay.h"
+
+#include "qstring_printer.h"
+
+#include <QDir>
+
+#include <future>
+#include <gtest/gtest.h>
+#include <system_error>
+
+namespace talvo::testing_support {
+namespace {
+
+constexpr int kVersions = 12;
+constexpr std::size_t kVersionSize = 256 * 1024;
+// A read-ahead connection breaks in the second version it fetches: the first
+// of every lane, and so the walk's first, arrive whole.
+constexpr std::uint64_t kBreakAfter = kVersionSize * 3 / 2;
+const QString kUserCopy = QStringLiteral("the user's copy");
+
+// How the versions are chosen: their folder "w" is selected and walked, or
+// they are selected themselves inside it.
+enum class TWay { Walk, Selection };
+
+class TReadAheadTest : public TRestoreJobTest {
+protected:
+    static std::string Name(int index) { return "v" + std::to_string(100 + index) + ".bin"; }
+    static std::string RemoteName(int index) { return "DATET40E656CB02F684BE-" + Name(index) + ".bkp"; }
+    static std::string Plain(int index) { return PatternBytes(kVersionSize, unsigned(index + 1)); }
+    // The versions' local folder, relative to the destination.
+    std::string Local() const { return way_ == TWay::Walk ? "w/" : ""; }
+
+    void PutVersions(int count)
+    {
+        PutFolder(folder_ + "/w");
+        for (int index = 0; index < count; ++index)
+            PutSealed(folder_ + "/w/" + RemoteName(index), Plain(index));
+    }
+
+    // Every version's target exists, so the job asks before each one.
+    void PutVersionsAndTheirTargets()
+    {
+        PutVersions(kVersions);
+        std::filesystem::create_directory(local_->Path() / "dest" / Local());
+        for (int index = 0; index < kVersions; ++index)
+            WriteLocal(Local() + Name(index), kUserCopy.toStdString());
+    }
+
+    int RestoreTheWay(int count)
+    {
+        if (way_ == TWay::Walk)
+            return Restore(folder_, {QStringLiteral("w")});
+        QStringList names;
+        for (int index = 0; index < count; ++index)
+            names.append(QString::fromStdString(RemoteName(index)));
+        return Restore(folder_ + "/w", names);
+    }
+
+    // The job on a thread of its own, so that the test can leave a question
+    // open. A test that fails early still ends it: a stop ends any wait.
+    class TJobApart {
+    public:
+        explicit TJobApart(TReadAheadTest &test)
+            : control_(test.control_),
+              result_(std::async(std::launch::async, [&test] { return test.RestoreTheWay(kVersions); }))
+        {
+        }
+        ~TJobApart()
+        {
+            if (result_.valid()) {
+                control_.RequestStop();
+                result_.wait();
+            }
+        }
+        TJobApart(const TJobApart &) = delete;
+        TJobApart &operator=(const TJobApart &) = delete;
+        int Result() { return result_.get(); }
+
+    private:
+        TJobControl &control_;
+        std::future<int> result_;
+    };
+
+    // Waits for the walk's question number `count` and answers it.
+    void Answer(int count, TOverwriteAnswer answer)
+    {
+        ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), count));
+        window_.PendingOverwrite()->Give(answer);
+    }
+
+    // Answers question number `count` once a read-ahead connection has broken.
+    void AnswerOnceBroken(const TTcpRelay &relay, int count, TOverwriteAnswer answer)
+    {
+        ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), count));
+        ASSERT_EQ(relay.Faulted().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        window_.PendingOverwrite()->Give(answer);
+    }
+
+    int Restored() const
+    {
+        int restored = 0;
+        for (int index = 0; index < kVersions; ++index)
+            restored += ReadLocal(Local() + Name(index)) == Plain(index);
+        return restored;
+    }
+
+    // Each target holds either the user's copy or the whole version, and nothing
+    // else is beside them.
+    void ExpectOnlyWholeFiles() const
+    {
+        for (int index = 0; index < kVersions; ++index) {
+            const std::string content = ReadLocal(Local() + Name(index));
+            EXPECT_TRUE(content == kUserCopy.toStdString() || content == Plain(index)) << Name(index);
+        }
+        EXPECT_EQ(QDir(Dest() + u'/' + QString::fromStdString(Local()))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .size(),
+                  kVersions);
+    }
+
+    bool TempFolderEmpty() const
+    {
+        return QDir(LocalPath("temp")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    TWay way_ = TWay::Walk;
+};
+
+class TReadAheadWays : public TReadAheadTest, public ::testing::WithParamInterface<TWay> {
+protected:
+    void SetUp() override
+    {
+        way_ = GetParam();
+        TReadAheadTest::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, TReadAheadWays, ::testing::Values(TWay::Walk, TWay::Selection),
+                         [](const ::testing::TestParamInfo<TWay> &info) {
+                             return info.param == TWay::Walk ? "Walk" : "Selection";
+                         });
+
+TEST_P(TReadAheadWays, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTempFolder)
+{
+    PutVersionsAndTheirTargets();
+    // The job's own session passes; every read-ahead session stalls mid-version.
+    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kBreakAfter,
+                          TTcpRelay::TFaulty::LaterConnections);
+    Connect(kRightPin, relay.Port());
+    TJobApart job(*this);
+    Answer(1, TOverwriteAnswer::Oui);
+    // Ten versions, up to eight ahead of the walk's second, are there for at
+    // most six lanes: one of them fetches a second version and stalls in it.
+    ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 2, TOverwriteAnswer::Annuler));
+    EXPECT_EQ(job.Result(), 0) << "a stop ends the job as stopped, not failed";
+    EXPECT_TRUE(control_.StopSeen());
+    EXPECT_EQ(Restored(), 1);
+    ExpectOnlyWholeFiles();
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_P(TReadAheadWays, ReadAheadConnectionsCutMidVersionResume)
+{
+    PutVersionsAndTheirTargets();
+    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kBreakAfter,
+                          TTcpRelay::TFaulty::LaterConnections);
+    Connect(kRightPin, relay.Port());
+    TJobApart job(*this);
+    // The walk waits at its first question while the lanes fetch and are cut.
+    ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 1, TOverwriteAnswer::OuiPourTous));
+    EXPECT_EQ(job.Result(), 0);
+    EXPECT_EQ(Restored(), kVersions) << SavedLog().toStdString();
+    EXPECT_FALSE(context_->RestoreHadErrors) << SavedLog().toStdString();
+    ExpectOnlyWholeFiles();
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_P(TReadAheadWays, AReadAheadThatCannotStartFailsTheJob)
+{
+    PutVersions(3);
+    startThread_ = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    Connect();
+    EXPECT_EQ(RestoreTheWay(3), rrFailed);
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+// A decode that fails is told of as one by one: from the worker's download
+// file, not from a file of the read-ahead.
+TEST_P(TReadAheadWays, ADecodeFailureNamesTheDownloadFileAsOneByOne)
+{
+    PutVersions(4);
+    Connect(kWrongPin);
+    for (int index = 0; index < 4; ++index)
+        window_.QueuePinError(pinSkipFile);
+    EXPECT_EQ(RestoreTheWay(4), 0);
+    const QString log = SavedLog();
+    EXPECT_EQ(log.count(QStringLiteral("_rggeggg.tmp\". Invalid password")), 4) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral(".tmp-"))) << log.toStdString();
+    EXPECT_EQ(Restored(), 0);
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+// The gauge follows the download to its end, then the decode from low to its end.
+TEST_F(TReadAheadTest, AWalkShowsTheDecodeOfTheVersionItWaitsFor)
+{
+    PutFolder(folder_ + "/w");
+    PutSealed(folder_ + "/w/DATET40E656CB02F684BE-big.bin.bkp", PatternBytes(8 * 1024 * 1024, 5));
+    Connect();
+    EXPECT_EQ(Restore(folder_, {QStringLiteral("w")}), 0);
+    std::vector<std::int64_t> percents;
+    for (const TProgressView &view : window_.ProgressViews())
+        percents.push_back(view.PercentRounded);
+    const auto downloaded = std::find(percents.begin(), percents.end(), 100);
+    ASSERT_NE(downloaded, percents.end());
+    const auto decoding = std::find_if(downloaded, percents.end(), [](std::int64_t p) { return p < 50; });
+    ASSERT_NE(decoding, percents.end()) << "no decode progress after the download";
+    EXPECT_NE(std::find(decoding, percents.end(), 100), percents.end()) << "the decode's end is not shown";
+}
+
+} // namespace
+} // namespace talvo::testing_support
