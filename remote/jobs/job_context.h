@@ -99,6 +99,9 @@ public:
     // The same for a session of another thread of the job, which `owner`
     // stops; its progress handler is left to that thread.
     std::unique_ptr<TSFTPTool> NewSession(const TStopSignal &owner) const;
+    // Whether the user limits the sessions' speed; each session keeps the
+    // limit on its own.
+    bool SpeedLimited() const { return session_.settings && session_.settings->maxUpload != 0; }
     // Starts a thread of the job's own.
     std::thread StartThread(std::function<void()> body) const { return startThread_(std::move(body)); }
 

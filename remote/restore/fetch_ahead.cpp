@@ -26,8 +26,12 @@ bool ForLanes(const TFilePlan &plan)
     return plan.Fetchable() && plan.Kind != TDecodeKind::Raw;
 }
 
-std::size_t LaneCount(const std::vector<TFilePlan> &plans)
+std::size_t LaneCount(const TJobContext &context, const std::vector<TFilePlan> &plans)
 {
+    // Lanes beside the job's session would multiply the user's speed limit,
+    // and under a limit the link is busy anyway.
+    if (context.SpeedLimited())
+        return 0;
     const auto fetchable = std::size_t(std::count_if(plans.begin(), plans.end(), ForLanes));
     // The walk fetches the first version itself while the lanes connect.
     return fetchable < 2 ? 0 : std::min(TFetchAhead::kLanes, fetchable - 1);
@@ -56,7 +60,7 @@ TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
     : context_(context), plans_(std::move(plans)), aheadName_(context.TempFile), slots_(plans_.size()),
       lanes_(*this)
 {
-    for (std::size_t lane = 0; lane < LaneCount(plans_); ++lane) {
+    for (std::size_t lane = 0; lane < LaneCount(context_, plans_); ++lane) {
         sessions_.push_back(context_.NewSession(stop_));
         TSFTPTool &session = *sessions_.back();
         lanes_.Start(context_, [this, &session] { Lane(session); });

@@ -46,6 +46,7 @@ void TRestoreJobTest::Connect(const char *pin, std::uint16_t port)
     TSessionSettings settings = DirectSettings();
     if (port != 0)
         settings.port = port;
+    settings.maxUpload = speedLimit_;
     tool_ = MakeTool(settings, &control_.TerminateSignal());
     TJobPlaces places;
     places.Pin = QString::fromLatin1(pin);

@@ -55,6 +55,7 @@ protected:
 
     // How the job starts its own threads; tests may make it fail.
     TThreadStart startThread_ = StartStdThread;
+    int speedLimit_ = 0; // the session's, KiB/s; 0: none
     TScriptedWindow window_;
     TJobControl control_;
     TDateFilterBoard dateFilter_;

@@ -195,6 +195,26 @@ TEST_P(TReadAheadWays, AReadAheadThatCannotStartFailsTheJob)
     EXPECT_TRUE(TempFolderEmpty());
 }
 
+// Every session keeps the user's speed limit on its own: under a limit no
+// read-ahead session starts beside the job's, which would multiply it.
+TEST_P(TReadAheadWays, UnderASpeedLimitNoReadAheadStarts)
+{
+    PutVersions(3);
+    int started = 0;
+    startThread_ = [&started](std::function<void()> body) {
+        ++started;
+        return std::thread(std::move(body));
+    };
+    speedLimit_ = 100000; // KiB/s: far above what the test sends, only its presence counts
+    Connect();
+    EXPECT_EQ(RestoreTheWay(3), 0);
+    // Without a limit the same versions start lanes (AReadAheadThatCannotStartFailsTheJob).
+    EXPECT_EQ(started, 0);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(ReadLocal(Local() + Name(index)), Plain(index)) << Name(index);
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
 // A decode that fails is told of as one by one: from the worker's download
 // file, not from a file of the read-ahead.
 TEST_P(TReadAheadWays, ADecodeFailureNamesTheDownloadFileAsOneByOne)
