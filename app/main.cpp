@@ -43,8 +43,11 @@ int main(int argc, char *argv[])
         !talvo::ProtectionPassed(*settings, [language] { return talvo::AskProtectionPassword(language); }))
         return 0;
     talvo::TFormSFTP window(talvo::DatasEnvironment(datas, folders), QCoreApplication::arguments());
-    QObject::connect(&window, &talvo::TFormSFTP::ProgramEnds, &application, &QApplication::quit,
-                     Qt::QueuedConnection);
+    // exit, not quit: quit first asks every window to close, and the main
+    // window's close only hides it, so quit would never end the program.
+    QObject::connect(
+        &window, &talvo::TFormSFTP::ProgramEnds, &application, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     window.show();
     return QApplication::exec();
 }
