@@ -31,6 +31,7 @@
 namespace talvo {
 
 class TDatas;
+class TReadAheadLanes;
 
 // Working places and values of the working settings, taken when the worker
 // starts. Folders end with "/".
@@ -130,6 +131,8 @@ public:
     // Set by a job that changed the folder tree itself; cleared at each job's start.
     bool TreeAlreadyUpdated = false;
     QString NewPinText;
+    // The restore's read-ahead lanes, kept logged in for the walks of one job.
+    std::shared_ptr<TReadAheadLanes> ReadAheadLanes;
 
     // Removes the first "votrecompte/", shows the rest with display names,
     // appends it to the log and shows it in the progress window.

@@ -44,39 +44,60 @@ std::uint64_t ListedSize(const TFilePlan &plan)
 
 } // namespace
 
-TFetchAhead::TLanes::~TLanes()
+TFetchAhead::TDecoders::~TDecoders()
 {
-    owner_.Stop();
+    owner_.EndServing();
     for (std::thread &thread : threads_)
         thread.join();
 }
 
-void TFetchAhead::TLanes::Start(TJobContext &context, std::function<void()> body)
+void TFetchAhead::TDecoders::Start(TJobContext &context)
 {
-    threads_.push_back(context.StartThread(std::move(body)));
+    const bool sealed = std::any_of(owner_.plans_.begin(), owner_.plans_.end(),
+                                    [](const TFilePlan &plan) { return plan.Kind == TDecodeKind::Sealed; });
+    for (std::size_t decoder = 0; sealed && decoder < kDecoders; ++decoder)
+        threads_.push_back(context.StartThread([this] { owner_.Decoder(); }));
 }
 
 TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
     : context_(context), plans_(std::move(plans)), aheadName_(context.TempFile), slots_(plans_.size()),
-      lanes_(*this)
+      decoders_(*this)
 {
-    for (std::size_t lane = 0; lane < LaneCount(context_, plans_); ++lane) {
-        sessions_.push_back(context_.NewSession(stop_));
-        TSFTPTool &session = *sessions_.back();
-        lanes_.Start(context_, [this, &session] { Lane(session); });
+    const std::size_t lanes = LaneCount(context_, plans_);
+    if (lanes == 0)
+        return;
+    if (!context_.ReadAheadLanes)
+        context_.ReadAheadLanes = std::make_shared<TReadAheadLanes>(context_);
+    lanes_ = context_.ReadAheadLanes;
+    try {
+        lanes_->Serve(*this, lanes);
+        decoders_.Start(context_);
+    } catch (const std::system_error &) {
+        lanes_->Leave(*this);
+        throw;
     }
 }
 
-TFetchAhead::~TFetchAhead() = default;
+TFetchAhead::~TFetchAhead()
+{
+    if (lanes_)
+        lanes_->Leave(*this);
+}
 
-void TFetchAhead::Stop()
+void TFetchAhead::EndServing()
 {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
+        InterruptTransfers();
     }
-    stop_.Request();
     changed_.notify_all();
+}
+
+void TFetchAhead::InterruptTransfers()
+{
+    for (TStopSignal *transfer : transfers_)
+        transfer->Request();
 }
 
 bool TFetchAhead::Stopping()
@@ -110,8 +131,21 @@ void TFetchAhead::MoveTo(std::size_t index)
 
 void TFetchAhead::SkipExisting()
 {
-    const std::lock_guard lock(mutex_);
+    if (skipExisting_)
+        return;
     skipExisting_ = true;
+    // Looked at once, outside the lock: of the targets, only the walk writes any.
+    std::vector<std::size_t> existing;
+    for (std::size_t index = position_; index < plans_.size(); ++index) {
+        const std::optional<QString> &target = plans_[index].Target;
+        if (target && PathExists(QFile::encodeName(*target).toStdString()))
+            existing.push_back(index);
+    }
+    const std::lock_guard lock(mutex_);
+    for (const std::size_t index : existing) {
+        if (slots_[index].State == TState::Waiting)
+            slots_[index].State = TState::Walks;
+    }
 }
 
 std::optional<TFetched> TFetchAhead::Take(std::size_t index)
@@ -125,8 +159,9 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
     context_.TransferSize = std::int64_t(ListedSize(plans_[index]));
     context_.MarkTick();
     std::uint64_t shown = 0; // reports
-    const auto moved = [&] { return slot.State != TState::Fetching || slot.Reports != shown; };
-    while (slot.State == TState::Fetching) {
+    const auto busy = [&] { return slot.State == TState::Fetching || slot.State == TState::Decoding; };
+    const auto moved = [&] { return !busy() || slot.Reports != shown; };
+    while (busy()) {
         if (slot.Reports != shown) {
             shown = slot.Reports;
             const TProgressNote note = slot.Progress;
@@ -134,7 +169,7 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
             Show(note);
             lock.lock();
         } else if (!changed_.wait_for(lock, kStopCheck, moved) && Cancelled()) {
-            stop_.Request();
+            InterruptTransfers();
         }
     }
     if (slot.State == TState::Walks)
@@ -182,11 +217,9 @@ void TFetchAhead::Note(std::size_t index, const TProgressNote &note)
     changed_.notify_all();
 }
 
-void TFetchAhead::Lane(TSFTPTool &session)
+void TFetchAhead::Serve(TSFTPTool &session, TStopSignal &interrupt)
 {
-    if (session.Connect({}, {}, context_.Password) != srOk)
-        return; // its versions are left to the other lanes and to the walk
-    for (;;) {
+    while (!interrupt.IsRequested()) {
         std::optional<std::size_t> index;
         {
             std::unique_lock lock(mutex_);
@@ -194,23 +227,19 @@ void TFetchAhead::Lane(TSFTPTool &session)
             if (stopping_)
                 return;
             slots_[*index].State = TState::Fetching;
+            transfers_.push_back(&interrupt);
         }
-        Fetch(session, *index);
+        Fetch(session, interrupt, *index);
     }
 }
 
 // The first version not yet started from the walk's on, within the bounds.
-std::optional<std::size_t> TFetchAhead::NextForLane()
+std::optional<std::size_t> TFetchAhead::NextForLane() const
 {
     for (std::size_t index = position_; index < slots_.size(); ++index) {
-        TSlot &slot = slots_[index];
-        if (slot.State != TState::Waiting || !ForLanes(plans_[index]))
-            continue;
-        if (skipExisting_ && PathExists(QFile::encodeName(*plans_[index].Target).toStdString())) {
-            slot.State = TState::Walks;
-            continue;
-        }
-        return WithinBounds(index) ? std::optional(index) : std::nullopt;
+        const TSlot &slot = slots_[index];
+        if (slot.State == TState::Waiting && ForLanes(plans_[index]))
+            return WithinBounds(index) ? std::optional(index) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -221,7 +250,8 @@ bool TFetchAhead::WithinBounds(std::size_t index) const
     std::uint64_t bytes = 0;
     for (std::size_t ahead = position_ + 1; ahead <= index; ++ahead) {
         const TState state = slots_[ahead].State;
-        if (ahead == index || state == TState::Fetching || state == TState::Fetched) {
+        if (ahead == index || state == TState::Fetching || state == TState::Fetched ||
+            state == TState::Decoding) {
             ++files;
             bytes += ListedSize(plans_[ahead]);
         }
@@ -229,13 +259,47 @@ bool TFetchAhead::WithinBounds(std::size_t index) const
     return index == position_ || (files <= kAheadFiles && bytes <= kAheadBytes);
 }
 
-bool TFetchAhead::EnterDecode()
+// The decoders' loop: the nearest version fetched and not yet tried, until the walk ends.
+void TFetchAhead::Decoder()
 {
-    const std::lock_guard lock(mutex_);
-    if (decodingAhead_ == kAheadDecodes)
-        return false;
-    ++decodingAhead_;
-    return true;
+    for (;;) {
+        std::optional<std::size_t> index;
+        TFetched fetched;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stopping_ || (index = NextToDecode()).has_value(); });
+            if (stopping_)
+                return;
+            TSlot &slot = slots_[*index];
+            slot.State = TState::Decoding;
+            slot.DecodeTried = true;
+            fetched = std::move(slot.Fetched);
+        }
+        DecodeAhead(*index, fetched);
+        TFetched unused; // a version the walk has passed by meanwhile
+        {
+            const std::lock_guard lock(mutex_);
+            TSlot &slot = slots_[*index];
+            if (slot.State == TState::Decoding) {
+                slot.Fetched = std::move(fetched);
+                slot.State = TState::Fetched;
+            } else {
+                unused = std::move(fetched);
+            }
+        }
+        changed_.notify_all();
+    }
+}
+
+std::optional<std::size_t> TFetchAhead::NextToDecode() const
+{
+    for (std::size_t index = position_; index < slots_.size(); ++index) {
+        const TSlot &slot = slots_[index];
+        if (slot.State == TState::Fetched && !slot.DecodeTried && slot.Fetched.Result == srOk &&
+            plans_[index].Kind == TDecodeKind::Sealed)
+            return index;
+    }
+    return std::nullopt;
 }
 
 // A sealed version into a file beside the target, put in place once the walk
@@ -244,17 +308,6 @@ bool TFetchAhead::EnterDecode()
 void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
 {
     TFilePlan beside = plans_[index];
-    // An extraction writes what the archive names, not the target: not before its question.
-    if (beside.Kind != TDecodeKind::Sealed || !EnterDecode())
-        return;
-    struct TLeave {
-        TFetchAhead &ahead;
-        ~TLeave()
-        {
-            const std::lock_guard lock(ahead.mutex_);
-            --ahead.decodingAhead_;
-        }
-    } leave{*this};
     try {
         fetched.DecodedFile = MakeReplacement(*beside.Target);
     } catch (const std::system_error &) {
@@ -268,7 +321,8 @@ void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
                                  cancel = cut;
                              },
                              {}};
-    const TDecodeOutcome outcome = DecodeFile(beside, fetched.Download, context_.Places.Pin, false, hooks);
+    const TDecodeOutcome outcome =
+        DecodeFile(beside, fetched.Download, context_.Places.Pin, false, hooks, kDecoderWorkers);
     if (cut || outcome.Kind != TDecodeOutcome::Decoded) {
         fetched.DecodedFile.reset();
         return;
@@ -276,13 +330,18 @@ void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
     fetched.Decoded = outcome;
 }
 
-void TFetchAhead::Fetch(TSFTPTool &session, std::size_t index)
+void TFetchAhead::Fetch(TSFTPTool &session, TStopSignal &interrupt, std::size_t index)
 {
+    const auto transferEnded = [this, &interrupt] {
+        const std::lock_guard lock(mutex_);
+        std::erase(transfers_, &interrupt);
+    };
     const TFilePlan &plan = plans_[index];
     TFetched fetched;
     try {
         fetched.Replacement = MakeReplacement(aheadName_);
     } catch (const std::system_error &) {
+        transferEnded();
         const std::lock_guard lock(mutex_);
         if (slots_[index].State == TState::Fetching)
             slots_[index].State = TState::Walks; // the walk's own download reports the failure
@@ -297,8 +356,7 @@ void TFetchAhead::Fetch(TSFTPTool &session, std::size_t index)
         cancel = Stopping() || Cancelled();
     };
     fetched.Result = session.DownloadFile(fetched.Replacement->Path(), *plan.Item);
-    if (fetched.Result == srOk)
-        DecodeAhead(index, fetched);
+    transferEnded();
     TFetched unused; // a version the walk has passed by meanwhile
     {
         const std::lock_guard lock(mutex_);

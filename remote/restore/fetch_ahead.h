@@ -1,14 +1,16 @@
 #pragma once
 // The read-ahead of a folder walk. Over a real network every file costs round
-// trips during which nothing moves (open, reads, close); so a few lanes, each a
-// thread with a session of its own, fetch the walk's next versions while the
-// walk asks its questions and decodes, and the link stays busy between files.
+// trips during which nothing moves (open, reads, close); so the job's lanes
+// (read_ahead_lanes.h), each a thread with a session of its own, fetch the
+// walk's next versions while the walk asks its questions and decodes, and the
+// link stays busy between files.
 //
 // Only versions to decode are fetched ahead, each into a file created
-// exclusively beside the worker's TempFile; a sealed one is decoded by the
-// lane into a file created exclusively beside its target, so that several decode at once;
-// the walk renames it over the target when it gets there and the version may
-// be written. A failed decode is left to the walk. A lane takes the first version not
+// exclusively beside the worker's TempFile. Two decoders of the walk's own
+// open the sealed ones fetched, the nearest first, each into a file created
+// exclusively beside its target, so that several decode at once while the
+// lanes go on downloading; the walk renames it over the target when it gets
+// there and the version may be written. A failed decode is left to the walk. A lane takes the first version not
 // yet started, from the one the walk is at, as long as at most kAheadFiles
 // versions and kAheadBytes listed bytes beyond the walk's are taken. A version
 // nobody has started when the walk reaches it is the walk's to fetch (so lanes
@@ -18,6 +20,7 @@
 
 #include "restore/file_fetch.h"
 #include "restore/file_plan.h"
+#include "restore/read_ahead_lanes.h"
 
 #include "sftp/stop_signal.h"
 
@@ -33,19 +36,21 @@ namespace talvo {
 
 class TFetchAhead {
 public:
-    static constexpr std::size_t kLanes = 6;
+    static constexpr std::size_t kLanes = 8;
     static constexpr std::size_t kAheadFiles = 8;
     static constexpr std::uint64_t kAheadBytes = std::uint64_t(64) << 20;
     // Each decode opens the file's buffers on threads of its own: two ahead
-    // beside the walk's keep the memory bounded.
-    static constexpr std::size_t kAheadDecodes = 2;
+    // beside the walk's, on fewer threads than the walk's, keep the memory
+    // bounded; the files decoding side by side keep the processors busy.
+    static constexpr std::size_t kDecoders = 2;
+    static constexpr unsigned kDecoderWorkers = 2;
     // Bytes asked by one read of a lane: with several lanes in flight, less
     // depth each holds the memory down.
     static constexpr std::size_t kLaneBlock = 512 * 1024;
 
-    // Starts the lanes, none when a single version could be fetched ahead;
-    // throws std::system_error when a thread cannot start (the lanes already
-    // started are stopped first). The plans' items must outlive the object.
+    // Has the job's lanes serve the walk (none when a single version could be
+    // fetched ahead); throws std::system_error when a lane cannot start. The
+    // plans' items must outlive the object.
     TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans);
     ~TFetchAhead();
     TFetchAhead(const TFetchAhead &) = delete;
@@ -54,15 +59,21 @@ public:
     // The walk is at version `index` (indices only grow): the versions before
     // it that it did not take are dropped.
     void MoveTo(std::size_t index);
-    // The bytes of version `index`, once a lane has them (and, when it could,
-    // decoded them); none when it is the walk's to fetch. The lane's progress
-    // is the job's while this waits.
+    // The bytes of version `index`, once a lane has them (and, when a decoder
+    // has started on them, decoded); none when it is the walk's to fetch. The
+    // lane's or decoder's progress is the job's while this waits.
     std::optional<TFetched> Take(std::size_t index);
     // "Non pour tous": versions whose target exists are not fetched any more.
     void SkipExisting();
 
+    // For the lanes: a lane fetches the walk's versions with `session` until
+    // the walk ends; `interrupt` is requested when the walk ends or stops
+    // while the lane's transfer still runs.
+    void Serve(TSFTPTool &session, TStopSignal &interrupt);
+    void EndServing();
+
 private:
-    enum class TState { Waiting, Fetching, Fetched, Walks, Gone };
+    enum class TState { Waiting, Fetching, Fetched, Decoding, Walks, Gone };
     struct TProgressNote {
         bool Decoding = false;
         std::uint64_t Total = 0, Current = 0; // of the transfer
@@ -73,33 +84,33 @@ private:
         TProgressNote Progress;
         std::uint64_t Reports = 0;
         TFetched Fetched;
+        bool DecodeTried = false;
     };
-    // Stops and joins the lanes when it goes, before the slots go.
-    class TLanes {
+    // Ends the walk's serving and joins the decoders when it goes, before the slots go.
+    class TDecoders {
     public:
-        explicit TLanes(TFetchAhead &owner) : owner_(owner) {}
-        ~TLanes();
-        TLanes(const TLanes &) = delete;
-        TLanes &operator=(const TLanes &) = delete;
-        void Start(TJobContext &context, std::function<void()> body);
+        explicit TDecoders(TFetchAhead &owner) : owner_(owner) {}
+        ~TDecoders();
+        TDecoders(const TDecoders &) = delete;
+        TDecoders &operator=(const TDecoders &) = delete;
+        void Start(TJobContext &context);
 
     private:
         TFetchAhead &owner_;
         std::vector<std::thread> threads_;
     };
-
-    void Lane(TSFTPTool &session);
-    std::optional<std::size_t> NextForLane();
+    std::optional<std::size_t> NextForLane() const;
     bool WithinBounds(std::size_t index) const;
-    void Fetch(TSFTPTool &session, std::size_t index);
-    bool EnterDecode();
+    void Fetch(TSFTPTool &session, TStopSignal &interrupt, std::size_t index);
+    void Decoder();
+    std::optional<std::size_t> NextToDecode() const;
     void DecodeAhead(std::size_t index, TFetched &fetched);
     void Note(std::size_t index, const TProgressNote &note);
     void Show(const TProgressNote &note);
     void UnderTempFile(TFetched &fetched);
     bool Stopping();
     bool Cancelled() const;
-    void Stop();
+    void InterruptTransfers(); // with the lock held
 
     TJobContext &context_;
     const std::vector<TFilePlan> plans_;
@@ -109,13 +120,12 @@ private:
     std::condition_variable changed_;
     std::vector<TSlot> slots_;
     std::size_t position_ = 0;
-    bool skipExisting_ = false;
-    std::size_t decodingAhead_ = 0;
     bool stopping_ = false;
-    TStopSignal stop_; // interrupts the lanes' network waits
+    std::vector<TStopSignal *> transfers_; // of the lanes downloading now
 
-    std::vector<std::unique_ptr<TSFTPTool>> sessions_; // one per lane
-    TLanes lanes_;
+    bool skipExisting_ = false; // the walk's own
+    std::shared_ptr<TReadAheadLanes> lanes_; // none when the walk has no read-ahead
+    TDecoders decoders_;
 };
 
 } // namespace talvo

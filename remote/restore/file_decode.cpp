@@ -28,12 +28,12 @@ TDecodeOutcome Unzip(const TFilePlan &plan, const QString &source, const QString
 } // namespace
 
 TDecodeOutcome DecodeFile(const TFilePlan &plan, const QString &source, const QString &pin, bool retrying,
-                          const TDecodeHooks &hooks)
+                          const TDecodeHooks &hooks, unsigned workers)
 {
     try {
         if (plan.Kind == TDecodeKind::Zip)
             return Unzip(plan, source, pin, retrying, hooks.Zip);
-        DecodeSealedFile(source, *plan.Target, pin, hooks.Sealed);
+        DecodeSealedFile(source, *plan.Target, pin, hooks.Sealed, workers);
         return {};
     } catch (const std::exception &failure) {
         return FailureOf(QString::fromUtf8(failure.what()));

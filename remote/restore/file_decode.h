@@ -23,8 +23,9 @@ struct TDecodeOutcome {
     int UnzipCode = 0; // UnzipFailed: the extraction's code
 };
 
-// With `retrying`, any failed extraction counts as a wrong password.
+// With `retrying`, any failed extraction counts as a wrong password. A sealed
+// file's buffers are opened on up to `workers` threads.
 TDecodeOutcome DecodeFile(const TFilePlan &plan, const QString &source, const QString &pin, bool retrying,
-                          const TDecodeHooks &hooks);
+                          const TDecodeHooks &hooks, unsigned workers = DefaultDecodeWorkers());
 
 } // namespace talvo

@@ -4,7 +4,7 @@
 // user's stop ends it as stopped, not failed). Several versions in a row are
 // restored with the read-ahead of a walk. The session goes back to the
 // selection's folder, the log is saved as "LastRestore.log", and the job's
-// answers and stop request end with it.
+// answers, read-ahead sessions and stop request end with it.
 
 #include "restore/block_mode.h"
 #include "restore/restore_job.h"
@@ -112,6 +112,7 @@ int RestoreSelection(TJobContext &context, const QString &Dest)
     } catch (const std::exception &) {
         result = rrFailed;
     }
+    context.ReadAheadLanes.reset();
     context.Answers = {};
     context.ClearStop();
     return result;

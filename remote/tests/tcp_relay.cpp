@@ -79,6 +79,7 @@ void TTcpRelay::Accept(std::vector<TRelayPair> &pairs, bool &acceptedBefore)
     const bool faulty = faulty_ == TFaulty::FirstConnection ? !acceptedBefore : acceptedBefore;
     pairs.push_back({client, server, fault_ != TFault::None && faulty});
     acceptedBefore = true;
+    ++connections_;
 }
 
 void TTcpRelay::FaultNow()

@@ -13,6 +13,7 @@
 
 #include "sftp/stop_signal.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -49,6 +50,8 @@ public:
     void FaultNow();
     // Ready once the (first) fault has happened.
     std::shared_future<void> Faulted() const { return faulted_; }
+    // The connections relayed so far: each is a login of the client's.
+    int Connections() const { return connections_.load(); }
 
 private:
     void Run();
@@ -68,6 +71,7 @@ private:
     TStopSignal stop_;
     TStopSignal faultRequest_;
     std::promise<void> faultedPromise_;
+    std::atomic<int> connections_ = 0;
     std::shared_future<void> faulted_;
     std::thread thread_;
 };

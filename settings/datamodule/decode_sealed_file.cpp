@@ -18,7 +18,8 @@ bool IsWrongPassword(const ESealError &error)
 }
 
 THugeFileResult DecodeInto(const std::filesystem::path &source, const std::filesystem::path &target,
-                           ByteSpan pin, TKeyHash keyHash, const THugeFileProgressEvent &progress)
+                           ByteSpan pin, TKeyHash keyHash, const THugeFileProgressEvent &progress,
+                           unsigned workers)
 {
     std::unique_ptr<TReplacementFile> temporary;
     try {
@@ -28,7 +29,7 @@ THugeFileResult DecodeInto(const std::filesystem::path &source, const std::files
         throw ESealError(error.what());
     }
     const THugeFileResult result =
-        SealDecompressAndDecryptHugeFile(source, temporary->Path(), pin, keyHash, progress);
+        SealDecompressAndDecryptHugeFile(source, temporary->Path(), pin, keyHash, progress, workers);
     if (result == THugeFileResult::Completed) {
         try {
             temporary->Commit();
@@ -42,7 +43,7 @@ THugeFileResult DecodeInto(const std::filesystem::path &source, const std::files
 } // namespace
 
 THugeFileResult DecodeSealedFile(const QString &source, const QString &target, const QString &pin,
-                                 const THugeFileProgressEvent &progress)
+                                 const THugeFileProgressEvent &progress, unsigned workers)
 {
     const std::filesystem::path sourcePath = NativePath(source);
     const std::optional<std::string> pinBytes = ToWindows1252(pin);
@@ -52,13 +53,13 @@ THugeFileResult DecodeSealedFile(const QString &source, const QString &target, c
     }
     const std::filesystem::path targetPath = NativePath(target);
     try {
-        return DecodeInto(sourcePath, targetPath, AsBytes(*pinBytes), TKeyHash::RipeMD256, progress);
+        return DecodeInto(sourcePath, targetPath, AsBytes(*pinBytes), TKeyHash::RipeMD256, progress, workers);
     } catch (const ESealError &error) {
         if (!IsWrongPassword(error)) {
             throw;
         }
     }
-    return DecodeInto(sourcePath, targetPath, AsBytes(*pinBytes), TKeyHash::RipeMD128, progress);
+    return DecodeInto(sourcePath, targetPath, AsBytes(*pinBytes), TKeyHash::RipeMD128, progress, workers);
 }
 
 } // namespace talvo

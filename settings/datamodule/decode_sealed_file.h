@@ -15,7 +15,9 @@ namespace talvo {
 // Raises the reader's ESealError; a wrong PIN is recognised by the words
 // "Invalid password" in its message. The target is replaced only by a
 // completed decode; a cancelled one leaves it as it was and returns Cancelled.
+// The file's buffers are opened on up to `workers` threads.
 THugeFileResult DecodeSealedFile(const QString &source, const QString &target, const QString &pin,
-                                 const THugeFileProgressEvent &progress = {});
+                                 const THugeFileProgressEvent &progress = {},
+                                 unsigned workers = DefaultDecodeWorkers());
 
 } // namespace talvo

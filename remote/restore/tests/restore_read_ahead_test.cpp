@@ -2,8 +2,8 @@
 // while the job waits at a question, sessions of its own fetch the next
 // versions. A stop then leaves only whole files and an empty temp folder; a
 // read-ahead whose connections are cut resumes them; one whose threads cannot
-// start fails the job instead of ending the program. A walk's decode shows its
-// progress.
+// start fails the job instead of ending the program. The read-ahead's sessions
+// serve all the folders of a walk. A walk's decode shows its progress.
 
 #include "restore_fixture.h"
 
@@ -228,6 +228,30 @@ TEST_P(TReadAheadWays, ADecodeFailureNamesTheDownloadFileAsOneByOne)
     EXPECT_EQ(log.count(QStringLiteral("_rggeggg.tmp\". Invalid password")), 4) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral(".tmp-"))) << log.toStdString();
     EXPECT_EQ(Restored(), 0);
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+// The lanes log in once for all the folders of a walk: a tree of small folders
+// does not pay for new logins in each.
+TEST_F(TReadAheadTest, TheLanesLogInOnceForAllTheFoldersOfAWalk)
+{
+    constexpr int kFolders = 3;
+    constexpr int kInFolder = 3; // two lanes a folder: the walk fetches the first version itself
+    const auto sub = [](int folder) { return "w/f" + std::to_string(folder); };
+    PutFolder(folder_ + "/w");
+    for (int folder = 0; folder < kFolders; ++folder) {
+        PutFolder(folder_ + "/" + sub(folder));
+        for (int index = 0; index < kInFolder; ++index)
+            PutSealed(folder_ + "/" + sub(folder) + "/" + RemoteName(index), Plain(index));
+    }
+    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+    Connect(kRightPin, relay.Port());
+    EXPECT_EQ(Restore(folder_, {QStringLiteral("w")}), 0);
+    for (int folder = 0; folder < kFolders; ++folder) {
+        for (int index = 0; index < kInFolder; ++index)
+            EXPECT_EQ(ReadLocal(sub(folder) + "/" + Name(index)), Plain(index)) << sub(folder) << Name(index);
+    }
+    EXPECT_EQ(relay.Connections(), 1 + (kInFolder - 1)) << "the job's login and its two lanes'";
     EXPECT_TRUE(TempFolderEmpty());
 }
 
