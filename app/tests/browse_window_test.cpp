@@ -1,7 +1,8 @@
 // The browsing view inside the main window against the real sshd test peer:
-// the listing after connecting, a folder entered by a double-click, the way
-// back through the parent row, a folder reached through the tree, and the
-// dated versions of a file numbered in the list.
+// the listing after connecting, a folder entered by a double-click or by
+// Return, the way back through the parent row, a folder reached through the
+// tree, the dated versions of a file numbered in the list, and the list's
+// menu opened by the Menu key.
 #include "shell_fixture.h"
 #include "shown_list.h"
 
@@ -14,8 +15,11 @@
 #include "dates/date_time.h"
 #include "test_peers.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -83,6 +87,30 @@ void ClickNode(TFormSFTP &window, const QString &path)
     QVERIFY2(nodes.size() == 1, qPrintable(path));
     tree.scrollTo(nodes[0]);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(nodes[0]).center());
+}
+
+// Moves the list's current row to the one captioned `name`, as the arrow
+// keys do, and presses Return.
+void PressReturnOn(TFormSFTP &window, const QString &name)
+{
+    QAbstractItemView &view = *window.List().CurrentView();
+    const int row = ShownNames(window).indexOf(name);
+    QVERIFY2(row >= 0, qPrintable(name));
+    view.setFocus();
+    view.setCurrentIndex(view.model()->index(row, 0));
+    QTest::keyClick(&view, Qt::Key_Return);
+}
+
+// The window system turns the Menu key into this request on the focused view.
+void PressMenuKey(QAbstractItemView &view)
+{
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1), view.mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(&view, &request);
+}
+
+QString ActiveItem(const QMenu &menu)
+{
+    return menu.activeAction() ? menu.activeAction()->objectName() : QString();
 }
 
 } // namespace
@@ -155,6 +183,53 @@ private slots:
         QVERIFY(shown.wait(kSignalWaitMs));
         QCOMPARE(PathBox(window), QStringLiteral("/"));
         QVERIFY(!ShownNames(window).contains(parent));
+    }
+
+    // Return on the current row takes the double-click's way: a folder row
+    // enters, a version row starts nothing, the parent row leads back.
+    void returnKey_entersAndParentRowReturns()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        window.show();
+        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
+        window.ConnectCommand();
+        QVERIFY(shown.wait(kSignalWaitMs));
+
+        PressReturnOn(window, QStringLiteral("Travail"));
+        QVERIFY(shown.wait(kSignalWaitMs));
+        QCOMPARE(PathBox(window), QStringLiteral("/Travail"));
+
+        PressReturnOn(window, QStringLiteral("notes.txt"));
+        QCOMPARE(window.PendingStep(), 0);
+        QVERIFY(window.Browser()->Idle());
+
+        PressReturnOn(window, Messages()->strsDossierParent);
+        QVERIFY(shown.wait(kSignalWaitMs));
+        QCOMPARE(PathBox(window), QStringLiteral("/"));
+    }
+
+    // The list's menu opened by the Menu key has its first item that can be
+    // chosen active, once its items follow the selection: "Récupérer" with a
+    // row selected; without one the disabled restore items are passed over.
+    void menuKey_activatesTheFirstChoosableItem()
+    {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        QVERIFY(ConnectAndOpenTravail(window));
+        QAbstractItemView &view = *window.List().CurrentView();
+        QMenu &menu = *window.Menus().list;
+        const QModelIndex notes = view.model()->index(ShownNames(window).indexOf(QStringLiteral("notes.txt")), 0);
+        view.setFocus();
+        view.selectionModel()->setCurrentIndex(notes, QItemSelectionModel::Clear);
+        PressMenuKey(view);
+        QVERIFY(menu.isVisible());
+        QCOMPARE(ActiveItem(menu), QStringLiteral("Supprimer1"));
+        menu.hide();
+
+        view.selectionModel()->select(notes, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        PressMenuKey(view);
+        QVERIFY(menu.isVisible());
+        QCOMPARE(ActiveItem(menu), QStringLiteral("Rcuprer1"));
+        menu.hide();
     }
 
     // A version row opens nothing: no job starts, the listing stays.
