@@ -23,7 +23,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include <unistd.h>
 
 #include <fstream>
 
@@ -44,10 +43,9 @@ void MakeAccountTree(const TTestServers &servers)
     const std::filesystem::path account = servers.chroot / "votrecompte";
     const std::filesystem::path travail = account / "Travail";
     std::filesystem::create_directories(travail / "sous");
-    std::filesystem::create_directories(account / "_share");
     for (const auto &[date, name] : kVersions)
         std::ofstream(travail / ("DATET" + DateToHex(date).toStdString() + "-" + name + ".fic")) << name;
-    for (const std::filesystem::path &made : {travail, travail / "sous", account / "_share"})
+    for (const std::filesystem::path &made : {travail, travail / "sous"})
         GiveToAccount(servers, made);
 }
 
@@ -120,9 +118,9 @@ class BrowseWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
+        peers_ = TShellFixture::StartServers();
+        if (!peers_)
             QSKIP("the test sshd needs root");
-        peers_ = std::make_unique<TTestPeers>();
         MakeAccountTree(peers_->Servers());
     }
 
