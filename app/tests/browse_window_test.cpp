@@ -99,6 +99,24 @@ void PressReturnOn(TFormSFTP &window, const QString &name)
     QTest::keyClick(&view, Qt::Key_Return);
 }
 
+// The two ways of opening a row of the list.
+enum class TOpenWay { DoubleClick, Return };
+
+void AddOpenWays()
+{
+    QTest::addColumn<TOpenWay>("way");
+    QTest::newRow("double-click") << TOpenWay::DoubleClick;
+    QTest::newRow("Return") << TOpenWay::Return;
+}
+
+void Open(TFormSFTP &window, const QString &name, TOpenWay way)
+{
+    if (way == TOpenWay::DoubleClick)
+        OpenRow(window, name);
+    else
+        PressReturnOn(window, name);
+}
+
 // The window system turns the Menu key into this request on the focused view.
 void PressMenuKey(QAbstractItemView &view)
 {
@@ -112,6 +130,8 @@ QString ActiveItem(const QMenu &menu)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(TOpenWay)
 
 class BrowseWindowTest : public QObject {
     Q_OBJECT
@@ -151,15 +171,19 @@ private slots:
                 QStringLiteral("Nom"));
     }
 
-    void doubleClick_entersAndParentRowReturns()
+    // A double-click, or Return on the current row, enters a folder row and
+    // the parent row leads back.
+    void openRow_entersAndParentRowReturns_data() { AddOpenWays(); }
+    void openRow_entersAndParentRowReturns()
     {
+        QFETCH(TOpenWay, way);
         TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
         window.show();
         QSignalSpy shown(&window, &TFormSFTP::ListingShown);
         window.ConnectCommand();
         QVERIFY(shown.wait(kSignalWaitMs));
 
-        OpenRow(window, QStringLiteral("Travail"));
+        Open(window, QStringLiteral("Travail"), way);
         QVERIFY(shown.wait(kSignalWaitMs));
         QCOMPARE(PathBox(window), QStringLiteral("/Travail"));
         const QString parent = Messages()->strsDossierParent;
@@ -177,33 +201,10 @@ private slots:
                      .size(),
                  1);
 
-        OpenRow(window, parent);
+        Open(window, parent, way);
         QVERIFY(shown.wait(kSignalWaitMs));
         QCOMPARE(PathBox(window), QStringLiteral("/"));
         QVERIFY(!ShownNames(window).contains(parent));
-    }
-
-    // Return on the current row takes the double-click's way: a folder row
-    // enters, a version row starts nothing, the parent row leads back.
-    void returnKey_entersAndParentRowReturns()
-    {
-        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
-        window.show();
-        QSignalSpy shown(&window, &TFormSFTP::ListingShown);
-        window.ConnectCommand();
-        QVERIFY(shown.wait(kSignalWaitMs));
-
-        PressReturnOn(window, QStringLiteral("Travail"));
-        QVERIFY(shown.wait(kSignalWaitMs));
-        QCOMPARE(PathBox(window), QStringLiteral("/Travail"));
-
-        PressReturnOn(window, QStringLiteral("notes.txt"));
-        QCOMPARE(window.PendingStep(), 0);
-        QVERIFY(window.Browser()->Idle());
-
-        PressReturnOn(window, Messages()->strsDossierParent);
-        QVERIFY(shown.wait(kSignalWaitMs));
-        QCOMPARE(PathBox(window), QStringLiteral("/"));
     }
 
     // The list's menu opened by the Menu key has its first item that can be
@@ -231,8 +232,10 @@ private slots:
     }
 
     // A version row opens nothing: no job starts, the listing stays.
-    void doubleClickOnAVersion_startsNothing()
+    void openVersion_startsNothing_data() { AddOpenWays(); }
+    void openVersion_startsNothing()
     {
+        QFETCH(TOpenWay, way);
         TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
         window.show();
         QSignalSpy shown(&window, &TFormSFTP::ListingShown);
@@ -240,7 +243,7 @@ private slots:
         QVERIFY(shown.wait(kSignalWaitMs));
         OpenRow(window, QStringLiteral("Travail"));
         QVERIFY(shown.wait(kSignalWaitMs));
-        OpenRow(window, QStringLiteral("notes.txt"));
+        Open(window, QStringLiteral("notes.txt"), way);
         QCOMPARE(window.PendingStep(), 0);
         QVERIFY(window.Browser()->Idle());
         QCOMPARE(PathBox(window), QStringLiteral("/Travail"));
