@@ -1,6 +1,9 @@
 #include "browse/version_list_view.h"
 
+#include "browse/context_menu_opener.h"
+
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 
@@ -35,8 +38,25 @@ TVersionListView::TVersionListView(TVersionSortProxy &model, QWidget *parent)
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         connect(view, &QAbstractItemView::doubleClicked, this, &TVersionListView::RowOpened);
+        view->installEventFilter(this);
     }
     SetViewStyle(TViewStyle::Report);
+}
+
+// Return does what a double-click does, on the current row. Qt's own
+// handling would only emit `activated`, which some desktops also emit on a
+// single click.
+bool TVersionListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QStackedWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QStackedWidget::eventFilter(watched, event);
+    const QModelIndex current = static_cast<QAbstractItemView *>(watched)->currentIndex();
+    if (current.isValid())
+        emit RowOpened(current);
+    return true;
 }
 
 void TVersionListView::SetUpReport()
@@ -140,11 +160,8 @@ void TVersionListView::ShowSortIndicator()
 
 void TVersionListView::AttachPopupMenu(QMenu &menu)
 {
-    for (QAbstractItemView *view : std::array<QAbstractItemView *, 2>{&report_, &icons_}) {
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, &menu,
-                [view, &menu](const QPoint &place) { menu.popup(view->viewport()->mapToGlobal(place)); });
-    }
+    for (QAbstractItemView *view : std::array<QAbstractItemView *, 2>{&report_, &icons_})
+        new TContextMenuOpener(*view, menu);
     menu.addSeparator();
     AddStyleItem(menu, "Icnes1", TViewStyle::LargeIcons);
     AddStyleItem(menu, "Liste1", TViewStyle::List);

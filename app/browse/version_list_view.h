@@ -2,9 +2,10 @@
 // The version list widget ("spSkinListView1"): one model shown in three
 // styles, large icons, list and report (columns with grid lines, whole-row
 // selection), sharing one selection. Labels are never edited. A click on a
-// column header sorts by it; a double-click asks the window to open the row.
-// The window's pop-up menu of the list opens on a right-click and carries
-// the three styles as exclusive items, the report style marked at start.
+// column header sorts by it; a double-click, or Return on the current row,
+// asks the window to open the row. The window's pop-up menu of the list
+// opens on a right-click or the Menu key and carries the three styles as
+// exclusive items, the report style marked at start.
 
 #include "browse/fixed_cell_delegate.h"
 #include "browse/version_sort_proxy.h"
@@ -34,14 +35,17 @@ public:
     std::vector<const TSmall *> SelectedRows() const;
     // The header's arrow after the model was sorted elsewhere.
     void ShowSortIndicator();
-    // Shows `menu` on a right-click and adds the style items "Icnes1",
-    // "Liste1" and "Dtails1" to it.
+    // Shows `menu` on a right-click or the Menu key and adds the style items
+    // "Icnes1", "Liste1" and "Dtails1" to it.
     void AttachPopupMenu(QMenu &menu);
     // As wide as every column of the report with a vertical scroll bar.
     QSize sizeHint() const override;
 
 signals:
     void RowOpened(const QModelIndex &proxyIndex);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void SetUpReport();

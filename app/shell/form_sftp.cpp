@@ -29,6 +29,7 @@
 #include "catalogue/global_messages.h"
 #include "dates/time_zone.h"
 #include "widgets/form_helpers.h"
+#include "widgets/hint_duration.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -48,16 +49,8 @@ namespace {
 // A quit waits this long for the worker: its network waits end at once on
 // Terminate, so only a stuck file system could make it longer.
 constexpr int kQuitWaitMs = 10000;
+// Every hint of the program stays up this long.
 constexpr int kHintShowMs = 20000;
-
-// Qt has no application-wide hint pause: each control of a window keeps its
-// hint up itself.
-void KeepHintsUp(QWidget &window)
-{
-    for (QWidget *control : window.findChildren<QWidget *>())
-        control->setToolTipDuration(kHintShowMs);
-    window.setToolTipDuration(kHintShowMs);
-}
 
 } // namespace
 
@@ -99,9 +92,7 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     // Read once for the process: the list, its date filter and the restore
     // all shift the server's UTC dates by this one value.
     SetTimeZoneBias(TimeZoneBiasQuarters());
-    KeepHintsUp(*this);
-    KeepHintsUp(*options_);
-    KeepHintsUp(*addUser_);
+    new THintDuration(kHintShowMs, this);
 }
 
 TFormSFTP::~TFormSFTP()

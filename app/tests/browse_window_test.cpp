@@ -1,7 +1,8 @@
 // The browsing view inside the main window against the real sshd test peer:
-// the listing after connecting, a folder entered by a double-click, the way
-// back through the parent row, a folder reached through the tree, and the
-// dated versions of a file numbered in the list.
+// the listing after connecting, a folder entered by a double-click or by
+// Return, the way back through the parent row, a folder reached through the
+// tree, the dated versions of a file numbered in the list, and the list's
+// menu opened by the Menu key.
 #include "shell_fixture.h"
 #include "shown_list.h"
 
@@ -14,12 +15,14 @@
 #include "dates/date_time.h"
 #include "test_peers.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include <unistd.h>
 
 #include <fstream>
 
@@ -40,10 +43,9 @@ void MakeAccountTree(const TTestServers &servers)
     const std::filesystem::path account = servers.chroot / "votrecompte";
     const std::filesystem::path travail = account / "Travail";
     std::filesystem::create_directories(travail / "sous");
-    std::filesystem::create_directories(account / "_share");
     for (const auto &[date, name] : kVersions)
         std::ofstream(travail / ("DATET" + DateToHex(date).toStdString() + "-" + name + ".fic")) << name;
-    for (const std::filesystem::path &made : {travail, travail / "sous", account / "_share"})
+    for (const std::filesystem::path &made : {travail, travail / "sous"})
         GiveToAccount(servers, made);
 }
 
@@ -85,16 +87,60 @@ void ClickNode(TFormSFTP &window, const QString &path)
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(nodes[0]).center());
 }
 
+// Moves the list's current row to the one captioned `name`, as the arrow
+// keys do, and presses Return.
+void PressReturnOn(TFormSFTP &window, const QString &name)
+{
+    QAbstractItemView &view = *window.List().CurrentView();
+    const int row = ShownNames(window).indexOf(name);
+    QVERIFY2(row >= 0, qPrintable(name));
+    view.setFocus();
+    view.setCurrentIndex(view.model()->index(row, 0));
+    QTest::keyClick(&view, Qt::Key_Return);
+}
+
+// The two ways of opening a row of the list.
+enum class TOpenWay { DoubleClick, Return };
+
+void AddOpenWays()
+{
+    QTest::addColumn<TOpenWay>("way");
+    QTest::newRow("double-click") << TOpenWay::DoubleClick;
+    QTest::newRow("Return") << TOpenWay::Return;
+}
+
+void Open(TFormSFTP &window, const QString &name, TOpenWay way)
+{
+    if (way == TOpenWay::DoubleClick)
+        OpenRow(window, name);
+    else
+        PressReturnOn(window, name);
+}
+
+// The window system turns the Menu key into this request on the focused view.
+void PressMenuKey(QAbstractItemView &view)
+{
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1), view.mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(&view, &request);
+}
+
+QString ActiveItem(const QMenu &menu)
+{
+    return menu.activeAction() ? menu.activeAction()->objectName() : QString();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TOpenWay)
 
 class BrowseWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
+        peers_ = TShellFixture::StartServers();
+        if (!peers_)
             QSKIP("the test sshd needs root");
-        peers_ = std::make_unique<TTestPeers>();
         MakeAccountTree(peers_->Servers());
     }
 
@@ -125,15 +171,19 @@ private slots:
                 QStringLiteral("Nom"));
     }
 
-    void doubleClick_entersAndParentRowReturns()
+    // A double-click, or Return on the current row, enters a folder row and
+    // the parent row leads back.
+    void openRow_entersAndParentRowReturns_data() { AddOpenWays(); }
+    void openRow_entersAndParentRowReturns()
     {
+        QFETCH(TOpenWay, way);
         TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
         window.show();
         QSignalSpy shown(&window, &TFormSFTP::ListingShown);
         window.ConnectCommand();
         QVERIFY(shown.wait(kSignalWaitMs));
 
-        OpenRow(window, QStringLiteral("Travail"));
+        Open(window, QStringLiteral("Travail"), way);
         QVERIFY(shown.wait(kSignalWaitMs));
         QCOMPARE(PathBox(window), QStringLiteral("/Travail"));
         const QString parent = Messages()->strsDossierParent;
@@ -151,15 +201,41 @@ private slots:
                      .size(),
                  1);
 
-        OpenRow(window, parent);
+        Open(window, parent, way);
         QVERIFY(shown.wait(kSignalWaitMs));
         QCOMPARE(PathBox(window), QStringLiteral("/"));
         QVERIFY(!ShownNames(window).contains(parent));
     }
 
-    // A version row opens nothing: no job starts, the listing stays.
-    void doubleClickOnAVersion_startsNothing()
+    // The list's menu opened by the Menu key has its first item that can be
+    // chosen active, once its items follow the selection: "Récupérer" with a
+    // row selected; without one the disabled restore items are passed over.
+    void menuKey_activatesTheFirstChoosableItem()
     {
+        TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
+        QVERIFY(ConnectAndOpenTravail(window));
+        QAbstractItemView &view = *window.List().CurrentView();
+        QMenu &menu = *window.Menus().list;
+        const QModelIndex notes = view.model()->index(ShownNames(window).indexOf(QStringLiteral("notes.txt")), 0);
+        view.setFocus();
+        view.selectionModel()->setCurrentIndex(notes, QItemSelectionModel::Clear);
+        PressMenuKey(view);
+        QVERIFY(menu.isVisible());
+        QCOMPARE(ActiveItem(menu), QStringLiteral("Supprimer1"));
+        menu.hide();
+
+        view.selectionModel()->select(notes, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        PressMenuKey(view);
+        QVERIFY(menu.isVisible());
+        QCOMPARE(ActiveItem(menu), QStringLiteral("Rcuprer1"));
+        menu.hide();
+    }
+
+    // A version row opens nothing: no job starts, the listing stays.
+    void openVersion_startsNothing_data() { AddOpenWays(); }
+    void openVersion_startsNothing()
+    {
+        QFETCH(TOpenWay, way);
         TFormSFTP window(fixture_->Environment(), {QStringLiteral("explorer")});
         window.show();
         QSignalSpy shown(&window, &TFormSFTP::ListingShown);
@@ -167,7 +243,7 @@ private slots:
         QVERIFY(shown.wait(kSignalWaitMs));
         OpenRow(window, QStringLiteral("Travail"));
         QVERIFY(shown.wait(kSignalWaitMs));
-        OpenRow(window, QStringLiteral("notes.txt"));
+        Open(window, QStringLiteral("notes.txt"), way);
         QCOMPARE(window.PendingStep(), 0);
         QVERIFY(window.Browser()->Idle());
         QCOMPARE(PathBox(window), QStringLiteral("/Travail"));

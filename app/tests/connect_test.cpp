@@ -74,9 +74,9 @@ class ConnectTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
+        peers_ = TShellFixture::StartServers();
+        if (!peers_)
             QSKIP("the test sshd needs root");
-        peers_ = std::make_unique<TTestPeers>();
     }
 
     void cleanupTestCase() { peers_.reset(); }

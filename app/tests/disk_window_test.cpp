@@ -31,7 +31,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 
@@ -138,9 +137,9 @@ class DiskWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
+        peers_ = TShellFixture::StartServers();
+        if (!peers_)
             QSKIP("the test sshd needs root");
-        peers_ = std::make_unique<TTestPeers>();
     }
 
     void cleanupTestCase() { peers_.reset(); }

@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QSignalSpy>
 #include <QTest>
-#include <unistd.h>
 
 using namespace talvo;
 using namespace talvo::testing_support;
@@ -78,12 +77,9 @@ class JobCallsWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
+        peers_ = TShellFixture::StartServers();
+        if (!peers_)
             QSKIP("the test sshd needs root");
-        peers_ = std::make_unique<TTestPeers>();
-        const std::filesystem::path share = peers_->Servers().chroot / "votrecompte" / "_share";
-        std::filesystem::create_directories(share);
-        GiveToAccount(peers_->Servers(), share);
     }
 
     void cleanupTestCase() { peers_.reset(); }

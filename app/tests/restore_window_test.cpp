@@ -28,7 +28,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <unistd.h>
 
 #include <ctime>
 #include <fstream>
@@ -159,9 +158,9 @@ class RestoreWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
+        peers_ = TShellFixture::StartServers();
+        if (!peers_)
             QSKIP("the test sshd needs root");
-        peers_ = std::make_unique<TTestPeers>();
         sample_ = SampleSet();
         if (sample_)
             QCOMPARE(ServeAccountSet(peers_->Servers(), *sample_), QString());

@@ -4,6 +4,9 @@
 
 #include <QMessageBox>
 #include <QTimer>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace talvo::testing_support {
 
@@ -89,6 +92,17 @@ void TShellFixture::UseServer(const TTestServers &servers)
     settings->Set_Port(servers.sftpPort);
     settings->Set_PWDSaved(true);
     settings->Set_motdepasseserveur(QString::fromStdString(servers.password));
+}
+
+std::unique_ptr<TTestPeers> TShellFixture::StartServers()
+{
+    if (geteuid() != 0)
+        return nullptr;
+    auto peers = std::make_unique<TTestPeers>();
+    const std::filesystem::path share = peers->Servers().chroot / "votrecompte" / "_share";
+    std::filesystem::create_directories(share);
+    GiveToAccount(peers->Servers(), share);
+    return peers;
 }
 
 QStringList OpenBoxes(const QWidget &window)

@@ -3,7 +3,7 @@
 // first active, with a PIN, so that no add-account dialog comes up at show),
 // the working settings as the test sets them, and counters of what the
 // window asked of its services. Sessions reach the loopback address; tests
-// that need the real server call UseServer.
+// that need the real server start it with StartServers and call UseServer.
 
 #include "environment/shell_environment.h"
 
@@ -23,6 +23,10 @@ struct TShellFixture {
     // The working settings and the active account name the test server's
     // account, with its password saved.
     void UseServer(const TTestServers &servers);
+    // Starts the test servers for a window test, the account holding its
+    // root folder with the online disk "_share". None when this process
+    // cannot start them: they need root.
+    static std::unique_ptr<TTestPeers> StartServers();
 
     LookupOutcome LookupAnswer() const;
 

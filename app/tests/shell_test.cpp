@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -59,6 +61,13 @@ bool InADialog(const QObject &object)
         if (qobject_cast<const QDialog *>(parent))
             return true;
     return false;
+}
+
+// Asks for the control's hint as the mouse resting on it does.
+void AskHint(QWidget &control)
+{
+    QHelpEvent ask(QEvent::ToolTip, QPoint(1, 1), control.mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(&control, &ask);
 }
 
 } // namespace
@@ -113,7 +122,8 @@ private slots:
         QVERIFY(!window.Menus().deleteItem->isEnabled());
     }
 
-    // Hints stay 20 seconds on every control of the window and of its dialogs.
+    // Hints stay 20 seconds on every control of the window and of its
+    // dialogs, and on the controls of a dialog made after the window.
     void hints_stayTwentySeconds()
     {
         TShellFixture fixture;
@@ -129,9 +139,20 @@ private slots:
             controls << top << top->findChildren<QWidget *>();
         }
         QCOMPARE(accountDialogs, 2);
-        for (const QWidget *control : controls)
+        QDialog later(&window);
+        auto *button = new QPushButton(QStringLiteral("Plus tard"), &later);
+        button->setToolTip(QStringLiteral("Une aide"));
+        later.show();
+        controls << &later << button;
+        for (QWidget *control : controls) {
+            AskHint(*control);
             QVERIFY2(control->toolTipDuration() == 20000,
                      qPrintable(control->objectName() + u' ' + control->metaObject()->className()));
+        }
+        AskHint(*button);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Une aide"));
+        QToolTip::hideText();
     }
 
     // At 120 pixels per inch the refresh label's font becomes 7 points.

@@ -1,7 +1,7 @@
 // The list widget over the sorted model: its three styles on one model and
-// one selection, the style items of the pop-up menu, header clicks that sort,
-// double-clicks that open, no label editing; and the pictures behind the icon
-// keys.
+// one selection, the style items of the pop-up menu and the menu opened by a
+// right-click or the Menu key, header clicks that sort, double-clicks and
+// Return that open, no label editing; and the pictures behind the icon keys.
 
 #include "browse/browse_view.h"
 #include "browse/folder_tree_view.h"
@@ -9,6 +9,8 @@
 #include "browse/version_list_view.h"
 #include "listing_fixture.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
@@ -18,6 +20,8 @@
 
 using namespace talvo;
 using namespace talvo::browse_tests;
+
+Q_DECLARE_METATYPE(TViewStyle)
 
 namespace {
 
@@ -137,10 +141,49 @@ private slots:
         for (TViewStyle style : {TViewStyle::Report, TViewStyle::LargeIcons}) {
             list.SetViewStyle(style);
             QSignalSpy shown(&menu, &QMenu::aboutToShow);
-            emit list.CurrentView()->customContextMenuRequested(QPoint(5, 5));
+            QWidget &viewport = *list.CurrentView()->viewport();
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), viewport.mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(&viewport, &rightClick);
             QCOMPARE(shown.count(), 1);
             QVERIFY(menu.isVisible());
+            // As on a desktop, the mouse marks an item, not the opening.
+            QCOMPARE(menu.activeAction(), nullptr);
             menu.hide();
+        }
+    }
+
+    // The window system turns the Menu key into a keyboard request on the
+    // focused view. The menu then has its first item that can be chosen
+    // active, skipping disabled and hidden ones, and Return chooses it.
+    void menuKey_opensThePopupMenuReadyForReturnInEveryStyle()
+    {
+        TBrowseView view;
+        ShowListing(view);
+        TVersionListView list(view.Sorted());
+        QMenu menu;
+        menu.addAction(QStringLiteral("disabled"))->setEnabled(false);
+        menu.addAction(QStringLiteral("hidden"))->setVisible(false);
+        menu.addSeparator();
+        QAction *first = menu.addAction(QStringLiteral("first"));
+        QAction *second = menu.addAction(QStringLiteral("second"));
+        list.AttachPopupMenu(menu);
+        list.resize(400, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        for (TViewStyle style : {TViewStyle::Report, TViewStyle::List, TViewStyle::LargeIcons}) {
+            list.SetViewStyle(style);
+            QAbstractItemView &shown = *list.CurrentView();
+            shown.setCurrentIndex(view.Sorted().index(1, 0));
+            QSignalSpy chosenFirst(first, &QAction::triggered);
+            QSignalSpy chosenSecond(second, &QAction::triggered);
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), shown.mapToGlobal(QPoint(1, 1)));
+            QApplication::sendEvent(&shown, &menuKey);
+            QVERIFY(menu.isVisible());
+            QCOMPARE(menu.activeAction(), first);
+            QTest::keyClick(&menu, Qt::Key_Return);
+            QCOMPARE(chosenFirst.count(), 1);
+            QCOMPARE(chosenSecond.count(), 0);
+            QVERIFY(!menu.isVisible());
         }
     }
 
@@ -178,6 +221,36 @@ private slots:
         emit list.CurrentView()->doubleClicked(view.Sorted().index(1, 0));
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened[0][0].value<QModelIndex>().row(), 1);
+    }
+
+    // Return and Enter open the current row, as a double-click does, in
+    // every style; without a current row nothing opens.
+    void opensTheCurrentRowOnReturn_data()
+    {
+        QTest::addColumn<TViewStyle>("style");
+        QTest::addColumn<int>("key");
+        QTest::newRow("report, Return") << TViewStyle::Report << int(Qt::Key_Return);
+        QTest::newRow("report, Enter") << TViewStyle::Report << int(Qt::Key_Enter);
+        QTest::newRow("list, Return") << TViewStyle::List << int(Qt::Key_Return);
+        QTest::newRow("large icons, Enter") << TViewStyle::LargeIcons << int(Qt::Key_Enter);
+    }
+
+    void opensTheCurrentRowOnReturn()
+    {
+        QFETCH(TViewStyle, style);
+        QFETCH(int, key);
+        TBrowseView view;
+        ShowListing(view);
+        TVersionListView list(view.Sorted());
+        list.SetViewStyle(style);
+        QAbstractItemView &shown = *list.CurrentView();
+        QSignalSpy opened(&list, &TVersionListView::RowOpened);
+        QTest::keyClick(&shown, Qt::Key(key));
+        QCOMPARE(opened.count(), 0);
+        shown.setCurrentIndex(view.Sorted().index(1, 0));
+        QTest::keyClick(&shown, Qt::Key(key));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened[0][0].value<QModelIndex>(), view.Sorted().index(1, 0));
     }
 
     void clicksTreeNodesWithoutSelectingThem()
