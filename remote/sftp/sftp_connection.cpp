@@ -13,10 +13,33 @@ TSftpConnection::TSftpConnection(std::unique_ptr<TSshTransport> transport) : tra
 
 TSftpConnection::~TSftpConnection()
 {
+    // The answers have come by now but for the last call's: libssh2 frees a
+    // handle only once its close is answered.
+    try {
+        for (LIBSSH2_SFTP_HANDLE *handle : unansweredCloses_) {
+            if (!transport_->IsBroken())
+                transport_->Retry([&] { return libssh2_sftp_close_handle(handle); });
+        }
+    } catch (const ESftpError &) {
+        // A broken connection frees what it can below.
+    }
     // A polite close of the subsystem would wait for the server's answer; with the
     // socket shut first, libssh2 frees everything at once instead.
     transport_->Disconnect();
     libssh2_sftp_shutdown(sftp_);
+}
+
+void TSftpConnection::CloseWithoutWaiting(LIBSSH2_SFTP_HANDLE *handle)
+{
+    if (libssh2_sftp_close_handle(handle) == LIBSSH2_ERROR_EAGAIN)
+        unansweredCloses_.push_back(handle);
+}
+
+// One attempt each: an answered close completes, an unanswered one waits for the next.
+void TSftpConnection::CollectCloses()
+{
+    std::erase_if(unansweredCloses_,
+                  [](LIBSSH2_SFTP_HANDLE *handle) { return libssh2_sftp_close_handle(handle) != LIBSSH2_ERROR_EAGAIN; });
 }
 
 void TSftpConnection::Fail(int rc, const std::string &what)
@@ -34,6 +57,7 @@ TSftpHandle::TSftpHandle(std::shared_ptr<TSftpConnection> connection, const std:
     : connection_(std::move(connection)), path_(path), handle_(nullptr, TCloser{connection_.get()})
 {
     const int openType = kind == TKind::Directory ? LIBSSH2_SFTP_OPENDIR : LIBSSH2_SFTP_OPENFILE;
+    connection_->CollectCloses();
     LIBSSH2_SFTP_HANDLE *handle = connection_->Transport().RetryPointer([&] {
         return libssh2_sftp_open_ex(connection_->Raw(), path.c_str(), unsigned(path.size()), flags, mode,
                                     openType);
@@ -53,13 +77,8 @@ void TSftpHandle::Close()
 
 void TSftpHandle::TCloser::operator()(LIBSSH2_SFTP_HANDLE *handle) const
 {
-    if (connection->Transport().IsBroken())
-        return; // nothing more can be said to the server
-    try {
-        connection->Transport().Retry([&] { return libssh2_sftp_close_handle(handle); });
-    } catch (const ESftpError &) {
-        // The connection is marked broken; the next call reports it.
-    }
+    if (!connection->Transport().IsBroken()) // else nothing more can be said to the server
+        connection->CloseWithoutWaiting(handle);
 }
 
 TElSftpFileAttributes FromLibraryAttributes(const LIBSSH2_SFTP_ATTRIBUTES &attributes)

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <libssh2_sftp.h>
 
@@ -35,13 +36,22 @@ public:
 
     [[noreturn]] void Fail(int rc, const std::string &what);
 
+    // Closes a handle whose close result nobody needs without waiting for the
+    // server's answer, so that a download or a listing does not end with a
+    // round trip of silence. The answers are collected before the next open
+    // and when the connection goes.
+    void CloseWithoutWaiting(LIBSSH2_SFTP_HANDLE *handle);
+    void CollectCloses();
+
 private:
     std::unique_ptr<TSshTransport> transport_;
     LIBSSH2_SFTP *sftp_ = nullptr;
+    std::vector<LIBSSH2_SFTP_HANDLE *> unansweredCloses_;
 };
 
 // An open remote file or folder. It keeps its connection alive and closes itself
-// when it goes, ignoring a failure; Close reports it instead.
+// when it goes, without waiting and ignoring a failure; Close waits and reports
+// it instead.
 class TSftpHandle {
 public:
     enum class TKind { File, Directory };
