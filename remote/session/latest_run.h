@@ -4,71 +4,61 @@
 // Drop, or this object going away tells the running one to stop and drops its
 // result, without waiting for it: it may sit in name resolution, which no
 // stop interrupts, and ends on its own. Only the latest run's result is
-// handed on, later, on the application's thread. Used from that thread only.
+// handed on, later, on the thread that made this object.
 
-#include "session/stoppable_threads.h"
-#include "sftp/stop_signal.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
+#include <QObject>
 
 #include <functional>
 #include <memory>
-#include <utility>
 
 namespace talvo {
 
-template <typename TResult> class TLatestRun {
+class TStopSignal;
+class TStoppableThreads;
+
+// What does not depend on the result's type.
+class TLatestRunBase : public QObject {
+    Q_OBJECT
+public:
+    ~TLatestRunBase() override;
+    // Tells the running one to stop; its result is dropped.
+    void Drop();
+
+protected:
+    explicit TLatestRunBase(TStoppableThreads &threads);
+    // What a run hands on: it runs on this object's thread.
+    using TDelivery = std::function<void()>;
+    // Starts `job` as the latest run; what it returns runs while it is still the latest.
+    void StartRun(std::function<TDelivery(const TStopSignal &)> job);
+
+private:
+    struct TMailbox;
+    // Runs the latest run's delivery from the mailbox; the others are dropped.
+    Q_INVOKABLE void TakeDeliveries();
+
+    TStoppableThreads &threads_;
+    // The runs' results cross to this object's thread under a lock of their
+    // own, so the hand-over does not rest on the event queue's internals alone.
+    std::shared_ptr<TMailbox> mailbox_;
+    int latest_ = 0;                       // the number of the run whose result counts
+    std::shared_ptr<TStopSignal> running_; // its stop, until its result arrives
+};
+
+template <typename TResult> class TLatestRun : public TLatestRunBase {
 public:
     using TJob = std::function<TResult(const TStopSignal &stop)>;
     using TDone = std::function<void(const TResult &result)>;
 
-    explicit TLatestRun(TStoppableThreads &threads) : threads_(threads) {}
-    ~TLatestRun() { Drop(); }
-    TLatestRun(const TLatestRun &) = delete;
-    TLatestRun &operator=(const TLatestRun &) = delete;
+    explicit TLatestRun(TStoppableThreads &threads) : TLatestRunBase(threads) {}
 
     // `done` runs once, unless a newer run starts, Drop is called or this
     // object goes away before the result arrives.
     void Start(TJob job, TDone done)
     {
-        Drop();
-        const std::weak_ptr<TState> state = state_;
-        const int run = state_->latest;
-        state_->running = threads_.Start(
-            [job = std::move(job), done = std::move(done), state, run](const TStopSignal &stop) {
-                TResult result = job(stop);
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [state, run, result = std::move(result), done] {
-                        const std::shared_ptr<TState> owner = state.lock();
-                        if (!owner || owner->latest != run)
-                            return;
-                        owner->running.reset();
-                        done(result);
-                    },
-                    Qt::QueuedConnection);
-            });
+        StartRun([job = std::move(job), done = std::move(done)](const TStopSignal &stop) -> TDelivery {
+            return [result = job(stop), done] { done(result); };
+        });
     }
-
-    // Tells the running one to stop; its result is dropped.
-    void Drop()
-    {
-        ++state_->latest;
-        if (state_->running)
-            state_->running->Request();
-        state_->running.reset();
-    }
-
-private:
-    // Read by the result's delivery, which finds it gone with this object.
-    struct TState {
-        int latest = 0;                       // the number of the run whose result counts
-        std::shared_ptr<TStopSignal> running; // the latest run's stop, until its result arrives
-    };
-
-    TStoppableThreads &threads_;
-    std::shared_ptr<TState> state_ = std::make_shared<TState>();
 };
 
 } // namespace talvo

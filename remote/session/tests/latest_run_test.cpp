@@ -1,7 +1,10 @@
 // One connection test at a time: a run that is replaced, dropped or whose
 // owner goes away is told to stop, nobody waits for it, and its result never
-// arrives; the latest run's result arrives once, on the application's thread.
+// arrives; the latest run's result arrives once, on the thread that made it.
 #include "session/latest_run.h"
+
+#include "session/stoppable_threads.h"
+#include "sftp/stop_signal.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
