@@ -18,9 +18,8 @@ bool ConnectOnce(const TSessionContext &context, const TLangLookup &lang, const 
 
 } // namespace
 
-TConnectionTest::TConnectionTest(std::function<TSessionContext()> session, TLookupStarter lookup,
-                                 TLangLookup lang, QString password, TStoppableThreads &threads,
-                                 QObject *parent)
+TConnectionTest::TConnectionTest(std::function<TSessionContext()> session, TLookupStarter lookup, TLangLookup lang,
+                                 QString password, TStoppableThreads &threads, QObject *parent)
     : QObject(parent), session_(std::move(session)), lookup_(std::move(lookup)), lang_(std::move(lang)),
       password_(std::move(password)), attempt_(threads)
 {
