@@ -3,9 +3,6 @@
 #include "catalogue/global_messages.h"
 #include "sftp/stop_signal.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
 namespace talvo {
 
 namespace {
@@ -50,20 +47,9 @@ TAccountTester::~TAccountTester() = default;
 
 void TAccountTester::Start(const TTestRequest &request, std::function<void(const TTestResult &)> done)
 {
-    if (running_)
-        running_->Request();
-    const int number = ++current_;
-    QPointer<TAccountTester> self(this);
-    running_ = threads_.Start([self, number, context = session_(), lang = lang_, request, done](const TStopSignal &stop) {
-        const TTestResult result = RunTest(context, lang, request, stop);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, number, result, done] {
-                if (self && self->current_ == number)
-                    done(result);
-            },
-            Qt::QueuedConnection);
-    });
+    latest_.Start([context = session_(), lang = lang_,
+                   request](const TStopSignal &stop) { return RunTest(context, lang, request, stop); },
+                  std::move(done));
 }
 
 TAccountTest TAccountTester::AsService()

@@ -13,6 +13,7 @@
 
 #include "options/account_check.h"
 
+#include "session/latest_run.h"
 #include "session/sftp_tool.h"
 #include "session/stoppable_threads.h"
 
@@ -44,10 +45,9 @@ public:
 private:
     std::function<TSessionContext()> session_;
     TLangLookup lang_;
-    // The latest test: only its result is handed on.
-    int current_ = 0;
-    std::shared_ptr<TStopSignal> running_;
     TStoppableThreads threads_;
+    // Declared after the threads: going first, it drops the running test.
+    TLatestRun<TTestResult> latest_{threads_};
 };
 
 } // namespace talvo

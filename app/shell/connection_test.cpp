@@ -3,7 +3,6 @@
 #include "dialogs/en_cours_form.h"
 #include "sftp/stop_signal.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace talvo {
@@ -22,17 +21,15 @@ bool ConnectOnce(const TSessionContext &context, const TLangLookup &lang, const 
 TConnectionTest::TConnectionTest(std::function<TSessionContext()> session, TLookupStarter lookup, TLangLookup lang,
                                  QString password, TStoppableThreads &threads, QObject *parent)
     : QObject(parent), session_(std::move(session)), lookup_(std::move(lookup)), lang_(std::move(lang)),
-      password_(std::move(password)), threads_(threads)
+      password_(std::move(password)), attempt_(threads)
 {
 }
 
-// A running attempt is told to stop and ends on its own; its result finds
-// no test and is dropped.
+// A running attempt is told to stop as attempt_ goes and ends on its own;
+// its result finds no test and is dropped.
 TConnectionTest::~TConnectionTest()
 {
     EndWaiting();
-    if (running_)
-        running_->Request();
 }
 
 void TConnectionTest::Start(TFormEnCours &waiting)
@@ -46,9 +43,7 @@ void TConnectionTest::Abandon()
 {
     abandoned_ = true;
     EndWaiting();
-    if (running_)
-        running_->Request();
-    running_.reset();
+    attempt_.Drop();
     emit Abandoned();
 }
 
@@ -58,18 +53,9 @@ void TConnectionTest::Attempt()
     TSessionContext context = session_();
     if (context.settings)
         context.settings->attemptsMax = 0; // one attempt: the test never waits between attempts
-    QPointer<TConnectionTest> self(this);
-    const int attempt = attemptsMade_;
-    running_ = threads_.Start([self, attempt, context, lang = lang_, password = password_](const TStopSignal &stop) {
-        const bool connected = ConnectOnce(context, lang, password, stop);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, attempt, connected] {
-                if (self && self->running_ && self->attemptsMade_ == attempt)
-                    self->AttemptEnded(connected);
-            },
-            Qt::QueuedConnection);
-    });
+    attempt_.Start([context, lang = lang_, password = password_](
+                       const TStopSignal &stop) { return ConnectOnce(context, lang, password, stop); },
+                   [this](bool connected) { AttemptEnded(connected); });
 }
 
 void TConnectionTest::EndWaiting()
@@ -81,7 +67,6 @@ void TConnectionTest::EndWaiting()
 
 void TConnectionTest::AttemptEnded(bool connected)
 {
-    running_.reset();
     if (connected || attemptsMade_ == 2) {
         EndWaiting();
         emit Finished(connected);

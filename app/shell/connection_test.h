@@ -13,6 +13,7 @@
 #include "dialogs/en_cours_form.h"
 #include "environment/shell_environment.h"
 
+#include "session/latest_run.h"
 #include "session/session_log.h"
 #include "session/stoppable_threads.h"
 
@@ -62,9 +63,8 @@ private:
     bool abandoned_ = false;
     QPointer<TFormEnCours> waiting_;
     TFormEnCours::TTicket ticket_ = 0;
-    // The running attempt's stop; none once it ended or was abandoned.
-    std::shared_ptr<TStopSignal> running_;
-    TStoppableThreads &threads_;
+    // The running attempt, whose result is dropped once abandoned.
+    TLatestRun<bool> attempt_;
 };
 
 } // namespace talvo

@@ -1,6 +1,14 @@
 #include "scripted_window.h"
 
 namespace talvo::testing_support {
+namespace {
+
+QString CallText(const QString &name, const QString &argument)
+{
+    return argument.isNull() ? name : name + QStringLiteral(": ") + argument;
+}
+
+} // namespace
 
 void TScriptedWindow::QueueOverwrite(TOverwriteAnswer answer)
 {
@@ -86,7 +94,7 @@ void TScriptedWindow::Record(const QString &name, const QString &argument)
 {
     {
         std::lock_guard lock(mutex_);
-        calls_.append(argument.isNull() ? name : name + QStringLiteral(": ") + argument);
+        calls_.append(CallText(name, argument));
     }
     changed_.notify_all();
 }
@@ -167,36 +175,38 @@ void TScriptedWindow::ShowProgress(const TProgressView &View)
 
 template <typename T>
 void TScriptedWindow::Answer(std::deque<T> &queue, const std::shared_ptr<TAnswerSlot<T>> &reply,
-                             std::shared_ptr<TAnswerSlot<T>> &pending)
+                             std::shared_ptr<TAnswerSlot<T>> &pending, const QString &name,
+                             const QString &argument)
 {
     std::unique_lock lock(mutex_);
     if (queue.empty()) {
         pending = reply;
-        return;
+        lock.unlock();
+        if (OnUnqueuedQuestion)
+            OnUnqueuedQuestion(CallText(name, argument));
+    } else {
+        T answer = std::move(queue.front());
+        queue.pop_front();
+        lock.unlock();
+        reply->Give(std::move(answer));
     }
-    T answer = std::move(queue.front());
-    queue.pop_front();
-    lock.unlock();
-    reply->Give(std::move(answer));
+    Record(name, argument);
 }
 
 void TScriptedWindow::ConfirmOverwrite(const QString &Target,
                                        std::shared_ptr<TAnswerSlot<TOverwriteAnswer>> Reply)
 {
-    Answer(overwrites_, Reply, pendingOverwrite_);
-    Record(QStringLiteral("ConfirmOverwrite"), Target);
+    Answer(overwrites_, Reply, pendingOverwrite_, QStringLiteral("ConfirmOverwrite"), Target);
 }
 
 void TScriptedWindow::ShowPinError(std::shared_ptr<TAnswerSlot<int>> Reply)
 {
-    Answer(pinErrors_, Reply, pendingPinError_);
-    Record(QStringLiteral("ShowPinError"));
+    Answer(pinErrors_, Reply, pendingPinError_, QStringLiteral("ShowPinError"));
 }
 
 void TScriptedWindow::AskNewPin(const QString &Prompt, std::shared_ptr<TAnswerSlot<QString>> Reply)
 {
-    Answer(newPins_, Reply, pendingNewPin_);
-    Record(QStringLiteral("AskNewPin"), Prompt);
+    Answer(newPins_, Reply, pendingNewPin_, QStringLiteral("AskNewPin"), Prompt);
 }
 
 } // namespace talvo::testing_support

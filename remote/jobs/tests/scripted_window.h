@@ -7,7 +7,8 @@
 //
 // A question whose queue is empty stays unanswered: the test answers it later
 // through PendingOverwrite and friends, or ends the wait with a stop request
-// or Terminate.
+// or Terminate. A test whose own thread runs the job can do neither: it sets
+// OnUnqueuedQuestion to fail and stop instead of hanging.
 
 #include "jobs/browser_window.h"
 
@@ -48,6 +49,9 @@ public:
     // Set them before the worker starts.
     std::function<void(const TJobDone &)> OnJobDone;
     std::function<void(const TProgressView &)> OnProgress;
+    // Run when a question finds its queue empty, with the call as Calls()
+    // will show it; the question stays pending. Set it before the worker starts.
+    std::function<void(const QString &call)> OnUnqueuedQuestion;
 
     // Every call so far: its name, then ": " and its argument when it has one
     // ("ShowLogLine: text", "BrowserJobDone: 2", "ConfirmOverwrite: /path").
@@ -85,10 +89,10 @@ public:
 
 private:
     void Record(const QString &name, const QString &argument = {});
-    // Answers from the queue, or keeps the slot as pending.
+    // Answers from the queue, or keeps the slot as pending; records the call.
     template <typename T>
     void Answer(std::deque<T> &queue, const std::shared_ptr<TAnswerSlot<T>> &reply,
-                std::shared_ptr<TAnswerSlot<T>> &pending);
+                std::shared_ptr<TAnswerSlot<T>> &pending, const QString &name, const QString &argument = {});
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 namespace talvo::testing_support {
 namespace {
 
@@ -28,6 +30,10 @@ void TRestoreJobTest::SetUp()
         std::filesystem::create_directory(local_->Path() / folder);
     std::filesystem::create_directory(servers_->chroot / "votrecompte" / TaskFolder());
     GiveToAccount(*servers_, servers_->chroot / "votrecompte" / TaskFolder());
+    window_.OnUnqueuedQuestion = [this](const QString &call) {
+        ADD_FAILURE() << call.toStdString() << ": asked with no answer queued";
+        control_.RequestStop();
+    };
 }
 
 void TRestoreJobTest::TearDown()
@@ -47,6 +53,7 @@ void TRestoreJobTest::Connect(const char *pin, std::uint16_t port)
     if (port != 0)
         settings.port = port;
     settings.maxUpload = speedLimit_;
+    context_.reset(); // it refers to the session it replaces
     tool_ = MakeTool(settings, &control_.TerminateSignal());
     TJobPlaces places;
     places.Pin = QString::fromLatin1(pin);

@@ -1,7 +1,10 @@
 #pragma once
 // The restore job against the test sshd, run on the test's thread with the
 // scripted window: the test fills a remote folder, queues the window's answers,
-// selects names and runs RestoreSelection into an empty destination.
+// selects names and runs RestoreSelection into an empty destination. A
+// question with no answer queued fails the test and stops the job: on the
+// test's thread nobody could answer it later. A test that runs the job on a
+// thread of its own and answers meanwhile clears window_.OnUnqueuedQuestion.
 
 #include "restore/restore_job.h"
 
@@ -25,7 +28,8 @@ protected:
     void TearDown() override;
 
     // Connects the job's session with the PIN of the working settings; `port`
-    // 0 is the sshd's own.
+    // 0 is the sshd's own. Called again, it replaces the session and the
+    // context.
     void Connect(const char *pin = kRightPin, std::uint16_t port = 0);
 
     // A block-mode task folder of this test ("<test>[b]"), removed at the end.

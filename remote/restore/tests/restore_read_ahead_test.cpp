@@ -69,10 +69,10 @@ protected:
     // open. A test that fails early still ends it: a stop ends any wait.
     class TJobApart {
     public:
-        explicit TJobApart(TReadAheadTest &test)
-            : control_(test.control_),
-              result_(std::async(std::launch::async, [&test] { return test.RestoreTheWay(kVersions); }))
+        explicit TJobApart(TReadAheadTest &test) : control_(test.control_)
         {
+            test.window_.OnUnqueuedQuestion = nullptr; // the test answers them
+            result_ = std::async(std::launch::async, [&test] { return test.RestoreTheWay(kVersions); });
         }
         ~TJobApart()
         {
