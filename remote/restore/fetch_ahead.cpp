@@ -291,9 +291,10 @@ void TFetchAhead::Decoder()
     }
 }
 
+// Beyond the walk's version: the walk decodes its own on all its threads.
 std::optional<std::size_t> TFetchAhead::NextToDecode() const
 {
-    for (std::size_t index = position_; index < slots_.size(); ++index) {
+    for (std::size_t index = position_ + 1; index < slots_.size(); ++index) {
         const TSlot &slot = slots_[index];
         if (slot.State == TState::Fetched && !slot.DecodeTried && slot.Fetched.Result == srOk &&
             plans_[index].Kind == TDecodeKind::Sealed)
