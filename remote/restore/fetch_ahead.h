@@ -6,17 +6,21 @@
 // link stays busy between files.
 //
 // Only versions to decode are fetched ahead, each into a file created
-// exclusively beside the worker's TempFile. Two decoders of the walk's own
-// open the sealed ones fetched, the nearest first, each into a file created
-// exclusively beside its target, so that several decode at once while the
-// lanes go on downloading; the walk renames it over the target when it gets
-// there and the version may be written. A failed decode is left to the walk. A lane takes the first version not
-// yet started, from the one the walk is at, as long as at most kAheadFiles
-// versions and kAheadBytes listed bytes beyond the walk's are taken. A version
-// nobody has started when the walk reaches it is the walk's to fetch (so lanes
-// still connecting or gone cost nothing); one being fetched is waited for, its
-// progress shown as the walk's own. What the walk passes by without taking is
-// removed; all that is left when the walk ends or stops, too.
+// exclusively beside the worker's TempFile. Two decoders of the walk's own open
+// the sealed ones fetched beyond the walk's version, the nearest first, each
+// into a file created exclusively beside its target, so that several decode at
+// once while the lanes go on downloading; the walk renames it over the target
+// when it gets there and the version may be written. A failed decode is left
+// to the walk, and so is the walk's own version when no decoder has started on
+// it: the walk decodes on more threads.
+//
+// A lane takes the first version not yet started, from the one the walk is at,
+// as long as at most kAheadFiles versions and kAheadBytes listed bytes beyond
+// the walk's are taken. A version nobody has started when the walk reaches it
+// is the walk's to fetch (so lanes still connecting or gone cost nothing); one
+// being fetched or decoded is waited for, its progress shown as the walk's own.
+// What the walk passes by without taking is removed; all that is left when the
+// walk ends or stops, too.
 
 #include "restore/file_fetch.h"
 #include "restore/file_plan.h"
