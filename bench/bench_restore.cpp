@@ -42,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <malloc.h>
 #include <map>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -376,6 +377,8 @@ void RestoreFolder(benchmark::State &state)
         const auto restoreFolder = FreshFolder("restored");
         TLoggedIn restoreSession(relay.Port());
         const bool restoreOk = restoreSession.Tool() && Restore(restoreSession, kind, restoreFolder, relay.Port(), [&] {
+            // What the steps before freed goes back to the system: the peak is the restore's.
+            ::malloc_trim(0);
             ResetPeakMemory();
             start = Clock::now();
         });

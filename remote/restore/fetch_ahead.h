@@ -41,7 +41,9 @@ namespace talvo {
 class TFetchAhead {
 public:
     static constexpr std::size_t kLanes = 8;
-    static constexpr std::size_t kAheadFiles = 8;
+    // Over a link of 20 ms each lane spends several round trips on a file:
+    // fewer files ahead than twice the lanes leave lanes idle.
+    static constexpr std::size_t kAheadFiles = 16;
     static constexpr std::uint64_t kAheadBytes = std::uint64_t(64) << 20;
     // Each decode opens the file's buffers on threads of its own: two ahead
     // beside the walk's, on fewer threads than the walk's, keep the memory

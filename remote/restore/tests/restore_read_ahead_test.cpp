@@ -158,8 +158,8 @@ TEST_P(TReadAheadWays, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTe
     Connect(kRightPin, relay.Port());
     TJobApart job(*this);
     Answer(1, TOverwriteAnswer::Oui);
-    // Ten versions, up to eight ahead of the walk's second, are there for at
-    // most six lanes: one of them fetches a second version and stalls in it.
+    // Ten versions beyond the walk's second are there for at most eight lanes:
+    // one of them fetches a second version and stalls in it.
     ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 2, TOverwriteAnswer::Annuler));
     EXPECT_EQ(job.Result(), 0) << "a stop ends the job as stopped, not failed";
     EXPECT_TRUE(control_.StopSeen());
