@@ -110,6 +110,7 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
     if (got > 0) {
         ::send(to, buffer.data(), std::size_t(got), MSG_NOSIGNAL);
         pair.relayed += std::uint64_t(got);
+        relayed_ += std::uint64_t(got);
     }
     if (pair.faulty && pair.relayed >= afterBytes_)
         Fault(pair);

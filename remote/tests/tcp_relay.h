@@ -52,6 +52,8 @@ public:
     std::shared_future<void> Faulted() const { return faulted_; }
     // The connections relayed so far: each is a login of the client's.
     int Connections() const { return connections_.load(); }
+    // The bytes relayed so far, both directions of every connection.
+    std::uint64_t Relayed() const { return relayed_.load(); }
 
 private:
     void Run();
@@ -72,6 +74,7 @@ private:
     TStopSignal faultRequest_;
     std::promise<void> faultedPromise_;
     std::atomic<int> connections_ = 0;
+    std::atomic<std::uint64_t> relayed_ = 0;
     std::shared_future<void> faulted_;
     std::thread thread_;
 };

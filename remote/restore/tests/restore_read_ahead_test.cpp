@@ -49,9 +49,9 @@ protected:
     // Every version's target exists, so the job asks before each one.
     void PutVersionsAndTheirTargets()
     {
-        PutVersions(kVersions);
+        PutVersions(versions_);
         std::filesystem::create_directory(local_->Path() / "dest" / Local());
-        for (int index = 0; index < kVersions; ++index)
+        for (int index = 0; index < versions_; ++index)
             WriteLocal(Local() + Name(index), kUserCopy.toStdString());
     }
 
@@ -72,7 +72,7 @@ protected:
         explicit TJobApart(TReadAheadTest &test) : control_(test.control_)
         {
             test.window_.OnUnqueuedQuestion = nullptr; // the test answers them
-            result_ = std::async(std::launch::async, [&test] { return test.RestoreTheWay(kVersions); });
+            result_ = std::async(std::launch::async, [&test] { return test.RestoreTheWay(test.versions_); });
         }
         ~TJobApart()
         {
@@ -108,7 +108,7 @@ protected:
     int Restored() const
     {
         int restored = 0;
-        for (int index = 0; index < kVersions; ++index)
+        for (int index = 0; index < versions_; ++index)
             restored += ReadLocal(Local() + Name(index)) == Plain(index);
         return restored;
     }
@@ -117,14 +117,14 @@ protected:
     // else is beside them.
     void ExpectOnlyWholeFiles() const
     {
-        for (int index = 0; index < kVersions; ++index) {
+        for (int index = 0; index < versions_; ++index) {
             const std::string content = ReadLocal(Local() + Name(index));
             EXPECT_TRUE(content == kUserCopy.toStdString() || content == Plain(index)) << Name(index);
         }
         EXPECT_EQ(QDir(Dest() + u'/' + QString::fromStdString(Local()))
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                       .size(),
-                  kVersions);
+                  versions_);
     }
 
     bool TempFolderEmpty() const
@@ -133,6 +133,7 @@ protected:
     }
 
     TWay way_ = TWay::Walk;
+    int versions_ = kVersions;
 };
 
 class TReadAheadWays : public TReadAheadTest, public ::testing::WithParamInterface<TWay> {
@@ -178,7 +179,7 @@ TEST_P(TReadAheadWays, ReadAheadConnectionsCutMidVersionResume)
     // The walk waits at its first question while the lanes fetch and are cut.
     ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 1, TOverwriteAnswer::OuiPourTous));
     EXPECT_EQ(job.Result(), 0);
-    EXPECT_EQ(Restored(), kVersions) << SavedLog().toStdString();
+    EXPECT_EQ(Restored(), versions_) << SavedLog().toStdString();
     EXPECT_FALSE(context_->RestoreHadErrors) << SavedLog().toStdString();
     ExpectOnlyWholeFiles();
     EXPECT_TRUE(TempFolderEmpty());
@@ -193,6 +194,32 @@ TEST_P(TReadAheadWays, AReadAheadThatCannotStartFailsTheJob)
     Connect();
     EXPECT_EQ(RestoreTheWay(3), rrFailed);
     EXPECT_TRUE(TempFolderEmpty());
+}
+
+// After "Non pour tous" no version whose target exists is fetched. The user
+// answers at the first version; the next ones are new and restored, the last
+// twenty are the user's: of them, the read-ahead fetches none.
+TEST_P(TReadAheadWays, AfterNoToAllNoVersionIsFetchedForATargetThatExists)
+{
+    versions_ = 40;
+    constexpr int kNew = 19; // versions 1 to 19
+    PutVersions(versions_);
+    std::filesystem::create_directory(local_->Path() / "dest" / Local());
+    for (int index = 0; index < versions_; ++index) {
+        if (index == 0 || index > kNew)
+            WriteLocal(Local() + Name(index), kUserCopy.toStdString());
+    }
+    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+    Connect(kRightPin, relay.Port());
+    TJobApart job(*this);
+    Answer(1, TOverwriteAnswer::NonPourTous);
+    EXPECT_EQ(job.Result(), 0);
+    EXPECT_EQ(Restored(), kNew);
+    ExpectOnlyWholeFiles();
+    EXPECT_TRUE(TempFolderEmpty());
+    // Twenty versions cross the link, with room for the logins and listings;
+    // the user's twenty would have made it forty.
+    EXPECT_LT(relay.Relayed(), 24 * kVersionSize);
 }
 
 // Every session keeps the user's speed limit on its own: under a limit no
