@@ -51,7 +51,7 @@ public:
     TSFTPTool(const TSFTPTool &) = delete;
     TSFTPTool &operator=(const TSFTPTool &) = delete;
 
-    // Copied into the client at every Connect.
+    // Called by the transfers of the moment, set before or after Connect.
     TSftpProgressEvent OnProgress;
     // Called once a second while Connect waits between attempts, with the seconds left.
     std::function<void(int Remaining)> OnRetryWait;

@@ -129,11 +129,11 @@ void TSFTPTool::ApplyEvents()
         AuthEventSeen = true;
         Authenticated = true;
     };
-    Client.OnProgress = [this, progress = OnProgress](std::uint64_t total, std::uint64_t current,
-                                                      bool &cancel) {
+    // The handler of the moment: a session may be given another one for each transfer.
+    Client.OnProgress = [this](std::uint64_t total, std::uint64_t current, bool &cancel) {
         NoteProgress(current);
-        if (progress)
-            progress(total, current, cancel);
+        if (OnProgress)
+            OnProgress(total, current, cancel);
     };
     AuthEventSeen = false;
 }

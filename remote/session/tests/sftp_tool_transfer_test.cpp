@@ -206,6 +206,20 @@ TEST_F(ToolTransferTest, AnUploadWhoseRemoteAttributesCannotBeReadGivesThree)
         << LogDump(*tool).toStdString();
 }
 
+// A session fetching one file after another gets a handler for each after it
+// has logged in.
+TEST_F(ToolTransferTest, AProgressHandlerSetAfterConnectSeesTheDownload)
+{
+    const std::string content = PatternBytes(256 * 1024);
+    PutServerFile("file.bin", content);
+    auto tool = ConnectedTool();
+    const TElSftpFileInfo item = Listed(*tool, "file.bin");
+    std::uint64_t last = 0;
+    tool->OnProgress = [&last](std::uint64_t, std::uint64_t current, bool &) { last = current; };
+    ASSERT_EQ(tool->DownloadFile(local_->Path() / "got.bin", item), srOk) << LogDump(*tool).toStdString();
+    EXPECT_EQ(last, content.size());
+}
+
 TEST_F(ToolTransferTest, ADownloadOfAnotherSizeThanListedGivesSixteen)
 {
     PutServerFile("file.bin", "four");
