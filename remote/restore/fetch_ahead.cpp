@@ -1,5 +1,6 @@
 #include "restore/fetch_ahead.h"
 
+#include "restore/file_decode.h"
 #include "restore/replacement.h"
 #include "restore/restore_stages.h"
 #include "session/sftp_result.h"
@@ -66,6 +67,15 @@ TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
     const std::size_t lanes = LaneCount(context_, plans_);
     if (lanes == 0)
         return;
+    // Versions outside the date filter now are not fetched ahead: the walk
+    // passes them by, or fetches one itself if the filter changed meanwhile.
+    for (std::size_t index = 0; index < plans_.size(); ++index) {
+        if (!InsideDateFilter(context_, plans_[index].VersionDate))
+            slots_[index].State = TState::Walks;
+    }
+    // "Non pour tous" of an earlier folder holds from this one's start.
+    if (context_.Answers.NoToAll)
+        SkipExisting();
     if (!context_.ReadAheadLanes)
         context_.ReadAheadLanes = std::make_shared<TReadAheadLanes>(context_);
     lanes_ = context_.ReadAheadLanes;
@@ -209,12 +219,15 @@ void TFetchAhead::UnderTempFile(TFetched &fetched)
 
 void TFetchAhead::Note(std::size_t index, const TProgressNote &note)
 {
+    bool walkWaits = false; // only the walk waits for progress, on its own version
     {
         const std::lock_guard lock(mutex_);
         slots_[index].Progress = note;
         ++slots_[index].Reports;
+        walkWaits = index == position_;
     }
-    changed_.notify_all();
+    if (walkWaits)
+        changed_.notify_all();
 }
 
 void TFetchAhead::Serve(TSFTPTool &session, TStopSignal &interrupt)
@@ -276,18 +289,7 @@ void TFetchAhead::Decoder()
             fetched = std::move(slot.Fetched);
         }
         DecodeAhead(*index, fetched);
-        TFetched unused; // a version the walk has passed by meanwhile
-        {
-            const std::lock_guard lock(mutex_);
-            TSlot &slot = slots_[*index];
-            if (slot.State == TState::Decoding) {
-                slot.Fetched = std::move(fetched);
-                slot.State = TState::Fetched;
-            } else {
-                unused = std::move(fetched);
-            }
-        }
-        changed_.notify_all();
+        Deliver(*index, TState::Decoding, std::move(fetched));
     }
 }
 
@@ -315,20 +317,17 @@ void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
         return;
     }
     beside.Target = QFile::decodeName(QByteArray::fromStdString(fetched.DecodedFile->Path().string()));
-    bool cut = false; // by the walk's end: the file may be incomplete
+    bool cut = false; // by the walk's end or a stop: the file may be incomplete
     const TDecodeHooks hooks{[this, index, &cut](int percent, bool &cancel) {
                                  Note(index, {true, 0, 0, percent});
-                                 cut = cut || Stopping();
+                                 cut = cut || Stopping() || Cancelled();
                                  cancel = cut;
                              },
                              {}};
     const TDecodeOutcome outcome =
         DecodeFile(beside, fetched.Download, context_.Places.Pin, false, hooks, kDecoderWorkers);
-    if (cut || outcome.Kind != TDecodeOutcome::Decoded) {
+    if (cut || outcome.Kind != TDecodeOutcome::Decoded)
         fetched.DecodedFile.reset();
-        return;
-    }
-    fetched.Decoded = outcome;
 }
 
 void TFetchAhead::Fetch(TSFTPTool &session, TStopSignal &interrupt, std::size_t index)
@@ -358,15 +357,19 @@ void TFetchAhead::Fetch(TSFTPTool &session, TStopSignal &interrupt, std::size_t 
     };
     fetched.Result = session.DownloadFile(fetched.Replacement->Path(), *plan.Item);
     transferEnded();
-    TFetched unused; // a version the walk has passed by meanwhile
+    Deliver(index, TState::Fetching, std::move(fetched));
+}
+
+// Hands the version's bytes to its slot, unless the walk has passed it by
+// since: then `fetched` removes its files as it goes, outside the lock.
+void TFetchAhead::Deliver(std::size_t index, TState from, TFetched fetched)
+{
     {
         const std::lock_guard lock(mutex_);
         TSlot &slot = slots_[index];
-        if (slot.State == TState::Fetching) {
+        if (slot.State == from) {
             slot.Fetched = std::move(fetched);
             slot.State = TState::Fetched;
-        } else {
-            unused = std::move(fetched);
         }
     }
     changed_.notify_all();

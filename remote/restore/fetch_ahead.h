@@ -5,8 +5,9 @@
 // walk's next versions while the walk asks its questions and decodes, and the
 // link stays busy between files.
 //
-// Only versions to decode are fetched ahead, each into a file created
-// exclusively beside the worker's TempFile. Two decoders of the walk's own open
+// Only versions to decode, inside the date filter when the walk starts, are
+// fetched ahead, each into a file created exclusively beside the worker's
+// TempFile. Two decoders of the walk's own open
 // the sealed ones fetched beyond the walk's version, the nearest first, each
 // into a file created exclusively beside its target, so that several decode at
 // once while the lanes go on downloading; the walk renames it over the target
@@ -108,6 +109,7 @@ private:
     std::optional<std::size_t> NextForLane() const;
     bool WithinBounds(std::size_t index) const;
     void Fetch(TSFTPTool &session, TStopSignal &interrupt, std::size_t index);
+    void Deliver(std::size_t index, TState from, TFetched fetched);
     void Decoder();
     std::optional<std::size_t> NextToDecode() const;
     void DecodeAhead(std::size_t index, TFetched &fetched);
