@@ -22,11 +22,13 @@ int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStri
         return fetched.Result;
     if (plan.Kind == TDecodeKind::Raw)
         return CommitPlainCopy(fetched);
-    const TDecodeOutcome outcome = fetched.Decoded ? *fetched.Decoded
-                                                   : DecodeFile(plan, fetched.Download, context.Places.Pin,
-                                                                false, JobDecodeHooks(context));
-    if (fetched.DecodedFile && outcome.Kind == TDecodeOutcome::Decoded && CommitDecoded(fetched) != srOk)
-        return srError;
+    if (fetched.DecodedFile) { // decoded ahead
+        if (CommitDecoded(fetched) != srOk)
+            return srError;
+        return SettleDecode(context, plan, fetched.Download, TDecodeOutcome{}, Log);
+    }
+    const TDecodeOutcome outcome =
+        DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
     return SettleDecode(context, plan, fetched.Download, outcome, Log);
 }
 

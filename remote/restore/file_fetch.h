@@ -3,7 +3,6 @@
 // its target and is renamed over it only once the restore accepts it; anything
 // else arrives in a download file of the worker's temp folder, for decoding.
 
-#include "restore/file_decode.h"
 #include "restore/file_plan.h"
 #include "restore/replacement.h"
 
@@ -16,9 +15,8 @@ struct TFetched {
     int Result = -1;                                  // SFTP result code
     QString Download;                                 // where the bytes are
     std::unique_ptr<TRestoreReplacement> Replacement; // a plain copy's
-    // A decode already run (by the read-ahead) and, when it succeeded, the
-    // file it made beside the target, which CommitDecoded puts in place.
-    std::optional<TDecodeOutcome> Decoded;
+    // A successful decode already run by the read-ahead: the file it made
+    // beside the target, which CommitDecoded puts in place.
     std::unique_ptr<TRestoreReplacement> DecodedFile;
 };
 

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -184,7 +185,6 @@ void TDelayRelay::Accept()
             continue;
         }
         NoDelay(server);
-        const std::lock_guard lock(mutex_);
         connections_.push_back(std::make_unique<TConnection>(client, server, oneWay_));
     }
 }

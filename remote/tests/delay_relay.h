@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace talvo::testing_support {
@@ -38,7 +37,6 @@ private:
     int listener_ = -1;
     std::uint16_t port_ = 0;
     TStopSignal stop_;
-    std::mutex mutex_;
     std::list<std::unique_ptr<TConnection>> connections_;
     std::thread acceptor_;
 };
