@@ -1,5 +1,6 @@
 // Saves pictures of the main window connected to the test peers, browsing a
-// folder with dated versions, of the settings dialog opened from it, of
+// folder with dated versions, with the list's menu as the Menu key opens it
+// on a version, of the settings dialog opened from it, of
 // the connection password form, and of the progress window with its caption
 // while two files dropped on the online disk are sent (the caption is drawn
 // by the window manager: run it with one to have it in the picture).
@@ -25,7 +26,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
@@ -92,6 +95,36 @@ void Save(QWidget &window, const QDir &folder, const QString &name)
     QTextStream(stdout) << path << '\n';
 }
 
+// The screen's part under `area`, the window manager's drawing included.
+void SaveScreenArea(const QWidget &window, const QRect &area, const QDir &folder, const QString &name)
+{
+    const QString path = SavePath(folder, name);
+    if (!window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path))
+        Fail(QStringLiteral("cannot write ") + path);
+    QTextStream(stdout) << path << '\n';
+}
+
+// Long enough for the window manager to draw a pop-up menu.
+constexpr int kMenuDrawnMs = 300;
+
+// The window with the list's menu as the Menu key opens it on the first
+// version, its first choosable item active.
+void SaveListMenu(TFormSFTP &window, const QDir &folder, const QString &name)
+{
+    QAbstractItemView &view = *window.List().CurrentView();
+    view.setFocus();
+    view.setCurrentIndex(view.model()->index(1, 0)); // below the parent folder's row
+    // The window system turns the Menu key into this request on the focused view.
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1), view.mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(&view, &request);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        Fail(QStringLiteral("the Menu key opened no menu"));
+    QTest::qWait(kMenuDrawnMs);
+    SaveScreenArea(window, window.frameGeometry().united(menu->geometry()), folder, name);
+    menu->close();
+}
+
 // Files of this size go out at this speed for a few seconds each.
 constexpr int kUploadKiB = 256;
 constexpr int kUploadSpeedKiB = 48;
@@ -140,11 +173,7 @@ void SaveDuringUpload(TFormSFTP &window, const QDir &folder, const QString &name
     QTest::qWait(kCaptionDrawnMs);
     if (!progress.isVisible())
         Fail(QStringLiteral("the upload ended before its picture"));
-    const QRect frame = progress.frameGeometry();
-    const QString path = SavePath(folder, name);
-    if (!progress.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(path))
-        Fail(QStringLiteral("cannot write ") + path);
-    QTextStream(stdout) << path << '\n';
+    SaveScreenArea(progress, progress.frameGeometry(), folder, name);
     WaitForListing(shown);
 }
 
@@ -185,6 +214,7 @@ int main(int argc, char *argv[])
     WaitForPanel(renewalDate);
     WaitForPanel(quota);
     Save(window, pictures, QStringLiteral("main-window-") + suffix);
+    SaveListMenu(window, pictures, QStringLiteral("list-menu-") + suffix);
 
     // Back to the account root, where the online disk is.
     for (qsizetype level = 0; level < kFolderPath.size(); ++level) {
