@@ -25,8 +25,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QRandomGenerator>
@@ -190,9 +190,8 @@ int main(int argc, char *argv[])
     const QString programFolder = QString::fromLocal8Bit(argv[1]);
     const QDir pictures(QString::fromLocal8Bit(argv[2]));
     const QString suffix = QString::fromLocal8Bit(argv[3]);
-    DataModuleEnvironment dataEnvironment = SystemDataModuleEnvironment(programFolder, [](const QString &) {
-        return false;
-    });
+    DataModuleEnvironment dataEnvironment =
+        SystemDataModuleEnvironment(programFolder, [](const QString &) { return false; });
     const TProgramFolders folders{dataEnvironment.besideProgramFolder, dataEnvironment.userDataFolder,
                                   privateTemp.path()};
     TDatas datas(std::move(dataEnvironment));
