@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
@@ -217,6 +218,19 @@ private slots:
         QCOMPARE(box->button(QMessageBox::Yes)->text(), yes);
         QCOMPARE(box->button(QMessageBox::NoToAll)->text(), noToAll);
         QCOMPARE(box->text(), QStringLiteral("text"));
+    }
+
+    // The window manager draws the caption in the title bar's bold face beside
+    // the frame's icon and three buttons: a short text leaves room for them.
+    void messageBoxLeavesRoomForItsCaption()
+    {
+        auto box = MakeMessageBox(nullptr, TMessageKind::Information, QStringLiteral("OK"), QMessageBox::Ok,
+                                  Language::Anglais);
+        box->show();
+        QFont bold = box->font();
+        bold.setBold(true);
+        const int frameItems = 4 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        QCOMPARE_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + frameItems);
     }
 
     void busyTick_data()

@@ -3,6 +3,10 @@
 #include "catalogue/catalogue_tables.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QStyle>
 
 #include <memory>
 #include <utility>
@@ -30,6 +34,22 @@ KindLook LookOf(TMessageKind kind)
 QString DialogCaption(const QString &name, Language language)
 {
     return MainTable().Text(EntryKind::DlgsCaptions, name, language);
+}
+
+// A window manager shortens a caption wider than its box ("Inf...ion"): a box
+// with a short text is made as wide as its caption in the bold face of title
+// bars, with room for the frame's icon and buttons.
+void LeaveRoomForTheCaption(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    constexpr int kFrameItems = 6; // the icon, three buttons and the margins between
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) +
+                      kFrameItems * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    grid->addItem(new QSpacerItem(width, 0), grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -61,6 +81,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, TMessageKind kind, 
         if (const QString caption = DialogCaption(name, language); !caption.isEmpty())
             button->setText(caption);
     }
+    LeaveRoomForTheCaption(*box);
     return box;
 }
 
