@@ -1,9 +1,11 @@
 #include "browse/version_list_view.h"
 
 #include "browse/context_menu_opener.h"
+#include "browse/display_text.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QStyle>
 
@@ -77,13 +79,19 @@ void TVersionListView::SetUpReport()
     ShowSortIndicator();
 }
 
-// A wide screen font needs more than the usual width for a whole date and
-// time; cut short, the time would be lost.
+// A wide screen font, or a locale whose dates name the month, needs more than
+// the usual width for a whole date and time; cut short, the time would be
+// lost. The widest is measured over every month, with two-digit days and hours.
 int TVersionListView::DateColumnWidth() const
 {
     const int textMargin = report_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &report_) + 1;
-    return report_.fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 2 * textMargin +
-           report_.frameWidth();
+    const QLocale locale;
+    int widest = report_.fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00"));
+    for (std::uint16_t month = 1; month <= 12; ++month) {
+        const TDateTime sample = SystemTimeToDateTimeChecked({2000, month, 0, 28, 22, 58, 58, 0});
+        widest = std::max(widest, report_.fontMetrics().horizontalAdvance(DateTimeText(sample, locale)));
+    }
+    return widest + 2 * textMargin + report_.frameWidth();
 }
 
 void TVersionListView::SetUpIcons()

@@ -4,6 +4,7 @@
 // Return that open, no label editing; and the pictures behind the icon keys.
 
 #include "browse/browse_view.h"
+#include "browse/display_text.h"
 #include "browse/folder_tree_view.h"
 #include "browse/icon_images.h"
 #include "browse/version_list_view.h"
@@ -51,6 +52,30 @@ class VersionListViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Whatever the locale's short date, a whole date and time fits its column.
+    void everyDateFitsItsColumn_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("French") << QLocale(QLocale::French, QLocale::France);
+        QTest::newRow("American") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("month names") << QLocale::c();
+    }
+
+    void everyDateFitsItsColumn()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        TBrowseView view;
+        TVersionListView list(view.Sorted());
+        QLocale::setDefault(before);
+        QTableView &report = *list.findChild<QTableView *>();
+        for (std::uint16_t month = 1; month <= 12; ++month) {
+            const TDateTime date = SystemTimeToDateTimeChecked({2000, month, 0, 28, 22, 58, 58, 0});
+            QCOMPARE_GT(report.columnWidth(2), report.fontMetrics().horizontalAdvance(DateTimeText(date, locale)));
+        }
+    }
+
     void showsOneModelInThreeStyles()
     {
         TBrowseView view;
