@@ -72,7 +72,8 @@ private slots:
         QTableView &report = *list.findChild<QTableView *>();
         for (std::uint16_t month = 1; month <= 12; ++month) {
             const TDateTime date = SystemTimeToDateTimeChecked({2000, month, 0, 28, 22, 58, 58, 0});
-            QCOMPARE_GT(report.columnWidth(2), report.fontMetrics().horizontalAdvance(DateTimeText(date, locale)));
+            const int text = report.fontMetrics().horizontalAdvance(DateTimeText(date, locale));
+            QCOMPARE_GT(report.columnWidth(2), text);
         }
     }
 
