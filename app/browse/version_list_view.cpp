@@ -47,18 +47,27 @@ TVersionListView::TVersionListView(TVersionSortProxy &model, QWidget *parent)
 
 // Return does what a double-click does, on the current row. Qt's own
 // handling would only emit `activated`, which some desktops also emit on a
-// single click.
+// single click. In the report, Home and End choose the first and last row, as
+// in a desktop's file list: a table's own go to the first and last column.
 bool TVersionListView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return QStackedWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return QStackedWidget::eventFilter(watched, event);
-    const QModelIndex current = static_cast<QAbstractItemView *>(watched)->currentIndex();
-    if (current.isValid())
-        emit RowOpened(current);
-    return true;
+    const auto &press = *static_cast<QKeyEvent *>(event);
+    const int key = press.key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const QModelIndex current = static_cast<QAbstractItemView *>(watched)->currentIndex();
+        if (current.isValid())
+            emit RowOpened(current);
+        return true;
+    }
+    const int rows = report_.model()->rowCount();
+    if (watched == &report_ && (key == Qt::Key_Home || key == Qt::Key_End) &&
+        press.modifiers() == Qt::NoModifier && rows > 0) {
+        report_.setCurrentIndex(report_.model()->index(key == Qt::Key_Home ? 0 : rows - 1, 0));
+        return true;
+    }
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 void TVersionListView::SetUpReport()

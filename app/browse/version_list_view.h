@@ -3,9 +3,10 @@
 // styles, large icons, list and report (columns with grid lines, whole-row
 // selection), sharing one selection. Labels are never edited. A click on a
 // column header sorts by it; a double-click, or Return on the current row,
-// asks the window to open the row. The window's pop-up menu of the list
-// opens on a right-click or the Menu key and carries the three styles as
-// exclusive items, the report style marked at start.
+// asks the window to open the row; Home and End choose the first and last
+// row. The window's pop-up menu of the list opens on a right-click or the
+// Menu key and carries the three styles as exclusive items, the report style
+// marked at start.
 
 #include "browse/fixed_cell_delegate.h"
 #include "browse/version_sort_proxy.h"

@@ -1,7 +1,8 @@
 // The list widget over the sorted model: its three styles on one model and
 // one selection, the style items of the pop-up menu and the menu opened by a
 // right-click or the Menu key, header clicks that sort, double-clicks and
-// Return that open, no label editing; and the pictures behind the icon keys.
+// Return that open, Home and End that choose the first and last row, no label
+// editing; and the pictures behind the icon keys.
 
 #include "browse/browse_view.h"
 #include "browse/display_text.h"
@@ -277,6 +278,25 @@ private slots:
         QTest::keyClick(&shown, Qt::Key(key));
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened[0][0].value<QModelIndex>(), view.Sorted().index(1, 0));
+    }
+
+    // As in a desktop's file list, Home and End choose the report's first and
+    // last row (a table's own would go to the first and last column).
+    void homeAndEndChooseTheFirstAndLastRow()
+    {
+        TBrowseView view;
+        ShowListing(view);
+        TVersionListView list(view.Sorted());
+        QAbstractItemView &report = *list.CurrentView();
+        const int last = view.Sorted().rowCount() - 1;
+        report.setCurrentIndex(view.Sorted().index(1, 0));
+        QTest::keyClick(&report, Qt::Key_End);
+        QCOMPARE(report.currentIndex().row(), last);
+        QCOMPARE(list.SelectedRows().size(), 1);
+        QCOMPARE(report.selectionModel()->selectedRows().value(0).row(), last);
+        QTest::keyClick(&report, Qt::Key_Home);
+        QCOMPARE(report.currentIndex().row(), 0);
+        QCOMPARE(report.selectionModel()->selectedRows().value(0).row(), 0);
     }
 
     void clicksTreeNodesWithoutSelectingThem()
