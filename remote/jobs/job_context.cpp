@@ -148,7 +148,7 @@ decltype(zip::TZipArchiver::OnFileProgress) TJobContext::ZipProgressEvent()
 
 void TJobContext::MarkTick()
 {
-    progress_.TickNow = clock_();
+    RestartSpeed(progress_);
 }
 
 } // namespace talvo

@@ -155,7 +155,8 @@ public:
     TSftpProgressEvent TransferProgressEvent();
     THugeFileProgressEvent DecodeProgressEvent();
     decltype(zip::TZipArchiver::OnFileProgress) ZipProgressEvent();
-    // "TickNow := now" of a download's start and end.
+    // A download starts or ends: the speed of what follows counts from its
+    // own reports only.
     void MarkTick();
     const TProgressState &Progress() const { return progress_; }
 

@@ -31,13 +31,20 @@ QString RemainingText(double remainingSeconds)
 
 void NoteProgress(TProgressState &state, double percent, std::uint32_t tick)
 {
-    state.TickPrev = state.TickNow;
-    state.TickNow = tick;
-    state.PrevPercent = state.Percent;
+    if (std::fabs(percent) < kNewFileBelow || percent < state.Percent)
+        state.Recent.clear();
     state.Percent = percent;
-    if (std::fabs(percent) < kNewFileBelow)
-        state.PrevPercent = 0;
     state.PercentRounded = Rounded(percent);
+    state.TickNow = tick;
+    state.Recent.push_back({tick, percent});
+    // Unsigned differences: the ages survive the tick count's wrap.
+    while (state.Recent.size() > 1 && std::uint32_t(tick - state.Recent[1].Tick) >= kSpeedWindowMs)
+        state.Recent.pop_front();
+}
+
+void RestartSpeed(TProgressState &state)
+{
+    state.Recent.clear();
 }
 
 double TransferPercent(std::uint64_t total, std::uint64_t current)
@@ -49,11 +56,14 @@ TProgressView ProgressViewOf(const TProgressState &state, std::int64_t transferS
                              const MessageTexts &texts, const QLocale &locale)
 {
     TProgressView view{state.PercentRounded, std::nullopt};
-    if (!(state.Percent > state.PrevPercent) || state.TickNow == state.TickPrev)
+    if (state.Recent.empty())
         return view;
-    const std::uint32_t elapsedMs = state.TickNow - state.TickPrev; // wraps like the tick count
+    const TProgressSample &from = state.Recent.front();
+    const std::uint32_t elapsedMs = state.TickNow - from.Tick; // wraps like the tick count
+    if (elapsedMs == 0)
+        return view;
     const double size = double(transferSize);
-    const double speed = (state.Percent - state.PrevPercent) / 100 * size / (elapsedMs / 1000.0);
+    const double speed = (state.Percent - from.Percent) / 100 * size / (elapsedMs / 1000.0);
     const std::int64_t done = Rounded(size * state.Percent / 100);
     const QString sizes = QStringLiteral("%1/%2 (%3/s) - %4: ")
                               .arg(FormatSize(done, texts, locale), FormatSize(transferSize, texts, locale),

@@ -117,15 +117,42 @@ TEST_F(JobContextTest, EveryReportCountsButTheDisplayIsThrottled)
     EXPECT_EQ(window_.ProgressViews().size(), 1u);
     EXPECT_EQ(Context().Progress().TickNow, now_ - 5) << "the state follows every report";
     EXPECT_DOUBLE_EQ(Context().Progress().Percent, 10.09);
-    // A new whole percent is shown at once, with the speed of the last two reports.
+    // A new whole percent is shown at once, with the speed since the file's
+    // first report, which is less than 3 s old.
     Context().TransferProgress(100000, 11000, cancel);
     const auto views = window_.ProgressViews();
     ASSERT_EQ(views.size(), 2u);
     EXPECT_EQ(views.back().PercentRounded, 11);
     ASSERT_TRUE(views.back().Text);
-    // 0.91 % of 100 KiB in 5 ms.
-    EXPECT_TRUE(views.back().Text->startsWith(QStringLiteral("11.00 Ko/100.00 Ko (182.00 Ko/s)")))
+    // 1 % of 100 KiB in 50 ms.
+    EXPECT_TRUE(views.back().Text->startsWith(QStringLiteral("11.00 Ko/100.00 Ko (20.00 Ko/s)")))
         << views.back().Text->toStdString();
+}
+
+// A restore's read-ahead shows a download from wherever it has got to: the
+// speed counts from the first report after the mark, not from the previous
+// file's last one.
+TEST_F(JobContextTest, AMarkedDownloadCountsItsSpeedFromItsOwnReports)
+{
+    Context().TransferSize = 100 * 1024;
+    bool cancel = false;
+    Context().TransferProgress(1000, 0, cancel);
+    now_ += 100;
+    Context().TransferProgress(1000, 100, cancel);
+    now_ += 100;
+    Context().MarkTick();
+    now_ += 100;
+    Context().TransferProgress(1000, 600, cancel);
+    ASSERT_FALSE(window_.ProgressViews().empty());
+    EXPECT_EQ(window_.ProgressViews().back().PercentRounded, 60);
+    EXPECT_FALSE(window_.ProgressViews().back().Text) << "one report of this download spans no time";
+    now_ += 100;
+    Context().TransferProgress(1000, 700, cancel);
+    ASSERT_TRUE(window_.ProgressViews().back().Text);
+    // 10 % of 100 KiB in 100 ms.
+    EXPECT_TRUE(
+        window_.ProgressViews().back().Text->startsWith(QStringLiteral("70.00 Ko/100.00 Ko (100.00 Ko/s)")))
+        << window_.ProgressViews().back().Text->toStdString();
 }
 
 struct TLogCase {
