@@ -30,6 +30,8 @@ void SendJournal(TJobContext &job, const QString &zipPath)
         return;
     const QString zipName = QFileInfo(zipPath).fileName();
     session->ForceDirectories(QString::fromLatin1(kJournalFolder));
+    // Its progress shows its own size, not that of the job's last transfer.
+    job.TransferSize = QFileInfo(zipPath).size();
     session->UploadFile(QFile::encodeName(zipPath).toStdString(),
                         QString::fromLatin1(kJournalFolder) + u'/' + zipName, zipName);
     QFile::remove(zipPath);

@@ -10,14 +10,21 @@
 #include "qstring_printer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
 namespace talvo {
 namespace {
 
+using testing_support::PatternBytes;
 using testing_support::TDiskJobTest;
+using testing_support::WriteWholeFile;
 
 const char kDated[] = "DATET40E6F7D3A5C00000-";
 
@@ -170,6 +177,38 @@ TEST_P(JournalUpload, ReachesTheLogFolderAsASoundZipListingTheDeletedNames)
 
 INSTANTIATE_TEST_SUITE_P(StoredPassword, JournalUpload, testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Different" : "Same"; });
+
+// The journal's upload is a transfer of its own: its progress shows the
+// zip's size, not that of the transfer before it.
+TEST_F(DeleteJob, TheJournalsProgressShowsTheZipsSizeAfterALargerTransfer)
+{
+    const std::filesystem::path large = local_->Path() / "large.bin";
+    WriteWholeFile(large, PatternBytes(8 * 1024 * 1024));
+    PutShareFile("gone.txt", "x");
+    // A clock a millisecond further at every look: each report spans some time.
+    auto ticks = std::make_shared<std::atomic<std::uint32_t>>(0);
+    StartDiskWorker({.clock = [ticks] { return ++*ticks; }});
+    ASSERT_TRUE(Run(TJobRequest{jobUpload, Share(), {}, {QString::fromStdString(large.string())}}));
+    ASSERT_FALSE(worker_->JobFailed());
+    const auto shownText = [this] {
+        const std::vector<TProgressView> views = window_.ProgressViews();
+        const auto last =
+            std::find_if(views.rbegin(), views.rend(), [](const auto &view) { return view.Text; });
+        return last == views.rend() ? QString() : *last->Text;
+    };
+    ASSERT_TRUE(shownText().contains(QStringLiteral("/8.00 Mo (")))
+        << "the upload's own progress: " << shownText().toStdString();
+    ASSERT_TRUE(GoTo(Share()));
+
+    ASSERT_TRUE(Run(TJobRequest{jobDelete, {}, {ShareEntry("gone.txt")}, {}}));
+
+    const QString zipName = QFileInfo(datas_->JournalFileName()).fileName() + QStringLiteral(".zip");
+    const auto zipSize = std::int64_t(std::filesystem::file_size(LogSide(zipName.toStdString())));
+    ASSERT_LT(zipSize, 1024) << "a journal of one record";
+    const QString size = QString::number(zipSize) + QStringLiteral(" o ");
+    EXPECT_TRUE(shownText().startsWith(size + u'/' + size + QStringLiteral(" (")))
+        << "the journal's progress: " << shownText().toStdString();
+}
 
 TEST_F(DeleteJob, AJournalThatCannotBeZippedIsSaidAndTheDeleteStillSucceeds)
 {

@@ -47,9 +47,11 @@ void TDiskJobTest::StartDiskWorker(TWorkerOptions options)
     TJobTable jobs;
     jobs.Delete = [](TJobContext &job, const QString &) { return DeleteSelection(job); };
     jobs.Upload = [](TJobContext &job, const QString &target) { return UploadDropped(job, target); };
-    TWorkerSetup setup{window_,         dateFilter_, places,
-                       FrenchLang(),    session,     QString::fromStdString(servers_->password),
-                       std::move(jobs), datas_.get()};
+    // Sizes in the progress texts are written the same on every machine.
+    TWorkerSetup setup{window_,         dateFilter_,  places,
+                       FrenchLang(),    session,      QString::fromStdString(servers_->password),
+                       std::move(jobs), datas_.get(), std::move(options.clock),
+                       QLocale::c()};
     worker_ = std::make_unique<TBrowserSFTP>(std::move(setup));
     ASSERT_TRUE(worker_->StartJob(TJobRequest{jobGetCurrentDir, {}, {}, {}}));
     worker_->start();

@@ -21,6 +21,7 @@ protected:
     struct TWorkerOptions {
         std::uint16_t port = 0;           // 0: the sshd itself
         bool storedPasswordWrong = false; // the working settings hold another password than the worker's
+        TTickClock clock = SteadyTickClock();
     };
     // Starts the worker with the delete and upload jobs and waits for its first job.
     void StartDiskWorker(TWorkerOptions options);
