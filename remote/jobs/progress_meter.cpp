@@ -16,15 +16,16 @@ std::int64_t Rounded(double value)
     return std::llrint(value);
 }
 
+// Rounded before it is split, so that 59.6 s reads "1mn0s" rather than "0mn60s".
 QString RemainingText(double remainingSeconds)
 {
-    const double hours = std::floor(remainingSeconds / 3600);
-    const double rest = remainingSeconds - 3600 * hours;
-    const double minutes = std::floor(rest / 60);
-    const std::int64_t seconds = Rounded(rest) - 60 * std::int64_t(minutes);
+    const std::int64_t total = Rounded(remainingSeconds);
+    const std::int64_t hours = total / 3600;
+    const std::int64_t minutes = total % 3600 / 60;
+    const std::int64_t seconds = total % 60;
     if (hours <= 0)
-        return QStringLiteral("%1mn%2s").arg(std::int64_t(minutes)).arg(seconds);
-    return QStringLiteral("%1h%2mn%3s").arg(std::int64_t(hours)).arg(std::int64_t(minutes)).arg(seconds);
+        return QStringLiteral("%1mn%2s").arg(minutes).arg(seconds);
+    return QStringLiteral("%1h%2mn%3s").arg(hours).arg(minutes).arg(seconds);
 }
 
 } // namespace
