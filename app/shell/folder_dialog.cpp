@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QLocale>
-#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
@@ -48,23 +47,16 @@ void FitDateColumn(QTreeView &details)
     header.resizeSection(kDateColumn, widest);
 }
 
-// The side bar is as narrow as an English "Computer"; its places' names in
-// other languages were cut. It widens at the folder list's expense.
+// The side bar takes the width the last picker left in Qt's settings, which
+// may have fitted other names (an English "Computer"): a longer name was
+// cut. It is kept wide enough for its places' names, a scroll bar included.
 void FitSideBar(QFileDialog &dialog)
 {
     auto *sideBar = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
-    auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
-    if (!sideBar || !splitter || splitter->count() != 2)
+    if (!sideBar)
         return;
-    const int needed = sideBar->sizeHintForColumn(0) + 2 * sideBar->frameWidth() +
-                       sideBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sideBar);
-    QList<int> sizes = splitter->sizes();
-    const int wider = needed - sizes[0];
-    if (wider <= 0)
-        return;
-    sizes[0] += wider;
-    sizes[1] -= wider;
-    splitter->setSizes(sizes);
+    sideBar->setMinimumWidth(sideBar->sizeHintForColumn(0) + 2 * sideBar->frameWidth() +
+                             sideBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sideBar));
 }
 
 } // namespace

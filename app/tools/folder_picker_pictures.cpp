@@ -27,7 +27,8 @@ namespace {
 // Bounds only: the wait ends when the folder is listed.
 constexpr int kListingWaitMs = 10000;
 // Bounds only: the wait ends when the window manager has framed the picker.
-constexpr int kFramedWaitMs = 5000;
+constexpr int kFramedWaitMs = 2000;
+constexpr int kShowAttempts = 3;
 // Long enough for a framed window to be drawn.
 constexpr int kDrawnMs = 500;
 
@@ -40,6 +41,20 @@ void MakeFolder(const QDir &parent, const QString &name, const QDateTime &modifi
 {
     if (!parent.mkpath(name) || !SetModified(parent.filePath(name), modified))
         Fail(QStringLiteral("cannot make ") + parent.filePath(name));
+}
+
+// Shows the window framed by the window manager. One started at the same
+// time may leave a window it found already shown without a frame: shown
+// again, it is framed. False when no window manager framed it.
+bool ShowFramed(QWidget &window)
+{
+    for (int attempt = 0; attempt < kShowAttempts; ++attempt) {
+        window.show();
+        if (QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, kFramedWaitMs))
+            return true;
+        window.hide();
+    }
+    return false;
 }
 
 } // namespace
@@ -61,13 +76,11 @@ int main(int argc, char *argv[])
     QWidget owner;
     const std::unique_ptr<QFileDialog> picker =
         MakeFolderDialog(owner, FolderPickerTitle(run->language), home.path());
-    picker->show();
+    if (!ShowFramed(*picker))
+        Fail(QStringLiteral("no window manager framed the picker"));
     const QTreeView &details = *picker->findChild<QTreeView *>();
     if (!QTest::qWaitFor([&] { return details.model()->rowCount(details.rootIndex()) == 4; }, kListingWaitMs))
         Fail(QStringLiteral("the sample folders were not listed"));
-    // Framed once the window manager has put its caption around it.
-    if (!QTest::qWaitFor([&] { return picker->frameGeometry() != picker->geometry(); }, kFramedWaitMs))
-        Fail(QStringLiteral("no window manager framed the picker"));
     QTest::qWait(kDrawnMs);
     const QRect area = picker->frameGeometry();
     const QString path = run->folder + QStringLiteral("folder-picker") + run->suffix;
