@@ -135,8 +135,13 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
     }
 
-    // Nor an earlier run's: the column widths of the last picker are kept there.
-    void init() { QSettings(QSettings::UserScope, QStringLiteral("QtProject")).clear(); }
+    // Each test starts from Qt's English and without an earlier picker's
+    // layout, which Qt keeps in its settings.
+    void init()
+    {
+        FollowQtTexts(Language::Anglais);
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).clear();
+    }
 
     void followTheStartLanguage_data()
     {
