@@ -4,6 +4,7 @@
 #include "shell/form_sftp.h"
 #include "shell/protection_question.h"
 #include "translation/dialog_captions.h"
+#include "translation/qt_texts.h"
 
 #include "datamodule/datas.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char *argv[])
     // starts hidden and every way back to it asks (ShowHiddenWindow).
     const talvo::IXMLConfigType &settings = datas.XMLConfig();
     const auto language = talvo::LanguageFromCode(settings->Get_langue()).value_or(talvo::Language::Francais);
+    // The protection question may come before the window: its buttons too.
+    talvo::FollowQtTexts(language);
     if (!QSystemTrayIcon::isSystemTrayAvailable() &&
         !talvo::ProtectionPassed(*settings, [language] { return talvo::AskProtectionPassword(language); }))
         return 0;

@@ -4,6 +4,7 @@ BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libbz2-dev libssl-dev libssh2-1-dev
   qt6-base-dev qt6-base-dev-tools
+  qt6-translations-l10n
 )
 TEST_PACKAGES=(
   "${BUILD_PACKAGES[@]}"

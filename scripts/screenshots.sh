@@ -56,6 +56,16 @@ done
 cmake --build "$build" --target dialog_pictures
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/dialogs/dialog_pictures" "$out"
 
+# The restore's folder picker over sample folders, in each language under
+# that language's locale, as the program shows it: a window manager draws
+# its caption.
+cmake --build "$build" --target talvo-folder-picker-pictures
+for code in FRA ENG; do
+  locale=$([ "$code" = FRA ] && echo fr_FR.UTF-8 || echo en_US.UTF-8)
+  LC_ALL=$locale LANG=$locale xvfb-run -a -s "-screen 0 1024x768x24" \
+    sh -c 'openbox & exec "$@"' sh "$build/app/talvo-folder-picker-pictures" "$out" "$code"
+done
+
 # The first-run wizard and the sign-up form, drawn by a small program; the
 # wizard's texts stay French in both pictures.
 cmake --build "$build" --target talvo-firstrun-pictures

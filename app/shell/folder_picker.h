@@ -1,7 +1,9 @@
 #pragma once
 // The folder picker of the restore and of the removable-drive copy: the
-// platform's folder dialog behind an interface, so that tests answer it.
+// folder dialog behind an interface, so that tests answer it.
 // It remembers the folder the next pick starts from.
+
+#include "catalogue/language.h"
 
 #include <QString>
 
@@ -22,7 +24,7 @@ private:
     QString directory_;
 };
 
-// File-system folders only, in the platform's dialog.
+// File-system folders only, in the dialog of MakeFolderDialog.
 class TDialogFolderPicker : public TFolderPicker {
 public:
     explicit TDialogFolderPicker(QWidget &owner) : owner_(owner) {}
@@ -31,5 +33,8 @@ public:
 private:
     QWidget &owner_;
 };
+
+// "Choisissez le dossier de destination" in `language`.
+QString FolderPickerTitle(Language language);
 
 } // namespace talvo

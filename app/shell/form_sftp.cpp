@@ -23,6 +23,7 @@
 #include "translation/captions.h"
 #include "translation/dialog_captions.h"
 #include "translation/language_menu.h"
+#include "translation/qt_texts.h"
 #include "translation/window_translator.h"
 
 #include "catalogue/catalogue_tables.h"
@@ -185,6 +186,8 @@ void TFormSFTP::ChooseLanguage(Language language)
 
 void TFormSFTP::Retranslate()
 {
+    // Qt's texts first: the catalogue's go over those of Qt's buttons.
+    FollowQtTexts(language_);
     // The pop-up menus are children of the window, so they follow too.
     RetranslateWindow(*this, MainWindowTables(), language_);
     passwordForm_->Retranslate(language_);

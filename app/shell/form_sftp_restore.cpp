@@ -9,7 +9,6 @@
 #include "dialogs/filter_dates_form.h"
 #include "shell/folder_picker.h"
 #include "translation/dialog_captions.h"
-#include "translation/window_tables.h"
 
 #include "catalogue/catalogue_format.h"
 #include "files/folder_write_check.h"
@@ -68,8 +67,7 @@ void TFormSFTP::SetFolderPicker(std::unique_ptr<TFolderPicker> picker)
 
 QString TFormSFTP::PickFolder()
 {
-    return folderPicker_->BrowseForFolder(MainWindowTable().Text(
-        EntryKind::OtherStrings, QStringLiteral("spSkinSelectDirectoryDialog1.windowTitle"), language_));
+    return folderPicker_->BrowseForFolder(FolderPickerTitle(language_));
 }
 
 bool TFormSFTP::Idle() const

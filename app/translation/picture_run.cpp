@@ -1,5 +1,7 @@
 #include "translation/picture_run.h"
 
+#include "translation/qt_texts.h"
+
 #include "catalogue/global_messages.h"
 
 #include <QTextStream>
@@ -14,8 +16,9 @@ std::optional<TPictureRun> PictureRunFrom(const QStringList &arguments, const ch
         return std::nullopt;
     }
     UpdateStrings(*language);
+    FollowQtTexts(*language);
     return TPictureRun{arguments[1] + u'/', *language,
-                       u'-' + LanguageCode(*language).left(2).toLower() + QStringLiteral(".png")};
+                       u'-' + TwoLetterCode(*language) + QStringLiteral(".png")};
 }
 
 } // namespace talvo

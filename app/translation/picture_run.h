@@ -13,13 +13,14 @@ namespace talvo {
 struct TPictureRun {
     QString folder; // ends with a slash
     Language language;
-    // "-fr.png", "-en.png"…: the first two letters of each language code
-    // are the two-letter language, as the other pictures are named.
+    // "-fr.png", "-en.png"…: the two-letter language, as the other
+    // pictures are named.
     QString suffix;
 };
 
-// Switches the catalogue's strings to the asked language. Empty, after the
-// usage line on the error output, when the arguments are not those.
+// Switches the catalogue's strings and Qt's own texts to the asked language.
+// Empty, after the usage line on the error output, when the arguments are
+// not those.
 std::optional<TPictureRun> PictureRunFrom(const QStringList &arguments, const char *tool);
 
 } // namespace talvo
