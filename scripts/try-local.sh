@@ -63,7 +63,7 @@ cp "$build/app/talvo-explorer" "$try/program/"
 # The configuration's account is named by the first login; the second is
 # left for "Ajouter un compte".
 read -r configured spare _ <<<"$logins"
-pin=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["pin"])' testdata/accounts/sample/manifest.json)
+pin=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["account"]["pin"])' testdata/accounts/sample/manifest.json)
 echo "try-local: the program opens on the sample account $configured (password saved, PIN set): press Connexion; Quitter ends the tryout."
 echo "try-local: to add an account, type $spare, the password in /var/lib/talvo-test-servers/password and the PIN $pin."
 XDG_CONFIG_HOME="$try/config" XDG_DATA_HOME="$try/data" "$try/program/talvo-explorer" "$@"
