@@ -50,6 +50,24 @@ QString Message(const char *key)
     return MainTable().Message(QLatin1String(key), Language::Francais);
 }
 
+// The program as try-local.sh opens it, its settings dialog shown as
+// "Paramètres" shows it, the user's answers to its boxes kept.
+struct TTryProgram {
+    TTryProgram(DataModuleEnvironment platform, const TProgramFolders &folders)
+        : datas(std::move(platform)), window(DatasEnvironment(datas, folders), {QStringLiteral("explorer")}),
+          options(window.OptionsDialog())
+    {
+        options.SetAskUser(user.Asker());
+        options.LoadSettings();
+        options.show();
+    }
+
+    TDatas datas;
+    TFormSFTP window;
+    TOptions &options;
+    TAnsweringUser user;
+};
+
 } // namespace
 
 class TryOutTest : public QObject {
@@ -105,7 +123,8 @@ void TryOutTest::cleanupTestCase()
 
 DataModuleEnvironment TryOutTest::Platform() const
 {
-    return SystemDataModuleEnvironment(root_.filePath(QStringLiteral("program")), [](const QString &) { return false; });
+    return SystemDataModuleEnvironment(root_.filePath(QStringLiteral("program")),
+                                       [](const QString &) { return false; });
 }
 
 TProgramFolders TryOutTest::Folders() const
@@ -119,21 +138,14 @@ TProgramFolders TryOutTest::Folders() const
 void TryOutTest::settingsTest_ofTheTryAccountPasses()
 {
     RequirePeers();
-    TDatas datas(Platform());
-    TFormSFTP window(DatasEnvironment(datas, Folders()), {QStringLiteral("explorer")});
-    TOptions &options = window.OptionsDialog();
-    TAnsweringUser user;
-    options.SetAskUser(user.Asker());
-    options.LoadSettings();
-    options.show();
-
-    const QString name = Find<QComboBox>(options, "comptes")->currentText();
-    QCOMPARE(name, datas.XMLConfig()->Get_login());
+    TTryProgram program(Platform(), Folders());
+    const QString name = Find<QComboBox>(program.options, "comptes")->currentText();
+    QCOMPARE(name, program.datas.XMLConfig()->Get_login());
     QVERIFY2(LoginShapeValid(name), qPrintable(name));
-    QCOMPARE(Find<QLineEdit>(options, "PasswordEdit")->text(), QLatin1String(kPasswordMask));
-    Find<QPushButton>(options, "spSkinButton8")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!user.asked.empty(), kAnswerWaitMs);
-    QCOMPARE(user.Texts(), QStringList{Message("strsTestConnectionOK")});
+    QCOMPARE(Find<QLineEdit>(program.options, "PasswordEdit")->text(), QLatin1String(kPasswordMask));
+    Find<QPushButton>(program.options, "spSkinButton8")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!program.user.asked.empty(), kAnswerWaitMs);
+    QCOMPARE(program.user.Texts(), QStringList{Message("strsTestConnectionOK")});
 }
 
 // What the README tells the user to type: the server's second login, its
@@ -146,14 +158,8 @@ void TryOutTest::settingsAddAccount_ofTheSecondLoginIsAccepted()
     const TTestServers &servers = peers_->Servers();
     QVERIFY(servers.serviceLogins.size() >= 2);
     const QString login = QString::fromStdString(servers.serviceLogins.at(1));
-    TDatas datas(Platform());
-    TFormSFTP window(DatasEnvironment(datas, Folders()), {QStringLiteral("explorer")});
-    TOptions &options = window.OptionsDialog();
-    TAnsweringUser optionsUser;
-    options.SetAskUser(optionsUser.Asker());
-    options.LoadSettings();
-    options.show();
-    TFAddUser &dialog = window.AddUserDialog();
+    TTryProgram program(Platform(), Folders());
+    TFAddUser &dialog = program.window.AddUserDialog();
     QStringList asked;
     dialog.SetAskUser([&dialog, &asked](TMessageKind, const QString &text, QMessageBox::StandardButtons) {
         asked << text;
@@ -174,11 +180,11 @@ void TryOutTest::settingsAddAccount_ofTheSecondLoginIsAccepted()
     });
     QTimer::singleShot(kAnswerWaitMs, &dialog, [&dialog] { dialog.done(2); });
 
-    Find<QPushButton>(options, "spSkinButtonLabel3")->click(); // returns when the dialog closes
+    Find<QPushButton>(program.options, "spSkinButtonLabel3")->click(); // returns when the dialog closes
     QCOMPARE(asked, QStringList{Message("strsTestConnectionOK")});
     QCOMPARE(dialog.result(), 1);
-    QCOMPARE(Find<QComboBox>(options, "comptes")->currentText(), login);
-    const IXMLConfMultType saved = LoadConfMult(datas.ConfMultFileName(), Platform().context);
+    QCOMPARE(Find<QComboBox>(program.options, "comptes")->currentText(), login);
+    const IXMLConfMultType saved = LoadConfMult(program.datas.ConfMultFileName(), Platform().context);
     const TXMLUsersType users = saved->Get_Users();
     QCOMPARE(users.Count(), 2);
     const TXMLUserType added = users.Get_User(1);

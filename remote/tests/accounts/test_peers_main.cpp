@@ -73,11 +73,11 @@ void PrintServers(const TTestServers &servers)
     for (const std::string &login : servers.serviceLogins)
         logins += (logins.empty() ? "" : " ") + login;
     std::cout << "TALVO_SFTP_PORT=" << servers.sftpPort << "\nTALVO_SFTP_USER=" << servers.user
-              << "\nTALVO_SFTP_SERVICE_LOGINS=" << logins
-              << "\nTALVO_SOCKS_PORT=" << servers.socksPort << "\nTALVO_SOCKS_AUTH_PORT=" << servers.socksAuthPort
+              << "\nTALVO_SFTP_SERVICE_LOGINS=" << logins << "\nTALVO_SOCKS_PORT=" << servers.socksPort
+              << "\nTALVO_SOCKS_AUTH_PORT=" << servers.socksAuthPort
               << "\nTALVO_HTTP_PROXY_PORT=" << servers.httpProxyPort
-              << "\nTALVO_HTTP_PROXY_AUTH_PORT=" << servers.httpProxyAuthPort << "\nTALVO_WEB_ROOT=" << servers.webRoot
-              << "\nREADY" << std::endl;
+              << "\nTALVO_HTTP_PROXY_AUTH_PORT=" << servers.httpProxyAuthPort
+              << "\nTALVO_WEB_ROOT=" << servers.webRoot << "\nREADY" << std::endl;
 }
 
 } // namespace
