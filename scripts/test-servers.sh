@@ -16,10 +16,14 @@
 # their own configurations; no system instance is touched. The test account talvotest has
 # no shell and a random password kept in a root-only file, the same for every run so that
 # parallel test processes agree on it. The proxies authenticate with the same account.
+# The service's logins hold one "@" and reach the server unchanged as user names: the
+# account has more names of that form (same user and group ids, same password), so that
+# an account of the program named by its login can log in; sshd admits the account's group.
 set -euo pipefail
 
 base=/var/lib/talvo-test-servers
 account=talvotest
+service_logins=(talvotest@talvo.test talvotest2@talvo.test)
 
 die() { echo "test-servers: $*" >&2; exit 1; }
 
@@ -64,7 +68,18 @@ ensure_account() {
   flock 9
   [ -s "$base/password" ] || (umask 077 && openssl rand -hex 16 >"$base/password")
   id "$account" >/dev/null 2>&1 || useradd -M -d / -s /usr/sbin/nologin "$account"
-  echo "$account:$(cat "$base/password")" | chpasswd
+  local uid gid login
+  uid=$(id -u "$account")
+  gid=$(id -g "$account")
+  for login in "${service_logins[@]}"; do
+    if [ "$(id -u "$login" 2>/dev/null)" != "$uid" ]; then
+      userdel "$login" 2>/dev/null || true
+      useradd -M -d / -s /usr/sbin/nologin -o -u "$uid" -g "$gid" "$login"
+    fi
+  done
+  for login in "$account" "${service_logins[@]}"; do
+    echo "$login:$(cat "$base/password")"
+  done | chpasswd
   flock -u 9
 }
 
@@ -87,7 +102,7 @@ KbdInteractiveAuthentication no
 PubkeyAuthentication no
 AuthorizedKeysFile none
 PermitRootLogin no
-AllowUsers $account
+AllowGroups $(id -gn "$account")
 Subsystem sftp internal-sftp
 ChrootDirectory $dir/chroot
 ForceCommand internal-sftp
@@ -222,6 +237,7 @@ start() {
   (umask 077 && cat >"$dir/servers.env" <<EOF
 TALVO_SFTP_PORT=$ssh_port
 TALVO_SFTP_USER=$account
+TALVO_SFTP_SERVICE_LOGINS=${service_logins[*]}
 TALVO_SFTP_PASSWORD=$password
 TALVO_SFTP_CHROOT=$dir/chroot
 TALVO_SFTP_HOST_KEY=$dir/ssh_host_ed25519_key.pub

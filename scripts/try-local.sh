@@ -43,8 +43,10 @@ coproc PEERS {
 }
 peers_pid=$PEERS_PID
 ready=no
+logins=
 while read -r line <&"${PEERS[0]}"; do
   [ "$line" = READY ] && { ready=yes; break; }
+  case $line in TALVO_SFTP_SERVICE_LOGINS=*) logins=${line#*=} ;; esac
   echo "$line"
 done
 [ "$ready" = yes ] || { echo "try-local: the test peers did not start" >&2; exit 1; }
@@ -58,5 +60,10 @@ exec {peers_out}<&-
 # The accounts document lives beside the program: a copy of it runs from the
 # throwaway folder.
 cp "$build/app/talvo-explorer" "$try/program/"
-echo "try-local: the program opens on the sample account (password saved, PIN set): press Connexion; Quitter ends the tryout."
+# The configuration's account is named by the first login; the second is
+# left for "Ajouter un compte".
+read -r configured spare _ <<<"$logins"
+pin=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["account"]["pin"])' testdata/accounts/sample/manifest.json)
+echo "try-local: the program opens on the sample account $configured (password saved, PIN set): press Connexion; Quitter ends the tryout."
+echo "try-local: to add an account, type $spare, the password in /var/lib/talvo-test-servers/password and the PIN $pin."
 XDG_CONFIG_HOME="$try/config" XDG_DATA_HOME="$try/data" "$try/program/talvo-explorer" "$@"

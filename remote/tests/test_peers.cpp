@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <pwd.h>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -70,6 +71,9 @@ TTestPeers::TTestPeers()
     servers_.httpProxyAuthPort = port("TALVO_HTTP_PROXY_AUTH_PORT");
     servers_.user = values.at("TALVO_SFTP_USER");
     servers_.password = values.at("TALVO_SFTP_PASSWORD");
+    std::istringstream logins(values.at("TALVO_SFTP_SERVICE_LOGINS"));
+    for (std::string login; logins >> login;)
+        servers_.serviceLogins.push_back(login);
     servers_.chroot = values.at("TALVO_SFTP_CHROOT");
     servers_.hostPublicKey = values.at("TALVO_SFTP_HOST_KEY");
     if (const auto web = values.find("TALVO_WEB_ROOT"); web != values.end()) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace talvo::testing_support {
 
@@ -17,6 +18,9 @@ struct TTestServers {
     std::uint16_t httpProxyAuthPort = 0; // HTTP CONNECT with Basic authentication
     std::string user;                    // the SFTP account, also the proxies' user
     std::string password;
+    // More names of the same account in the service's login form (one "@"),
+    // with the same password: what an account of the program is named by.
+    std::vector<std::string> serviceLogins;
     std::filesystem::path chroot;        // what the server shows as "/"
     std::filesystem::path hostPublicKey; // the server's ed25519 key, OpenSSH format
     // The fake of the service's web interface, when the script started it

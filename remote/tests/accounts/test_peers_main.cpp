@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string>
 #include <unistd.h>
 
 using namespace talvo::testing_support;
@@ -68,11 +69,15 @@ void OpenWritablePlaces(const TTestServers &servers)
 
 void PrintServers(const TTestServers &servers)
 {
+    std::string logins;
+    for (const std::string &login : servers.serviceLogins)
+        logins += (logins.empty() ? "" : " ") + login;
     std::cout << "TALVO_SFTP_PORT=" << servers.sftpPort << "\nTALVO_SFTP_USER=" << servers.user
-              << "\nTALVO_SOCKS_PORT=" << servers.socksPort << "\nTALVO_SOCKS_AUTH_PORT=" << servers.socksAuthPort
+              << "\nTALVO_SFTP_SERVICE_LOGINS=" << logins << "\nTALVO_SOCKS_PORT=" << servers.socksPort
+              << "\nTALVO_SOCKS_AUTH_PORT=" << servers.socksAuthPort
               << "\nTALVO_HTTP_PROXY_PORT=" << servers.httpProxyPort
-              << "\nTALVO_HTTP_PROXY_AUTH_PORT=" << servers.httpProxyAuthPort << "\nTALVO_WEB_ROOT=" << servers.webRoot
-              << "\nREADY" << std::endl;
+              << "\nTALVO_HTTP_PROXY_AUTH_PORT=" << servers.httpProxyAuthPort
+              << "\nTALVO_WEB_ROOT=" << servers.webRoot << "\nREADY" << std::endl;
 }
 
 } // namespace

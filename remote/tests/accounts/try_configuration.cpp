@@ -50,7 +50,11 @@ void WriteTryConfiguration(const TTestServers &servers, const TTryConfiguration 
     const QString base = MadeFolder(configuration.folder + QStringLiteral("/base"));
     const QString program = MadeFolder(configuration.folder + QStringLiteral("/program"));
     const auto context = SettingsContext::FromStore(WriteRegistry(servers, configuration.folder, base));
-    const QString login = QString::fromStdString(servers.user);
+    // Named by its login, as every account the program adds: the settings
+    // dialog's connection test logs in with the name.
+    if (servers.serviceLogins.empty())
+        throw std::runtime_error("the test server names no login of the service's form");
+    const QString login = QString::fromStdString(servers.serviceLogins.front());
 
     // The working settings keep their own port: the account does not carry it.
     IXMLConfigType settings = NewConfig(context);
@@ -62,7 +66,7 @@ void WriteTryConfiguration(const TTestServers &servers, const TTryConfiguration 
 
     IXMLConfMultType accounts = NewConfMult(context);
     TXMLUserType account = accounts->Get_Users().Add();
-    account.Set_nom(login + QStringLiteral("@127.0.0.1"));
+    account.Set_nom(login);
     account.Set_login(login);
     account.Set_server(QStringLiteral("127.0.0.1"));
     account.Set_motdepasseserveur(QString::fromStdString(servers.password));

@@ -1,7 +1,8 @@
 #pragma once
 // A throwaway configuration for trying the program against the test peers:
 // a per-user store, a settings document and an accounts document whose one
-// account reaches the test server through the empty service domain.
+// account, named by the test server's first login of the service's form,
+// reaches that server through the empty service domain.
 
 #include "test_peers.h"
 
