@@ -230,15 +230,21 @@ void TDatas::RemovePlaceholderAccounts()
                 users.Delete(index);
                 removed = true;
                 activeRemoved = activeRemoved || index == active;
-                active -= index < active ? 1 : 0;
+                if (index < active) {
+                    --active;
+                }
             } catch (const std::exception &) {
                 // The account stays; the others are still looked at.
             }
         }
     }
     if (removed) {
-        const bool keepActive = activeExists && !activeRemoved;
-        xmlConfMult_->Set_Active(users.Count() == 0 ? -1 : keepActive ? active : 0);
+        if (users.Count() == 0) {
+            active = -1;
+        } else if (!activeExists || activeRemoved) {
+            active = 0;
+        }
+        xmlConfMult_->Set_Active(active);
         SaveAccountsTo(confMultFileName_);
     }
 }

@@ -10,12 +10,13 @@
 namespace talvo {
 namespace {
 
-// Escape letters of control characters, and of characters that stand for themselves.
+// Escape letters of control characters.
 constexpr std::array<std::pair<char16_t, char16_t>, 7> kControlEscapes = {
     {{u'a', u'\a'}, {u'b', u'\b'}, {u'f', u'\f'}, {u'n', u'\n'}, {u'r', u'\r'}, {u't', u'\t'}, {u'v', u'\v'}}};
+// Characters escaped as themselves.
 constexpr std::u16string_view kSelfEscapes = u"\"?'\\";
 
-// The forms in which the settings class writes values that are not strings.
+// The forms in which Qt's settings class writes values that are not strings.
 const QStringList kTypedForms = {QStringLiteral("@ByteArray("), QStringLiteral("@Variant("),
                                  QStringLiteral("@DateTime("),  QStringLiteral("@Rect("),
                                  QStringLiteral("@Size("),      QStringLiteral("@Point("),
