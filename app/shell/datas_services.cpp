@@ -59,7 +59,7 @@ TJobTable ProgramJobs()
 WebClientOptions LookupWebOptions(const RegistryStore &store)
 {
     WebClientOptions options;
-    if (const auto authorities = store.Read(QStringLiteral("Service/WebAuthorities")))
+    if (const auto authorities = store.ReadSetting(QStringLiteral("Service/WebAuthorities")))
         options.extraAuthorities = QSslCertificate::fromPath(*authorities);
     return options;
 }

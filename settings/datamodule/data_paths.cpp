@@ -5,12 +5,15 @@
 #include "journal/journal_name.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <array>
 
 namespace talvo {
 namespace {
+
+Q_LOGGING_CATEGORY(lcPaths, "talvo.settings.paths", QtInfoMsg)
 
 void CreateFolder(const QString &folder)
 {
@@ -37,7 +40,8 @@ QString SettingsFolder(const SettingsFolders &folders)
         if (folders.registry) {
             folder = folders.registry->ReadPathConf();
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCWarning(lcPaths, "%s: the settings are kept beside the program", error.what());
         return WithoutTrailingSlash(folders.besideProgramFolder);
     }
     if (!folder.isEmpty()) {

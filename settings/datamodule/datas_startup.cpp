@@ -9,9 +9,12 @@
 #include "datamodule/account_values.h"
 #include "datamodule/data_paths.h"
 #include "files/atomic_file_write.h"
+#include "secrets/sealed_text.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <utility>
 
 namespace talvo {
 namespace {
@@ -26,6 +29,19 @@ QString ImportQuestionText(const QString &configFileName)
     // The data module's own texts follow no language switch: always French.
     return FormatCatalogueText(DataModuleTable().Message(QStringLiteral("strsImportConfig"), Language::Francais),
                                {configFileName});
+}
+
+// Writes the password again with its own value; false, leaving it as it
+// was, when it cannot be sealed.
+bool ResealPassword(TXMLConfigType &config, QString (TXMLConfigType::*read)() const,
+                    void (TXMLConfigType::*write)(const QString &))
+{
+    try {
+        (config.*write)((config.*read)());
+        return true;
+    } catch (const ESealRefused &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -62,32 +78,48 @@ bool TDatas::LoadSettings()
 {
     configFileName_ = SettingsFilePath(Folders());
     const bool existed = QFile::exists(configFileName_);
+    IXMLConfigType loaded;
     if (existed) {
         try {
-            xmlConfig_ = LoadConfig(configFileName_, environment_.context);
-            if (xmlConfig_->Get_TypeCrypt() != 256) {
-                ResealPasswords();
-            }
-            return true;
+            loaded = LoadConfig(configFileName_, environment_.context);
         } catch (const std::exception &) {
             SetAsideUnreadableFile(configFileName_);
         }
     }
-    xmlConfig_ = CreateDefaultConfig(configFileName_, SystemLanguageCode(environment_.systemLanguageId),
-                                     environment_.context);
-    return existed;
+    if (!loaded) {
+        xmlConfig_ = CreateDefaultConfig(configFileName_, SystemLanguageCode(environment_.systemLanguageId),
+                                         environment_.context);
+        return existed;
+    }
+    xmlConfig_ = loaded;
+    if (xmlConfig_->Get_TypeCrypt() != 256) {
+        ResealPasswords();
+    }
+    return true;
 }
 
 // Documents of the older form hold each password only under RIPEMD-128:
-// writing each one again adds its RIPEMD-256 form.
+// writing each one again adds its RIPEMD-256 form. A password that cannot be
+// sealed again (a plain one holding a character outside Windows-1252) stays
+// as it was, and so does "TypeCrypt", so that the next start tries again.
 void TDatas::ResealPasswords()
 {
+    using Getter = QString (TXMLConfigType::*)() const;
+    using Setter = void (TXMLConfigType::*)(const QString &);
+    const std::pair<Getter, Setter> passwords[] = {
+        {&TXMLConfigType::Get_motdepasseserveur, &TXMLConfigType::Set_motdepasseserveur},
+        {&TXMLConfigType::Get_motdepassecryptage, &TXMLConfigType::Set_motdepassecryptage},
+        {&TXMLConfigType::Get_motdepasseglobal, &TXMLConfigType::Set_motdepasseglobal},
+        {&TXMLConfigType::Get_MailSMTPPassword, &TXMLConfigType::Set_MailSMTPPassword},
+    };
     TXMLConfigType &config = *xmlConfig_;
-    config.Set_motdepasseserveur(config.Get_motdepasseserveur());
-    config.Set_motdepassecryptage(config.Get_motdepassecryptage());
-    config.Set_motdepasseglobal(config.Get_motdepasseglobal());
-    config.Set_MailSMTPPassword(config.Get_MailSMTPPassword());
-    config.Set_TypeCrypt(256);
+    bool all = true;
+    for (const auto &[read, write] : passwords) {
+        all = ResealPassword(config, read, write) && all;
+    }
+    if (all) {
+        config.Set_TypeCrypt(256);
+    }
     SaveSettingsTo(configFileName_);
 }
 
@@ -148,10 +180,15 @@ IXMLConfigType TDatas::NewWorkingSettings() const
 }
 
 // Every account named by the backup program's login is refreshed from
-// "config.cfg"; without one, a new account is added.
+// "config.cfg"; without one, a new account is added. An empty login (the
+// "config.cfg" a first start writes) names no account: nothing is imported,
+// or the clean-up would remove the unnamed account at every start.
 void TDatas::ImportAccount()
 {
     const QString login = xmlConfigImport_->Get_login();
+    if (login.isEmpty()) {
+        return;
+    }
     const TXMLUsersType users = xmlConfMult_->Get_Users();
     bool matched = false;
     for (int index = 0; index < users.Count(); ++index) {
@@ -178,22 +215,36 @@ void TDatas::CopyImportedAccount(int index)
     SaveAccounts();
 }
 
+// The active account stays active, at its index after the removals; when it
+// was removed itself (or none was), the first account becomes active.
 void TDatas::RemovePlaceholderAccounts()
 {
     const TXMLUsersType users = xmlConfMult_->Get_Users();
+    int active = xmlConfMult_->Get_Active();
+    const bool activeExists = active >= 0 && active < users.Count();
     bool removed = false;
+    bool activeRemoved = false;
     for (int index = users.Count() - 1; index >= 0; --index) {
         if (IsPlaceholderAccount(users.Get_User(index).Get_nom())) {
             try {
                 users.Delete(index);
                 removed = true;
+                activeRemoved = activeRemoved || index == active;
+                if (index < active) {
+                    --active;
+                }
             } catch (const std::exception &) {
                 // The account stays; the others are still looked at.
             }
         }
     }
     if (removed) {
-        xmlConfMult_->Set_Active(users.Count() == 0 ? -1 : 0);
+        if (users.Count() == 0) {
+            active = -1;
+        } else if (!activeExists || activeRemoved) {
+            active = 0;
+        }
+        xmlConfMult_->Set_Active(active);
         SaveAccountsTo(confMultFileName_);
     }
 }

@@ -1,14 +1,120 @@
 #include "registry/registry_store.h"
 
 #include "edition/edition_names.h"
+#include "files/atomic_file_write.h"
 #include "files/file_layer.h"
+#include "registry/ini_value_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QLoggingCategory>
+#include <QStringList>
 
 namespace talvo {
+namespace {
+
+Q_LOGGING_CATEGORY(lcStore, "talvo.settings.store", QtInfoMsg)
+
+// The section that holds the names without a "/".
+const QString kRootSection = QStringLiteral("General");
+
+struct ValueName {
+    QString section;
+    QString key;
+};
+
+ValueName SplitName(const QString &name)
+{
+    const qsizetype slash = name.indexOf(u'/');
+    if (slash < 0) {
+        return {kRootSection, name};
+    }
+    return {name.left(slash), name.mid(slash + 1)};
+}
+
+// "[name]" gives the name; lines before any section belong to General.
+std::optional<QString> SectionHeader(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(u'[') || !trimmed.endsWith(u']')) {
+        return std::nullopt;
+    }
+    return trimmed.sliced(1, trimmed.size() - 2).trimmed();
+}
+
+bool IsComment(const QString &line)
+{
+    return line.trimmed().startsWith(u';');
+}
+
+// The key of a "key=value" line, empty for other lines.
+QString LineKey(const QString &line)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    return equals < 0 || IsComment(line) ? QString() : line.left(equals).trimmed();
+}
+
+// The file's lines; none when it cannot be read.
+QStringList StoreLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+// Where the value is, and where a new one of its section would go.
+struct ValuePlace {
+    std::optional<qsizetype> valueLine;   // the last line naming it: the one that counts
+    std::optional<qsizetype> sectionEnd;  // after the section's last line that is not blank
+};
+
+ValuePlace FindValue(const QStringList &lines, const ValueName &name)
+{
+    ValuePlace place;
+    QString section = kRootSection;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        if (const auto header = SectionHeader(lines[index])) {
+            section = *header;
+            if (section == name.section) {
+                place.sectionEnd = index + 1;
+            }
+            continue;
+        }
+        if (section != name.section || lines[index].trimmed().isEmpty()) {
+            continue;
+        }
+        place.sectionEnd = index + 1;
+        if (LineKey(lines[index]) == name.key) {
+            place.valueLine = index;
+        }
+    }
+    return place;
+}
+
+std::optional<QString> ValueText(const QString &path, const QString &name)
+{
+    const QStringList lines = StoreLines(path);
+    const ValuePlace place = FindValue(lines, SplitName(name));
+    if (!place.valueLine) {
+        return std::nullopt;
+    }
+    const QString &line = lines[*place.valueLine];
+    return line.mid(line.indexOf(u'=') + 1);
+}
+
+} // namespace
 
 RegistryStore::RegistryStore(QString iniPath) : iniPath_(std::move(iniPath)) {}
 
@@ -28,43 +134,68 @@ bool RegistryStore::KeyExists() const
 
 bool RegistryStore::Contains(const QString &name) const
 {
-    return KeyExists() && QSettings(iniPath_, QSettings::IniFormat).contains(name);
+    return ValueText(iniPath_, name).has_value();
 }
 
 std::optional<QString> RegistryStore::Read(const QString &name) const
 {
-    if (!Contains(name)) {
+    const std::optional<QString> text = ValueText(iniPath_, name);
+    if (!text) {
         return std::nullopt;
     }
-    const QVariant value = QSettings(iniPath_, QSettings::IniFormat).value(name);
-    if (value.typeId() != QMetaType::QString) {
+    std::optional<QString> value = IniValueString(*text);
+    if (!value) {
         throw ERegistryValue(QStringLiteral("The value \"%1\" is not a string").arg(name).toStdString());
     }
-    return value.toString();
+    return value;
+}
+
+std::optional<QString> RegistryStore::ReadSetting(const QString &name) const
+{
+    try {
+        return Read(name);
+    } catch (const ERegistryValue &) {
+        qCWarning(lcStore, "The value \"%s\" of %s is not a string: the built-in value is used",
+                  qUtf8Printable(name), qUtf8Printable(iniPath_));
+        return std::nullopt;
+    }
 }
 
 bool RegistryStore::Write(const QString &name, const QString &value) const
 {
-    if (!CreatePrivateFile()) {
+    if (!CreatePrivateFolder()) {
         return false;
     }
-    QSettings settings(iniPath_, QSettings::IniFormat);
-    settings.setValue(name, value);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    QStringList lines = StoreLines(iniPath_);
+    const ValueName split = SplitName(name);
+    const QString line = split.key + u'=' + QString::fromUtf8(IniValueText(value));
+    const ValuePlace place = FindValue(lines, split);
+    if (place.valueLine) {
+        lines[*place.valueLine] = line;
+    } else if (place.sectionEnd) {
+        lines.insert(*place.sectionEnd, line);
+    } else {
+        if (!lines.isEmpty()) {
+            lines += QString();
+        }
+        lines += u'[' + split.section + u']';
+        lines += line;
+    }
+    try {
+        ReplaceFileContents(iniPath_, (lines.join(u'\n') + u'\n').toUtf8(), FileSecrecy::Secret);
+        return true;
+    } catch (const EFileWrite &) {
+        return false;
+    }
 }
 
-// QSettings would create the file with the usual permissions; creating it
-// first keeps it private, and rewrites keep the existing file's mode.
-bool RegistryStore::CreatePrivateFile() const
+bool RegistryStore::CreatePrivateFolder() const
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(iniPath_).absolutePath());
-    if (!QFileInfo(QString::fromLocal8Bit(folder)).isDir()) {
-        if (!QDir().mkpath(QFileInfo(iniPath_).absolutePath()) || !MakeFolderOwnerOnly(folder.toStdString())) {
-            return false;
-        }
+    const QString folder = QFileInfo(iniPath_).absolutePath();
+    if (QFileInfo(folder).isDir()) {
+        return true;
     }
-    return CreateOwnerOnlyFile(QFile::encodeName(iniPath_).toStdString());
+    return QDir().mkpath(folder) && MakeFolderOwnerOnly(QFile::encodeName(folder).toStdString());
 }
 
 } // namespace talvo

@@ -2,8 +2,10 @@
 // The per-user store that stands for the Windows registry key
 // HKEY_CURRENT_USER\Software\talvo Backup: an INI file
 // $XDG_CONFIG_HOME/talvo Backup/registry.ini whose section General holds
-// the values under their exact names. It holds sealed passwords, so the
-// folder is private (0700) and the file is the owner's alone (0600).
+// the values under their exact names ("Secrets/X" is X in the section
+// Secrets). Every value is one string, written as ini_value_text.h says. It
+// holds sealed passwords, so the folder is private (0700) and the file is
+// the owner's alone (0600).
 
 #include <QString>
 
@@ -28,14 +30,18 @@ public:
     // The key "opens" when the file exists.
     bool KeyExists() const;
     bool Contains(const QString &name) const;
-    // Empty when the key or the value is missing; raises ERegistryValue for a
-    // value that is not a string.
+    // Empty when the key or the value is missing (or the file cannot be
+    // read); raises ERegistryValue for a value that is not a string.
     std::optional<QString> Read(const QString &name) const;
-    // Creates the key when missing; false when it cannot be written.
+    // A setting with a built-in value: empty when missing, and also, said in
+    // the log, when it is not a string, so that the caller keeps its own.
+    std::optional<QString> ReadSetting(const QString &name) const;
+    // Creates the key when missing; false when it cannot be written. The
+    // file's other lines stay as they were.
     bool Write(const QString &name, const QString &value) const;
 
 private:
-    bool CreatePrivateFile() const;
+    bool CreatePrivateFolder() const;
 
     QString iniPath_;
 };

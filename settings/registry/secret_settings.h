@@ -19,7 +19,7 @@ struct SecretSettings {
     QString defaultFirstRunPin;
 
     static SecretSettings BuiltIn();
-    // The built-in values, each replaced by the store's value when present:
+    // The built-in values, each replaced by the store's value when it is a string:
     // "Secrets/SettingsKeyConstant", "Secrets/SettingsKeyPassPhrase",
     // "Secrets/DefaultSocksPassword", "Secrets/DefaultFirstRunPin".
     static SecretSettings Load(const RegistryStore &store);

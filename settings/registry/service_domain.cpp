@@ -6,7 +6,7 @@ namespace talvo {
 
 ServerNaming LoadServerNaming(const RegistryStore &store)
 {
-    if (const auto domain = store.Read(QStringLiteral("Service/Domain")))
+    if (const auto domain = store.ReadSetting(QStringLiteral("Service/Domain")))
         return ServerNaming(*domain);
     return ServerNaming();
 }

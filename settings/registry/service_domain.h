@@ -9,7 +9,7 @@ namespace talvo {
 
 class RegistryStore;
 
-// Raises ERegistryValue when the value is not a string.
+// The built-in naming when the value is missing or not a string.
 ServerNaming LoadServerNaming(const RegistryStore &store);
 
 } // namespace talvo

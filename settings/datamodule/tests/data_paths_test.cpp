@@ -28,7 +28,7 @@ TEST(DataPaths, SettingsFolderFromPathconfElseTheDataFolder)
     EXPECT_TRUE(QDir(root.filePath(QStringLiteral("elsewhere/deep"))).exists());
 
     // A value that is not a string makes the store unreadable.
-    test::WriteFile(registryIni, "[General]\npathconf=1, 2\n");
+    test::WriteFile(registryIni, "[General]\npathconf=@ByteArray(/elsewhere)\n");
     EXPECT_EQ(SettingsFolder(folders), root.filePath(QStringLiteral("beside")));
 
     const SettingsFolders withoutAnything{nullptr, QString(), root.filePath(QStringLiteral("beside/"))};

@@ -33,6 +33,38 @@ QStringList SavedAccountNames(const DataModuleSandbox &sandbox)
     return AccountNames(*LoadConfMult(sandbox.ExplorerPath(), test::ContextWithoutStore()));
 }
 
+// "config.cfg" of the older form ("TypeCrypt" as given, none when empty):
+// a PIN sealed under RIPEMD-128 only and a mail password kept in plain
+// text, which cannot be sealed when it holds a letter outside Windows-1252.
+void WriteOlderConfig(const DataModuleSandbox &sandbox, const QString &typeCrypt, const QString &mailPassword)
+{
+    const QString sealed = test::SealWithBuiltInKey(QStringLiteral("1234-PIN"), TKeyHash::RipeMD128);
+    const QString typeElement =
+        typeCrypt.isEmpty() ? QString() : QStringLiteral("<TypeCrypt>%1</TypeCrypt>").arg(typeCrypt);
+    test::WriteFile(sandbox.ConfigPath(),
+                    QStringLiteral("<config>%1<login>alice</login><server>sftp7</server>"
+                                   "<motdepassecryptage>%2</motdepassecryptage>"
+                                   "<MailSMTPPassword>%3</MailSMTPPassword>"
+                                   "<taches><tache><nom>Documents</nom></tache></taches></config>")
+                        .arg(typeElement, sealed, mailPassword)
+                        .toUtf8());
+}
+
+// The older document was kept, not set aside: the backup program's account
+// and tasks are still there, and the PIN has its RIPEMD-256 form.
+void ExpectOlderConfigKeptAndResealed(const DataModuleSandbox &sandbox)
+{
+    EXPECT_TRUE(
+        DataModuleSandbox::FilesStartingWith(sandbox.SettingsFolder(), QStringLiteral("config.cfg.corrupt-"))
+            .isEmpty());
+    const QByteArray saved = test::ReadFile(sandbox.ConfigPath());
+    EXPECT_TRUE(saved.contains("<motdepassecryptage256>")) << saved.constData();
+    const IXMLConfigType reloaded = LoadConfig(sandbox.ConfigPath(), test::ContextWithoutStore());
+    EXPECT_EQ(reloaded->Get_login(), QStringLiteral("alice"));
+    EXPECT_EQ(reloaded->Get_taches().Count(), 1);
+    EXPECT_EQ(reloaded->Get_motdepassecryptage(), QStringLiteral("1234-PIN"));
+}
+
 struct StartupCase {
     const char *name;
     std::function<void(DataModuleSandbox &)> arrange;
@@ -217,6 +249,74 @@ const StartupCase kCases[] = {
          EXPECT_TRUE(saved.contains("<motdepasseserveur256"));
          const IXMLConfigType reloaded = LoadConfig(sandbox.ConfigPath(), test::ContextWithoutStore());
          EXPECT_EQ(reloaded->Get_motdepassecryptage(), QStringLiteral("1234-PIN"));
+     }},
+    {"OlderConfigWithAnUnsealableMailPasswordKeepsItAndTypeCrypt",
+     [](DataModuleSandbox &sandbox) {
+         WriteOlderConfig(sandbox, QStringLiteral("128"), QStringLiteral("hasło"));
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         ExpectOlderConfigKeptAndResealed(sandbox);
+         const QByteArray saved = test::ReadFile(sandbox.ConfigPath());
+         EXPECT_TRUE(saved.contains("<TypeCrypt>128</TypeCrypt>"));
+         EXPECT_TRUE(saved.contains(QStringLiteral("<MailSMTPPassword>hasło</MailSMTPPassword>").toUtf8()));
+         EXPECT_FALSE(saved.contains("<MailSMTPPassword256>h"));
+         EXPECT_EQ(datas.XMLConfigImport()->Get_login(), QStringLiteral("alice"));
+     }},
+    {"OlderConfigWithoutTypeCryptStaysWithoutIt",
+     [](DataModuleSandbox &sandbox) { WriteOlderConfig(sandbox, QString(), QStringLiteral("€中")); },
+     [](DataModuleSandbox &sandbox, TDatas &) {
+         ExpectOlderConfigKeptAndResealed(sandbox);
+         const IXMLConfigType reloaded = LoadConfig(sandbox.ConfigPath(), test::ContextWithoutStore());
+         EXPECT_EQ(reloaded->Get_TypeCrypt(), 128);
+         EXPECT_EQ(reloaded->Get_MailSMTPPassword(), QStringLiteral("€中"));
+     }},
+    {"OlderConfigWhoseMailPasswordSealsIsResealedWhole",
+     [](DataModuleSandbox &sandbox) {
+         WriteOlderConfig(sandbox, QStringLiteral("128"), QStringLiteral("mot-été"));
+     },
+     [](DataModuleSandbox &sandbox, TDatas &) {
+         ExpectOlderConfigKeptAndResealed(sandbox);
+         const IXMLConfigType reloaded = LoadConfig(sandbox.ConfigPath(), test::ContextWithoutStore());
+         EXPECT_EQ(reloaded->Get_TypeCrypt(), 256);
+         EXPECT_EQ(reloaded->Get_MailSMTPPassword(), QStringLiteral("mot-été"));
+         EXPECT_FALSE(test::ReadFile(sandbox.ConfigPath()).contains("mot-"));
+     }},
+    {"ImportConfigWithAnEmptyLoginKeepsTheChosenAccount",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteConfig(QString(), QString());
+         sandbox.WriteAccounts({{QStringLiteral("bob"), QStringLiteral("bob"), QStringLiteral("sftp1")},
+                                {QStringLiteral("carol"), QStringLiteral("carol"), QStringLiteral("sftp3")}},
+                               1, true);
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         EXPECT_EQ(SavedAccountNames(sandbox), (QStringList{QStringLiteral("bob"), QStringLiteral("carol")}));
+         EXPECT_EQ(LoadConfMult(sandbox.ExplorerPath(), test::ContextWithoutStore())->Get_Active(), 1);
+         EXPECT_EQ(datas.XMLConfMult()->Get_Active(), 1);
+         EXPECT_EQ(datas.XMLConfig(), datas.XMLConfigImport());
+         EXPECT_EQ(datas.XMLConfig()->Get_login(), QStringLiteral("carol"));
+     }},
+    {"RemovingALaterAccountKeepsTheActiveOne",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteAccounts({{QStringLiteral("bob"), QStringLiteral("bob"), QStringLiteral("sftp1")},
+                                {QString(), QStringLiteral("x"), QStringLiteral("sftp2")},
+                                {QStringLiteral("carol"), QStringLiteral("carol"), QStringLiteral("sftp3")},
+                                {QLatin1String(kPlaceholderAccountName), QStringLiteral("y"), QStringLiteral("sftp4")}},
+                               2);
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         EXPECT_EQ(SavedAccountNames(sandbox), (QStringList{QStringLiteral("bob"), QStringLiteral("carol")}));
+         EXPECT_EQ(LoadConfMult(sandbox.ExplorerPath(), test::ContextWithoutStore())->Get_Active(), 1);
+         EXPECT_EQ(datas.XMLConfig()->Get_login(), QStringLiteral("carol"));
+     }},
+    {"RemovingTheActiveAccountActivatesTheFirst",
+     [](DataModuleSandbox &sandbox) {
+         sandbox.WriteAccounts({{QStringLiteral("bob"), QStringLiteral("bob"), QStringLiteral("sftp1")},
+                                {QString(), QStringLiteral("x"), QStringLiteral("sftp2")}},
+                               1);
+     },
+     [](DataModuleSandbox &sandbox, TDatas &datas) {
+         EXPECT_EQ(LoadConfMult(sandbox.ExplorerPath(), test::ContextWithoutStore())->Get_Active(), 0);
+         EXPECT_EQ(datas.XMLConfig()->Get_login(), QStringLiteral("bob"));
      }},
 };
 
