@@ -42,12 +42,24 @@ void TBrowseView::Disconnected()
     list_.Clear();
     steps_.Reset();
     rootPath_.clear();
+    shownDir_.reset();
+}
+
+std::optional<QString> TBrowseView::Retranslate(const MessageTexts &texts)
+{
+    tree_.Retranslate(texts);
+    if (!shownDir_)
+        return std::nullopt;
+    const QString shownPath = PathText(*shownDir_, texts);
+    list_.Recaption([&](const TSmall &row) { return RowCaption(row, shownPath, texts); });
+    return shownPath;
 }
 
 void TBrowseView::ShowListing(const TJobDone &Done, const TBrowseContext &context, TJobDoneOutcome &outcome)
 {
     if (rootPath_.isEmpty())
         rootPath_ = Done.CurrentDir;
+    shownDir_ = Done.CurrentDir;
     const QString shownPath = PathText(Done.CurrentDir, context.Texts);
     outcome.PathText = shownPath;
     list_.SetRows(Rows(Done, context, shownPath));

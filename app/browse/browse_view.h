@@ -43,6 +43,10 @@ public:
     TJobDoneOutcome BrowserJobDone(const TJobDone &Done, const TBrowseContext &context) noexcept;
     // The disconnection: empty tree and list, idle at the account root.
     void Disconnected();
+    // A change of language: the service's folders, the parent row and the
+    // tree's nodes take their captions in `texts`, as a listing shown now
+    // would give them. Gives the path box's text when a listing is shown.
+    std::optional<QString> Retranslate(const MessageTexts &texts);
 
 private:
     void ShowListing(const TJobDone &Done, const TBrowseContext &context, TJobDoneOutcome &outcome);
@@ -56,6 +60,7 @@ private:
     TFolderTree tree_;
     TBrowseSteps steps_;
     QString rootPath_;
+    std::optional<QString> shownDir_; // the worker's folder of the listing shown
 };
 
 } // namespace talvo

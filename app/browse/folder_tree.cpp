@@ -6,6 +6,30 @@
 
 namespace talvo {
 
+namespace {
+
+// A node ordered among its siblings by the tree's caption collation, so
+// that the model's sort keeps the order in which nodes are inserted.
+class TFolderNode : public QStandardItem {
+public:
+    TFolderNode(const QString &caption, const QCollator &captions) : QStandardItem(caption), captions_(captions) {}
+
+    bool operator<(const QStandardItem &other) const override
+    {
+        return captions_.compare(text(), other.text()) < 0;
+    }
+
+private:
+    const QCollator &captions_;
+};
+
+QString FolderName(const QString &nodePath)
+{
+    return nodePath.section(QLatin1Char('/'), -1);
+}
+
+} // namespace
+
 TFolderTree::TFolderTree()
 {
     SetCaptionLocale(QLocale());
@@ -41,6 +65,25 @@ void TFolderTree::TryAddNode(const QString &name, const QString &currentDir, con
         return;
     QStandardItem *parent = model_.itemFromIndex(listingParent_);
     AddChildNode(parent, TreeNodeCaption(name, false, texts), nodePath, texts);
+}
+
+void TFolderTree::Retranslate(const MessageTexts &texts)
+{
+    RetranslateNodesIn(*model_.invisibleRootItem(), texts);
+    model_.sort(0);
+}
+
+void TFolderTree::RetranslateNodesIn(const QStandardItem &parent, const MessageTexts &texts)
+{
+    for (int row = 0; row < parent.rowCount(); ++row) {
+        QStandardItem &node = *parent.child(row);
+        const QString name = FolderName(node.data(PathRole).toString());
+        // The root node holds the login, and the first listing leaves the
+        // media boxes under their own names.
+        if (node.parent() && node.text() != VisibleName(name))
+            node.setText(VisibleName(TreeNodeCaption(name, false, texts)));
+        RetranslateNodesIn(node, texts);
+    }
 }
 
 void TFolderTree::RemoveDeletedTreeNodes(const QStringList &deletedFolders)
@@ -113,7 +156,7 @@ int TFolderTree::DepthOf(const QModelIndex &node)
 
 QStandardItem *TFolderTree::AddRootNode(const QString &login, const QString &currentDir)
 {
-    auto root = std::make_unique<QStandardItem>(login);
+    auto root = std::make_unique<TFolderNode>(login, captions_);
     root->setData(currentDir, PathRole);
     root->setEditable(false);
     QStandardItem *added = root.get();
@@ -125,7 +168,7 @@ QStandardItem *TFolderTree::AddRootNode(const QString &login, const QString &cur
 QStandardItem *TFolderTree::AddChildNode(QStandardItem *parent, const QString &caption, const QString &path,
                                          const MessageTexts &texts)
 {
-    auto child = std::make_unique<QStandardItem>(VisibleName(caption));
+    auto child = std::make_unique<TFolderNode>(VisibleName(caption), captions_);
     child->setData(path, PathRole);
     child->setEditable(false);
     const bool childOfRoot = parent->parent() == nullptr;

@@ -39,6 +39,11 @@ public:
     void TryAddNode(const QString &name, const QString &currentDir, const QString &login,
                     const MessageTexts &texts);
 
+    // A change of language: the nodes of the service's folders take their
+    // captions in `texts` and siblings are ordered again; a node captioned
+    // with its folder's own name keeps it.
+    void Retranslate(const MessageTexts &texts);
+
     // The delete job's end: every node whose path equals one of the deleted
     // folders (letter case ignored) goes, with its sub-nodes.
     void RemoveDeletedTreeNodes(const QStringList &deletedFolders);
@@ -59,6 +64,7 @@ private:
     QStandardItem *AddRootNode(const QString &login, const QString &currentDir);
     QStandardItem *AddChildNode(QStandardItem *parent, const QString &caption, const QString &path,
                                 const MessageTexts &texts);
+    void RetranslateNodesIn(const QStandardItem &parent, const MessageTexts &texts);
     void RemoveNodesIn(const QModelIndex &node, const QStringList &upperPaths);
     bool HasChildWithPath(const QModelIndex &node, const QString &path) const;
     int SortedRow(const QStandardItem *parent, const QString &caption) const;

@@ -58,6 +58,15 @@ TListRow FolderRow(const TElSftpFileInfo &entry, const QString &shownPath, const
     return row;
 }
 
+std::optional<QString> RowCaption(const TSmall &row, const QString &shownPath, const MessageTexts &texts)
+{
+    if (row.IsParentRow())
+        return texts.strsDossierParent;
+    if (row.IsFolder())
+        return VisibleName(FolderRowLook(shownPath, row.Name, texts).Caption);
+    return std::nullopt;
+}
+
 std::vector<TListRow> VersionRows(const TRemoteListing &entries, const QString &currentDir,
                                   const TVersionRowOptions &options, TIconKeys &icons)
 {

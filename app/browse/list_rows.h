@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace talvo {
@@ -39,6 +40,10 @@ bool IsListedFolder(const TElSftpFileInfo &entry);
 // shownPath is the path box's text, "/" at the account root.
 TListRow FolderRow(const TElSftpFileInfo &entry, const QString &shownPath, const MessageTexts &texts,
                    const QLocale &locale);
+
+// The caption of a parent or folder row whose data is `row`; none for a
+// version row, whose caption is its file's name in every language.
+std::optional<QString> RowCaption(const TSmall &row, const QString &shownPath, const MessageTexts &texts);
 
 // One row per version of every file of the listing, oldest first within a
 // file. A version's number counts the versions the filter hides.

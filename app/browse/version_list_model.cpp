@@ -15,6 +15,15 @@ void TVersionListModel::SetRows(std::vector<TListRow> rows)
     endResetModel();
 }
 
+void TVersionListModel::Recaption(const std::function<std::optional<QString>(const TSmall &)> &caption)
+{
+    for (TListRow &row : rows_)
+        if (const std::optional<QString> text = caption(row.Data))
+            row.Caption = *text;
+    if (!rows_.empty())
+        emit dataChanged(index(0, columnName), index(rowCount() - 1, columnName), {Qt::DisplayRole});
+}
+
 const TSmall *TVersionListModel::SmallAt(int row) const
 {
     if (row < 0 || std::size_t(row) >= rows_.size())

@@ -9,6 +9,7 @@
 #include <QIcon>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace talvo {
@@ -30,6 +31,9 @@ public:
     // FreeListData and the refill in one model reset.
     void SetRows(std::vector<TListRow> rows);
     void Clear() { SetRows({}); }
+    // Gives each row whose data `caption` names a caption that one; the
+    // others keep theirs.
+    void Recaption(const std::function<std::optional<QString>(const TSmall &)> &caption);
     // Null outside the list.
     const TSmall *SmallAt(int row) const;
 

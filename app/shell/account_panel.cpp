@@ -1,6 +1,5 @@
 #include "shell/account_panel.h"
 
-#include "account_state/panel_values.h"
 #include "account_state/renewal_date.h"
 #include "catalogue/global_messages.h"
 #include "widgets/form_helpers.h"
@@ -138,6 +137,7 @@ void TAccountPanel::QuotaInfoDone(const TQuotaReading &reading)
 {
     if (ForShownAccount(reading.login)) {
         const IniCache cache = services_.cache();
+        shownQuota_ = reading.quota;
         if (reading.quota)
             ShowQuota(*reading.quota, cache);
         else
@@ -162,17 +162,29 @@ void TAccountPanel::ShowCachedSpaceGauge(const IniCache &cache)
 
 void TAccountPanel::ShowQuota(const TQuotaValues &quota, const IniCache &cache)
 {
-    const TPanelValues values = PanelValuesFrom(quota, *Messages(), QLocale());
-    space_->setText(values.spaceText);
+    const TPanelValues values = ShowQuotaTexts(quota);
     cache.WriteIniCache(QStringLiteral("espace"), values.spaceText);
     ShowGauge(*spaceGauge_, values.spaceGaugeShown, values.spacePercent);
     cache.WriteIniCache(QStringLiteral("gaugeespace"), QString::number(values.spacePercent));
     quotaFiles_ = quota.files;
     quotaFilesMax_ = quota.fileQuota;
-    files_->setText(values.filesText);
     ShowGauge(*filesGauge_, values.filesGaugeShown, values.filesPercent);
     cache.WriteIniCache(QStringLiteral("fichiers"), values.filesText);
     cache.WriteIniCache(QStringLiteral("gaugefichiers"), QString::number(filesGauge_->value()));
+}
+
+TPanelValues TAccountPanel::ShowQuotaTexts(const TQuotaValues &quota)
+{
+    TPanelValues values = PanelValuesFrom(quota, *Messages(), QLocale());
+    space_->setText(values.spaceText);
+    files_->setText(values.filesText);
+    return values;
+}
+
+void TAccountPanel::Retranslate()
+{
+    if (shownQuota_)
+        ShowQuotaTexts(*shownQuota_);
 }
 
 void TAccountPanel::RefreshEnded()

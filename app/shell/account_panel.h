@@ -7,11 +7,13 @@
 // longer the window's is dropped.
 
 #include "account_state/account_state_reader.h"
+#include "account_state/panel_values.h"
 #include "datamodule/ini_cache.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -45,6 +47,10 @@ public:
     // Starts both readings for the window's account.
     void actualTimer();
 
+    // The texts of the last reading shown, written again in the active
+    // language; the cache's texts, shown for a failed reading, stay as they are.
+    void Retranslate();
+
     TTalvoLabel &RefreshLabel() const { return *refreshLabel_; }
     int QuotaFiles() const { return quotaFiles_; }
     int QuotaFilesMax() const { return quotaFilesMax_; }
@@ -61,6 +67,7 @@ private:
     void RenewalDateDone(const TRenewalDateReading &reading);
     void QuotaInfoDone(const TQuotaReading &reading);
     void ShowQuota(const TQuotaValues &quota, const IniCache &cache);
+    TPanelValues ShowQuotaTexts(const TQuotaValues &quota);
     void ShowCachedSpaceGauge(const IniCache &cache);
     void RefreshEnded();
     bool ForShownAccount(const QString &login) const;
@@ -76,6 +83,7 @@ private:
     TTalvoLabel *refreshLabel_ = nullptr; // OnmoveLabel1
     int quotaFiles_ = 0;
     int quotaFilesMax_ = 0;
+    std::optional<TQuotaValues> shownQuota_; // none while the cache's texts are shown
 };
 
 } // namespace talvo

@@ -182,6 +182,19 @@ void TFormSFTP::ChooseLanguage(Language language)
     UpdateStrings(language);
     Retranslate();
     UpdateCaptions(*this);
+    // The translation gave every control its designed caption: the texts
+    // that follow the program's state, the title and the shown account's
+    // values are written again, in the new language.
+    setWindowTitle(MainWindowCaption());
+    ShowConnectionState();
+    RetranslateBrowseView();
+    panel_->Retranslate();
+}
+
+void TFormSFTP::ShowConnectionState()
+{
+    connectButton_->setText(connected_ ? Messages()->strsSeDeconnecter : Messages()->strsSeConnecter);
+    menus_.notificationConnect->setText(connected_ ? Messages()->strsDeconnecter : Messages()->strsConnecter);
 }
 
 void TFormSFTP::Retranslate()

@@ -201,6 +201,8 @@ private:
     void StartWorker(const QString &password);
     void BrowserTerminate();
     void Retranslate();
+    // The connect command's button and notification item, as connected or not.
+    void ShowConnectionState();
     void ShowBox(TMessageKind kind, const QString &text);
     void SetShown(bool shown);
     // False when the window is hidden and the protection question was not passed.
@@ -243,6 +245,8 @@ private:
     void ShowListing(const TJobDoneOutcome &outcome);
     void EndJobDisplay();
     void ClearBrowseView();
+    // The shown folder's path, list and tree in the active language.
+    void RetranslateBrowseView();
     void StartNavigation(std::optional<TJobRequest> request);
     void ShowEndOfTask();
 

@@ -131,6 +131,12 @@ void TFormSFTP::ClearBrowseView()
     browse_->Disconnected();
 }
 
+void TFormSFTP::RetranslateBrowseView()
+{
+    if (const std::optional<QString> path = browse_->Retranslate(*Messages()))
+        pathEdit_->setText(*path);
+}
+
 void TFormSFTP::StartNavigation(std::optional<TJobRequest> request)
 {
     if (!request || !browser_)

@@ -185,6 +185,33 @@ private slots:
         QVERIFY(tree.NodesWithPath("/votrecompte/unknown/lost").isEmpty());
     }
 
+    // The nodes of the service's folders change their captions and move to
+    // their new places among their siblings; the login, the name the first
+    // listing left to a media box and the folders' own names stay, and so do
+    // the pictures.
+    void aChangeOfLanguageRecaptionsTheServiceFolders()
+    {
+        TFolderTree tree;
+        QAbstractItemModelTester tester(&tree.Model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        AddListing(tree, "/votrecompte", {"0spec__photos__box", "_share", "_backup", "Travail"});
+        AddListing(tree, "/votrecompte/Travail", {"0spec__documents__box", "Lettres"});
+        MessageTexts english = Texts();
+        english.strsPartage = QStringLiteral("My Share");
+        english.strsMyBackup = QStringLiteral("My Backup");
+        english.strsMesDoc = QStringLiteral("Documents");
+        english.strsMesPhotos = QStringLiteral("Pictures");
+
+        tree.Retranslate(english);
+        const QModelIndex root = tree.Model().index(0, 0);
+        QCOMPARE(root.data().toString(), kLogin);
+        QCOMPARE(Children(tree, root),
+                 (QStringList{Look("0spec__photos__box", iconAnyTask), Look("My Backup", iconMyTask), Look("My Share", iconShare),
+                              Look("Travail", iconAnyTask)}));
+        QCOMPARE(Children(tree, Node(tree, "/votrecompte/Travail")),
+                 (QStringList{Look("Documents", iconDocs), Look("Lettres", iconDossier)}));
+    }
+
     void clearsOnDisconnection()
     {
         TFolderTree tree;
