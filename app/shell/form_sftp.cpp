@@ -230,7 +230,9 @@ void TFormSFTP::FormShow()
     TakeCachedAccount();
     browse_->Sorted().ForgetSortColumn();
     list_->ShowSortIndicator();
-    connectButton_->setText(Messages()->strsSeConnecter);
+    // Shown again from the notification area while connected, the window
+    // must not offer to connect.
+    ShowConnectionState();
     setFixedSize(746, 474);
     UpdateRestoreItems();
     if (screenDpi_() == 120) {

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <unistd.h>
@@ -319,6 +320,10 @@ private slots:
         QVERIFY(!progress.isVisible());
         window.TrayIcon().Activate(QSystemTrayIcon::Trigger);
         QVERIFY(progress.isVisible());
+        // Shown again while connected, the window still says so.
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("spSkinButton1"))->text(),
+                 QStringLiteral("Déconnexion"));
+        QCOMPARE(window.Menus().notificationConnect->text(), QStringLiteral("Déconnecter"));
 
         QSignalSpy ended(&window, &TFormSFTP::WorkerEnded);
         window.Menus().notificationConnect->trigger();
