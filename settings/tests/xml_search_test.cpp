@@ -84,7 +84,8 @@ TEST(FindXmlNode, FindsEachOfThousandsOfAttributes)
         {"a5000", ""},
     };
     for (const auto &row : rows) {
-        EXPECT_EQ(Describe(FindXmlNode(document, QString::fromUtf8(row.name))), QString::fromUtf8(row.expected))
+        EXPECT_EQ(Describe(FindXmlNode(document, QString::fromUtf8(row.name))),
+                  QString::fromUtf8(row.expected))
             << row.name;
     }
 }
