@@ -235,12 +235,11 @@ TEST_P(ReplySizeTest, AReplyPastTheCapIsNoReply)
 {
     const SizeCase &size = GetParam();
     FakeServiceWeb service(authorities_->trustedServer);
-    const FakeServiceWeb::Answer sized{200, ServerReplyOfSize(size.size), "text/xml; charset=UTF-8", false,
-                                       size.unfinished};
+    const FakeServiceWeb::Answer sized{.body = ServerReplyOfSize(size.size), .unfinished = size.unfinished};
     if (size.probe) {
         service.SetProbeAnswer(sized);
     }
-    service.SetPostAnswer(size.probe ? FakeServiceWeb::Answer{200, ServerReplyOfSize(200)} : sized);
+    service.SetPostAnswer(size.probe ? FakeServiceWeb::Answer{.body = ServerReplyOfSize(200)} : sized);
 
     const LookupOutcome outcome = Lookup(service.WebRoot());
 
