@@ -17,4 +17,13 @@ cmake --build "$build" --target "fuzz_$name"
 work=$build/corpus/$name
 mkdir -p "$work"
 [ -d "fuzz/corpus/$name" ] && cp -n fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
-exec "$build"/fuzz/"fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "$work"
+limits=()
+case $name in
+  lookup_reply | sign_up_reply)
+    # The web client hands over replies up to its cap: inputs reach that size.
+    cap=$(sed -n 's/^inline constexpr qint64 kWebReplyCap = \(.*\);$/\1/p' remote/lookup/web_client.h)
+    [ -n "$cap" ] || { echo "kWebReplyCap not found in remote/lookup/web_client.h" >&2; exit 1; }
+    limits=(-max_len=$((cap)))
+    ;;
+esac
+exec "$build"/fuzz/"fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "${limits[@]}" "$work"

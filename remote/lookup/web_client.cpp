@@ -48,12 +48,7 @@ WebClient::WebClient(WebClientOptions options)
     tls_.addCaCertificates(options.extraAuthorities);
     tls_.setPeerVerifyMode(QSslSocket::VerifyPeer);
     timer_.setSingleShot(true);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-        if (pending_) {
-            timedOut_ = true;
-            pending_->abort();
-        }
-    });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { StopPending(Stop::TimeOut); });
 }
 
 WebClient::~WebClient()
@@ -64,9 +59,9 @@ WebClient::~WebClient()
 void WebClient::Probe(const QUrl &address, std::function<void(bool)> done)
 {
     Track(network_.get(Request(address)),
-          [done = std::move(done)](QNetworkReply &reply, bool timedOut) -> Completion {
-              const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-              const bool reachable = !timedOut && (status == 200 || status == 401);
+          [done = std::move(done)](QNetworkReply &reply, WebReply::Status status) -> Completion {
+              const int code = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+              const bool reachable = status == WebReply::Status::Answered && (code == 200 || code == 401);
               return [done, reachable] { done(reachable); };
           });
 }
@@ -78,13 +73,9 @@ void WebClient::PostForm(const QUrl &address, const QByteArray &body,
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     Track(network_.post(request, body),
-          [done = std::move(done)](QNetworkReply &reply, bool timedOut) -> Completion {
-              WebReply result{WebReply::Status::Failed, {}};
-              if (timedOut) {
-                  result.status = WebReply::Status::TimedOut;
-              } else if (HasHttpStatus(reply)) {
-                  result = {WebReply::Status::Answered, DecodedBody(reply)};
-              }
+          [done = std::move(done)](QNetworkReply &reply, WebReply::Status status) -> Completion {
+              const WebReply result{status,
+                                    status == WebReply::Status::Answered ? DecodedBody(reply) : QString()};
               return [done, result] { done(result); };
           });
 }
@@ -102,7 +93,14 @@ void WebClient::Track(QNetworkReply *reply, Reader read)
 {
     Abandon();
     pending_ = reply;
-    timedOut_ = false;
+    stopped_ = Stop::None;
+    // Qt then holds at most one byte past the cap, which stops the reply.
+    reply->setReadBufferSize(kWebReplyCap + 1);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, reply] {
+        if (reply->bytesAvailable() > kWebReplyCap) {
+            StopPending(Stop::Oversize);
+        }
+    });
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError> &errors) {
         for (const QSslError &error : errors) {
             qCDebug(lcWeb).noquote() << "certificate of" << reply->url().host()
@@ -113,16 +111,40 @@ void WebClient::Track(QNetworkReply *reply, Reader read)
         timer_.stop();
         pending_ = nullptr;
         reply->deleteLater();
-        if (timedOut_) {
+        if (stopped_ == Stop::TimeOut) {
             qCDebug(lcWeb).noquote() << "no reply from" << Shown(reply->url()) << "within" << timeout_.count()
                                      << "ms; request stopped";
+        } else if (stopped_ == Stop::Oversize) {
+            qCDebug(lcWeb).noquote() << "reply from" << Shown(reply->url()) << "longer than" << kWebReplyCap
+                                     << "bytes; request stopped";
         } else if (reply->error() != QNetworkReply::NoError) {
             qCDebug(lcWeb).noquote() << "request to" << Shown(reply->url())
                                      << "failed:" << reply->errorString();
         }
-        QMetaObject::invokeMethod(&completions_, read(*reply, timedOut_), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&completions_, read(*reply, EndedStatus(*reply)), Qt::QueuedConnection);
     });
     timer_.start(timeout_);
+}
+
+void WebClient::StopPending(Stop why)
+{
+    if (pending_) {
+        stopped_ = why;
+        pending_->abort();
+    }
+}
+
+WebReply::Status WebClient::EndedStatus(const QNetworkReply &reply) const
+{
+    switch (stopped_) {
+    case Stop::TimeOut:
+        return WebReply::Status::TimedOut;
+    case Stop::Oversize:
+        return WebReply::Status::Failed;
+    case Stop::None:
+        break;
+    }
+    return HasHttpStatus(reply) ? WebReply::Status::Answered : WebReply::Status::Failed;
 }
 
 void WebClient::Abandon()

@@ -45,12 +45,48 @@ TEST(FindXmlNode, Table)
         {"<reply><errno/></reply>", "errno", ""},
         {"<reply><other>1</other></reply>", "errno", ""},
         {"<reply><ÉRRNO>1</ÉRRNO></reply>", "érrno", ""},
+        // Values holding quotes, blanks, markup, line breaks or what looks
+        // like another attribute hide no attribute name and make none up.
+        {"<reply a='x&quot; errno=&quot;9' errno='7'/>", "errno", "attribute:7"},
+        {"<reply b=' errno='><errno>2</errno></reply>", "errno", "element:2"},
+        {"<reply a='&#10;&#9;&lt;b errno=\"1\"&gt;&amp;' Errno=''/>", "ERRNO", "attribute:"},
+        {"<reply a=\"it's\" b='  ' x:errno='3' a-b.c_d='4'/>", "A-B.C_D", "attribute:4"},
+        {"<reply a=\"it's\" b='  ' x:errno='3' a-b.c_d='4'/>", "X:ERRNO", "attribute:3"},
+        {"<reply a='errno' b='1'><errno>2</errno></reply>", "errno", "element:2"},
     };
     for (const SearchCase &row : rows) {
         const QDomDocument document = Parse(row.xml);
         EXPECT_EQ(Describe(FindXmlNode(document.documentElement(), QString::fromUtf8(row.name))),
                   QString::fromUtf8(row.expected))
             << row.xml;
+    }
+}
+
+// One element with thousands of attributes: each is found by its name in
+// any letter case, and a child comes after all of them.
+TEST(FindXmlNode, FindsEachOfThousandsOfAttributes)
+{
+    constexpr int kAttributes = 5000;
+    QByteArray xml = "<reply";
+    for (int i = 0; i < kAttributes; ++i) {
+        xml += " a" + QByteArray::number(i) + "='v" + QByteArray::number(i) + "'";
+    }
+    xml += "><serveur>sftp1</serveur></reply>";
+    const QDomDocument document = Parse(xml.constData());
+    const struct {
+        const char *name;
+        const char *expected;
+    } rows[] = {
+        {"a0", "attribute:v0"},
+        {"A2718", "attribute:v2718"},
+        {"a4999", "attribute:v4999"},
+        {"SERVEUR", "element:sftp1"},
+        {"a5000", ""},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(Describe(FindXmlNode(document, QString::fromUtf8(row.name))),
+                  QString::fromUtf8(row.expected))
+            << row.name;
     }
 }
 

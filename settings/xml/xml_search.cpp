@@ -1,6 +1,8 @@
 #include "xml/xml_search.h"
 
-#include <QDomNamedNodeMap>
+#include <QDomElement>
+#include <QStringList>
+#include <QTextStream>
 #include <QXmlStreamReader>
 
 namespace talvo {
@@ -54,6 +56,31 @@ template <class Text> bool WithinDepthLimit(const Text &reply)
     return true;
 }
 
+// The element's attribute names, in one pass over them. QDomNamedNodeMap's
+// item(i) walks the attribute table from its start each time (Qt 6.4), and
+// QXmlStreamReader compares each attribute with every one before it: either
+// makes a walk over many attributes quadratic. Written out, an element without
+// its children is `<name a="value" b="value"/>`, a blank before each attribute
+// and every '"' of a value escaped, so the names are read off that text.
+QStringList AttributeNames(const QDomElement &element)
+{
+    QStringList names;
+    if (!element.hasAttributes()) {
+        return names;
+    }
+    QString written;
+    QTextStream out(&written);
+    element.cloneNode(false).save(out, 0);
+    out.flush();
+    for (qsizetype blank = written.indexOf(u' '); blank > 0 && written[blank] == u' ';) {
+        const qsizetype equals = written.indexOf(u'=', blank);
+        names.append(written.sliced(blank + 1, equals - blank - 1));
+        const qsizetype closingQuote = written.indexOf(u'"', equals + 2);
+        blank = closingQuote + 1;
+    }
+    return names;
+}
+
 template <class Text> bool Parse(QDomDocument &document, const Text &reply, QString *message)
 {
     if (!WithinDepthLimit(reply)) {
@@ -82,10 +109,10 @@ QDomNode FindXmlNode(const QDomNode &node, const QString &name)
     if (IsTextElement(node) && SameName(node.nodeName(), name)) {
         return node;
     }
-    const QDomNamedNodeMap attributes = node.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        if (SameName(attributes.item(i).nodeName(), name)) {
-            return attributes.item(i);
+    QDomElement element = node.toElement();
+    for (const QString &attribute : AttributeNames(element)) {
+        if (SameName(attribute, name)) {
+            return element.attributeNode(attribute);
         }
     }
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {

@@ -105,10 +105,13 @@ void FakeServiceWeb::Respond(QSslSocket *socket, QByteArray &buffer)
     const Answer &answer = AnswerTo(request);
     requests_.push_back(std::move(request));
     if (!answer.silent) {
+        const qsizetype announced = answer.body.size() + (answer.unfinished ? 1 : 0);
         socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " Fake\r\nContent-Type: " +
-                      answer.contentType + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                      answer.contentType + "\r\nContent-Length: " + QByteArray::number(announced) +
                       "\r\nConnection: close\r\n\r\n" + answer.body);
-        socket->disconnectFromHost();
+        if (!answer.unfinished) {
+            socket->disconnectFromHost();
+        }
     }
     Changed();
 }

@@ -2,7 +2,8 @@
 // A stand-in for the service's web interface: HTTPS on 127.0.0.1 at a port
 // the system picks, presenting the identity it is given. It records every
 // request and answers the probe (GET) and the form post (POST) as the test
-// sets; a silent answer keeps the connection open and never replies.
+// sets; a silent answer keeps the connection open and never replies, an
+// unfinished one never ends its body.
 
 #include "test_authority.h"
 
@@ -29,6 +30,9 @@ public:
         QByteArray body;
         QByteArray contentType = "text/xml; charset=UTF-8";
         bool silent = false;
+        // The body goes out announced one byte longer and the connection stays
+        // open: a client that waits for the whole body waits for ever.
+        bool unfinished = false;
     };
 
     explicit FakeServiceWeb(const ServerIdentity &identity);

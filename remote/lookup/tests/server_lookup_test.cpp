@@ -205,6 +205,59 @@ TEST_F(ServerLookupTest, ALookupForAnotherLoginStoresNothing)
     EXPECT_EQ(config_->Get_server(), u"sftp12.talvo.example"_s);
 }
 
+// A reply of the service holding a server, padded with blanks to `size` bytes.
+QByteArray ServerReplyOfSize(qsizetype size)
+{
+    QByteArray reply = "<reponse><serveur>sftp12</serveur>";
+    const QByteArray end = "</reponse>";
+    return reply + QByteArray(size - reply.size() - end.size(), ' ') + end;
+}
+
+struct SizeCase {
+    const char *name;
+    bool probe; // the probe's reply has the size, else the post's
+    qsizetype size;
+    bool unfinished;
+    LookupResult result;
+    const char *storedServer;
+};
+
+void PrintTo(const SizeCase &size, std::ostream *out)
+{
+    *out << size.name;
+}
+
+class ReplySizeTest : public ServerLookupTest, public ::testing::WithParamInterface<SizeCase> {};
+
+// A reply past the cap counts as no reply and is stopped once past it: the
+// unfinished one would otherwise run until the time-out.
+TEST_P(ReplySizeTest, AReplyPastTheCapIsNoReply)
+{
+    const SizeCase &size = GetParam();
+    FakeServiceWeb service(authorities_->trustedServer);
+    const FakeServiceWeb::Answer sized{.body = ServerReplyOfSize(size.size), .unfinished = size.unfinished};
+    if (size.probe) {
+        service.SetProbeAnswer(sized);
+    }
+    service.SetPostAnswer(size.probe ? FakeServiceWeb::Answer{.body = ServerReplyOfSize(200)} : sized);
+
+    const LookupOutcome outcome = Lookup(service.WebRoot());
+
+    EXPECT_EQ(outcome.result, size.result);
+    EXPECT_EQ(config_->Get_server(), QString::fromUtf8(size.storedServer) + u".talvo.example"_s);
+    EXPECT_TRUE(service.WaitUntil([&] { return service.OpenConnections() == 0; }))
+        << "the request was not stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ReplySizeTest,
+    ::testing::Values(
+        SizeCase{"AtTheCap", false, kWebReplyCap, false, LookupResult::Answered, "sftp12"},
+        SizeCase{"OneBytePast", false, kWebReplyCap + 1, false, LookupResult::NoReply, "ancien"},
+        SizeCase{"UnfinishedFarPast", false, 64 * kWebReplyCap, true, LookupResult::NoReply, "ancien"},
+        SizeCase{"ProbePast", true, kWebReplyCap + 1, false, LookupResult::Unreachable, "ancien"}),
+    [](const ::testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
+
 TEST_F(ServerLookupTest, AProbeAnsweredWith401IsReachable)
 {
     FakeServiceWeb service(authorities_->trustedServer);
