@@ -14,10 +14,10 @@ ServiceEndpoint ServiceEndpoint::BuiltIn()
 ServiceEndpoint ServiceEndpoint::Load(const RegistryStore &store)
 {
     ServiceEndpoint endpoint = BuiltIn();
-    if (const auto webRoot = store.Read(QStringLiteral("Service/WebRoot"))) {
+    if (const auto webRoot = store.ReadSetting(QStringLiteral("Service/WebRoot"))) {
         endpoint.webRoot = QUrl(*webRoot);
     }
-    if (const auto key = store.Read(QStringLiteral("Secrets/WebApplicationKey"))) {
+    if (const auto key = store.ReadSetting(QStringLiteral("Secrets/WebApplicationKey"))) {
         endpoint.applicationKey = *key;
     }
     return endpoint;

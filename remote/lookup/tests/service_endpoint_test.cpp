@@ -2,6 +2,7 @@
 
 #include "registry/registry_store.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,22 @@ TEST(ServiceEndpoint, TheStoreReplacesEachValueItHolds)
 
     ASSERT_TRUE(store.Write(u"Secrets/WebApplicationKey"_s, u"AUTRECLE"_s));
     EXPECT_EQ(ServiceEndpoint::Load(store).applicationKey, u"AUTRECLE"_s);
+}
+
+TEST(ServiceEndpoint, AValueThatIsNotAStringLeavesTheBuiltInOne)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(u"registry.ini"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Service]\nWebRoot=@ByteArray(https://elsewhere/)\n"
+               "[Secrets]\nWebApplicationKey=@Variant(\\0\\0\\0\\x7f)\n");
+    file.close();
+
+    const ServiceEndpoint endpoint = ServiceEndpoint::Load(RegistryStore(path));
+    EXPECT_EQ(endpoint.LookupAddress(), ServiceEndpoint::BuiltIn().LookupAddress());
+    EXPECT_EQ(endpoint.applicationKey, ServiceEndpoint::BuiltIn().applicationKey);
 }
 
 } // namespace
