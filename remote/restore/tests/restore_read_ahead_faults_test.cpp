@@ -62,13 +62,15 @@ TEST_P(TReadAheadFaults, ALaneCutAndRefusedLeavesItsVersionsToTheWalk)
 }
 
 // A lane whose link goes silent mid-version holds the walk only for the stall
-// time-out: the relay holds the lanes' bytes for ever, and the walk still
-// restores every version.
+// time-out: the relay holds the lanes' bytes for ever, and their sessions
+// stay on the server so that no lane gets in again. The walk restores every
+// version; without the time-out it would wait for the lane's socket time-out,
+// and then for a login the server refuses.
 TEST_P(TReadAheadFaults, ALaneGoneSilentLeavesItsVersionToTheWalk)
 {
     PutVersions(versions_);
-    const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kBreakAfter,
-                          TTcpRelay::TFaulty::LaterConnections);
+    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kBreakAfter, TTcpRelay::TFaulty::LaterConnections);
+    relay.RefusePast(3);
     Connect(kRightPin, relay.Port());
     context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_, std::chrono::milliseconds(50));
     EXPECT_EQ(RestoreTheWay(versions_), 0);
