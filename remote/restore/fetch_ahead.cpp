@@ -119,12 +119,6 @@ void TFetchAhead::InterruptTransfers()
     }
 }
 
-bool TFetchAhead::Stopping()
-{
-    const std::lock_guard lock(mutex_);
-    return stopping_;
-}
-
 bool TFetchAhead::Cancelled() const
 {
     return context_.StopRequested() || context_.Terminated();

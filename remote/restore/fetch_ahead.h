@@ -144,7 +144,6 @@ private:
     bool Note(std::size_t index, const TProgressNote &note);
     void Show(const TProgressNote &note);
     void UnderTempFile(TFetched &fetched);
-    bool Stopping();
     bool Cancelled() const;
     void InterruptTransfers(); // with the lock held
 
