@@ -1,6 +1,8 @@
 #include "restore/fetch_ahead.h"
 
+#include "restore/ahead_files.h"
 #include "restore/file_decode.h"
+#include "restore/read_ahead_lanes.h"
 #include "restore/replacement.h"
 #include "restore/restore_stages.h"
 #include "session/sftp_result.h"
@@ -48,16 +50,26 @@ std::uint64_t ListedSize(const TFilePlan &plan)
 TFetchAhead::TDecoders::~TDecoders()
 {
     owner_.EndServing();
-    for (std::thread &thread : threads_)
-        thread.join();
+    Join();
 }
 
 void TFetchAhead::TDecoders::Start(TJobContext &context)
 {
     const bool sealed = std::any_of(owner_.plans_.begin(), owner_.plans_.end(),
                                     [](const TFilePlan &plan) { return plan.Kind == TDecodeKind::Sealed; });
-    for (std::size_t decoder = 0; sealed && decoder < kDecoders; ++decoder)
-        threads_.push_back(context.StartThread([this] { owner_.Decoder(); }));
+    try {
+        for (std::size_t decoder = 0; sealed && decoder < kDecoders; ++decoder)
+            threads_.push_back(context.StartThread([this] { owner_.Decoder(); }));
+    } catch (const std::system_error &) {
+        // Fewer decoders, or none: the walk decodes what they do not.
+    }
+}
+
+void TFetchAhead::TDecoders::Join()
+{
+    for (std::thread &thread : threads_)
+        thread.join();
+    threads_.clear();
 }
 
 TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
@@ -79,13 +91,8 @@ TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
     if (!context_.ReadAheadLanes)
         context_.ReadAheadLanes = std::make_shared<TReadAheadLanes>(context_);
     lanes_ = context_.ReadAheadLanes;
-    try {
-        lanes_->Serve(*this, lanes);
-        decoders_.Start(context_);
-    } catch (const std::system_error &) {
-        lanes_->Leave(*this);
-        throw;
-    }
+    lanes_->Serve(*this, lanes);
+    decoders_.Start(context_);
 }
 
 TFetchAhead::~TFetchAhead()
@@ -106,14 +113,10 @@ void TFetchAhead::EndServing()
 
 void TFetchAhead::InterruptTransfers()
 {
-    for (TStopSignal *transfer : transfers_)
-        transfer->Request();
-}
-
-bool TFetchAhead::Stopping()
-{
-    const std::lock_guard lock(mutex_);
-    return stopping_;
+    for (const TSlot &slot : slots_) {
+        if (slot.Transfer)
+            slot.Transfer->Request();
+    }
 }
 
 bool TFetchAhead::Cancelled() const
@@ -130,8 +133,11 @@ void TFetchAhead::MoveTo(std::size_t index)
             TSlot &slot = slots_[passed];
             if (slot.State == TState::Fetched)
                 dropped.push_back(std::move(slot.Fetched));
-            if (slot.State != TState::Walks)
-                slot.State = TState::Gone; // a lane still fetching it drops it when done
+            if (slot.Transfer) { // cancelled at its next progress, counted until then
+                ++passedFiles_;
+                passedBytes_ += ListedSize(plans_[passed]);
+            }
+            slot.State = TState::Walks;
         }
         position_ = index;
     }
@@ -158,6 +164,25 @@ void TFetchAhead::SkipExisting()
     }
 }
 
+bool TFetchAhead::GiveRoomBack()
+{
+    if (!lanes_)
+        return false;
+    lanes_->EndAll();
+    lanes_.reset();
+    decoders_.Join();
+    std::vector<TFetched> dropped;
+    {
+        const std::lock_guard lock(mutex_);
+        for (TSlot &slot : slots_) {
+            if (slot.State == TState::Fetched)
+                dropped.push_back(std::move(slot.Fetched));
+            slot.State = TState::Walks;
+        }
+    }
+    return true;
+}
+
 std::optional<TFetched> TFetchAhead::Take(std::size_t index)
 {
     std::unique_lock lock(mutex_);
@@ -168,28 +193,40 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
         return std::nullopt;
     context_.TransferSize = std::int64_t(ListedSize(plans_[index]));
     context_.MarkTick();
+    const std::chrono::steady_clock::duration stallTimeout = lanes_->StallTimeout();
     std::uint64_t shown = 0; // reports
+    auto lastMove = std::chrono::steady_clock::now();
     const auto busy = [&] { return slot.State == TState::Fetching || slot.State == TState::Decoding; };
     const auto moved = [&] { return !busy() || slot.Reports != shown; };
     while (busy()) {
         if (slot.Reports != shown) {
             shown = slot.Reports;
+            lastMove = std::chrono::steady_clock::now();
             const TProgressNote note = slot.Progress;
             lock.unlock();
             Show(note);
             lock.lock();
-        } else if (!changed_.wait_for(lock, kStopCheck, moved) && Cancelled()) {
-            InterruptTransfers();
+            continue;
         }
+        const auto still = std::chrono::steady_clock::now() - lastMove;
+        if (slot.State == TState::Fetching && still >= stallTimeout) {
+            // A lane whose link went silent would hold the walk until its
+            // socket's time-out: the walk fetches the version itself.
+            slot.Transfer->Request();
+            slot.State = TState::Walks;
+            break;
+        }
+        if (!changed_.wait_for(lock, std::min<std::chrono::steady_clock::duration>(stallTimeout - still, kStopCheck), moved) && Cancelled())
+            InterruptTransfers();
     }
     if (slot.State == TState::Walks)
         return std::nullopt;
     TFetched fetched = std::move(slot.Fetched);
-    slot.State = TState::Gone;
+    slot.State = TState::Walks;
     lock.unlock();
     context_.TransferSize = GetFileSize64(QFile::encodeName(fetched.Download).toStdString());
     context_.MarkTick();
-    if (fetched.Result == srOk && !fetched.DecodedFile)
+    if (!fetched.DecodedFile)
         UnderTempFile(fetched);
     return fetched;
 }
@@ -217,20 +254,25 @@ void TFetchAhead::UnderTempFile(TFetched &fetched)
     fetched.Replacement.reset(); // its name is gone
 }
 
-void TFetchAhead::Note(std::size_t index, const TProgressNote &note)
+// Whether the version is still wanted from the lane or decoder reporting.
+bool TFetchAhead::Note(std::size_t index, const TProgressNote &note)
 {
     bool walkWaits = false; // only the walk waits for progress, on its own version
+    bool wanted = false;
     {
         const std::lock_guard lock(mutex_);
-        slots_[index].Progress = note;
-        ++slots_[index].Reports;
+        TSlot &slot = slots_[index];
+        slot.Progress = note;
+        ++slot.Reports;
         walkWaits = index == position_;
+        wanted = !stopping_ && (slot.State == TState::Fetching || slot.State == TState::Decoding);
     }
     if (walkWaits)
         changed_.notify_all();
+    return wanted;
 }
 
-void TFetchAhead::Serve(TSFTPTool &session, TStopSignal &interrupt)
+TFetchAhead::TServed TFetchAhead::Serve(TSFTPTool &session, TStopSignal &interrupt)
 {
     while (!interrupt.IsRequested()) {
         std::optional<std::size_t> index;
@@ -238,18 +280,22 @@ void TFetchAhead::Serve(TSFTPTool &session, TStopSignal &interrupt)
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] { return stopping_ || (index = NextForLane()).has_value(); });
             if (stopping_)
-                return;
+                break;
             slots_[*index].State = TState::Fetching;
-            transfers_.push_back(&interrupt);
+            slots_[*index].Transfer = &interrupt;
         }
-        Fetch(session, interrupt, *index);
+        if (const std::optional<TServed> ended = Fetch(session, *index))
+            return *ended;
     }
+    return TServed::WalkEnded;
 }
 
-// The first version not yet started from the walk's on, within the bounds.
+// The first version not yet started beyond the walk's, within the bounds.
 std::optional<std::size_t> TFetchAhead::NextForLane() const
 {
-    for (std::size_t index = position_; index < slots_.size(); ++index) {
+    if (noRoom_)
+        return std::nullopt;
+    for (std::size_t index = position_ + 1; index < slots_.size(); ++index) {
         const TSlot &slot = slots_[index];
         if (slot.State == TState::Waiting && ForLanes(plans_[index]))
             return WithinBounds(index) ? std::optional(index) : std::nullopt;
@@ -259,8 +305,8 @@ std::optional<std::size_t> TFetchAhead::NextForLane() const
 
 bool TFetchAhead::WithinBounds(std::size_t index) const
 {
-    std::size_t files = 0;
-    std::uint64_t bytes = 0;
+    std::size_t files = passedFiles_;
+    std::uint64_t bytes = passedBytes_;
     for (std::size_t ahead = position_ + 1; ahead <= index; ++ahead) {
         const TState state = slots_[ahead].State;
         if (ahead == index || state == TState::Fetching || state == TState::Fetched ||
@@ -269,7 +315,7 @@ bool TFetchAhead::WithinBounds(std::size_t index) const
             bytes += ListedSize(plans_[ahead]);
         }
     }
-    return index == position_ || (files <= kAheadFiles && bytes <= kAheadBytes);
+    return files <= kAheadFiles && bytes <= kAheadBytes;
 }
 
 // The decoders' loop: the nearest version fetched and not yet tried, until the walk ends.
@@ -298,11 +344,22 @@ std::optional<std::size_t> TFetchAhead::NextToDecode() const
 {
     for (std::size_t index = position_ + 1; index < slots_.size(); ++index) {
         const TSlot &slot = slots_[index];
-        if (slot.State == TState::Fetched && !slot.DecodeTried && slot.Fetched.Result == srOk &&
-            plans_[index].Kind == TDecodeKind::Sealed)
+        if (slot.State == TState::Fetched && !slot.DecodeTried && plans_[index].Kind == TDecodeKind::Sealed)
             return index;
     }
     return std::nullopt;
+}
+
+// A file beside the target, created exclusively so that no file of the user's
+// is touched, under a name no version of the walk is restored to.
+std::unique_ptr<TRestoreReplacement> TFetchAhead::MakeDecodedFile(const QString &target) const
+{
+    for (;;) {
+        std::unique_ptr<TRestoreReplacement> file = MakeReplacement(target);
+        const QString made = QFile::decodeName(QByteArray::fromStdString(file->Path().string()));
+        if (std::none_of(plans_.begin(), plans_.end(), [&](const TFilePlan &plan) { return plan.Target == made; }))
+            return file;
+    }
 }
 
 // A sealed version into a file beside the target, put in place once the walk
@@ -312,15 +369,14 @@ void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
 {
     TFilePlan beside = plans_[index];
     try {
-        fetched.DecodedFile = MakeReplacement(*beside.Target);
+        fetched.DecodedFile = MakeDecodedFile(*beside.Target);
     } catch (const std::system_error &) {
         return;
     }
     beside.Target = QFile::decodeName(QByteArray::fromStdString(fetched.DecodedFile->Path().string()));
-    bool cut = false; // by the walk's end or a stop: the file may be incomplete
+    bool cut = false; // by the walk's end, its passing by or a stop: the file may be incomplete
     const TDecodeHooks hooks{[this, index, &cut](int percent, bool &cancel) {
-                                 Note(index, {true, 0, 0, percent});
-                                 cut = cut || Stopping() || Cancelled();
+                                 cut = cut || !Note(index, {true, 0, 0, percent}) || Cancelled();
                                  cancel = cut;
                              },
                              {}};
@@ -330,46 +386,62 @@ void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
         fetched.DecodedFile.reset();
 }
 
-void TFetchAhead::Fetch(TSFTPTool &session, TStopSignal &interrupt, std::size_t index)
+// None while the lane goes on serving.
+std::optional<TFetchAhead::TServed> TFetchAhead::Fetch(TSFTPTool &session, std::size_t index)
 {
-    const auto transferEnded = [this, &interrupt] {
-        const std::lock_guard lock(mutex_);
-        std::erase(transfers_, &interrupt);
-    };
     const TFilePlan &plan = plans_[index];
     TFetched fetched;
     try {
-        fetched.Replacement = MakeReplacement(aheadName_);
+        fetched.Replacement = MakeAheadFile(aheadName_);
     } catch (const std::system_error &) {
-        transferEnded();
-        const std::lock_guard lock(mutex_);
-        if (slots_[index].State == TState::Fetching)
-            slots_[index].State = TState::Walks; // the walk's own download reports the failure
-        changed_.notify_all();
-        return;
+        Deliver(index, TState::Fetching, std::nullopt);
+        return NoRoom();
     }
     fetched.Download = QFile::decodeName(QByteArray::fromStdString(fetched.Replacement->Path().string()));
     session.CurrentDir = plan.RemoteFolder;
     session.Client.DownloadBlockSize = kLaneBlock; // a reconnect sets the client's own again
     session.OnProgress = [this, index](std::uint64_t total, std::uint64_t current, bool &cancel) {
-        Note(index, {false, total, current, 0});
-        cancel = Stopping() || Cancelled();
+        cancel = !Note(index, {false, total, current, 0}) || Cancelled();
     };
-    fetched.Result = session.DownloadFile(fetched.Replacement->Path(), *plan.Item);
-    transferEnded();
-    Deliver(index, TState::Fetching, std::move(fetched));
+    const int result = fetched.Result = session.DownloadFile(fetched.Replacement->Path(), *plan.Item);
+    Deliver(index, TState::Fetching, result == srOk ? std::optional(std::move(fetched)) : std::nullopt);
+    if (result == srNoSpace)
+        return NoRoom();
+    // A lane whose session lost the server ends; the walk fetches what it would have.
+    if (result != srOk && result != srStopped && !session.Client.Active())
+        return TServed::LaneFailed;
+    return std::nullopt;
 }
 
-// Hands the version's bytes to its slot, unless the walk has passed it by
-// since: then `fetched` removes its files as it goes, outside the lock.
-void TFetchAhead::Deliver(std::size_t index, TState from, TFetched fetched)
+TFetchAhead::TServed TFetchAhead::NoRoom()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        noRoom_ = true;
+    }
+    return TServed::NoRoom;
+}
+
+// Hands the version to its slot, or back to the walk when none came, unless
+// the walk has passed it by since: then `fetched` removes its files as it
+// goes, outside the lock.
+void TFetchAhead::Deliver(std::size_t index, TState from, std::optional<TFetched> fetched)
 {
     {
         const std::lock_guard lock(mutex_);
         TSlot &slot = slots_[index];
-        if (slot.State == from) {
-            slot.Fetched = std::move(fetched);
+        if (from == TState::Fetching) {
+            slot.Transfer = nullptr;
+            if (index < position_) { // passed by while its transfer ran
+                --passedFiles_;
+                passedBytes_ -= ListedSize(plans_[index]);
+            }
+        }
+        if (slot.State == from && fetched) {
+            slot.Fetched = std::move(*fetched);
             slot.State = TState::Fetched;
+        } else if (slot.State == from) {
+            slot.State = TState::Walks;
         }
     }
     changed_.notify_all();

@@ -5,28 +5,33 @@
 // walk's next versions while the walk asks its questions and decodes, and the
 // link stays busy between files.
 //
-// Only versions to decode, inside the date filter when the walk starts, are
-// fetched ahead, each into a file created exclusively beside the worker's
-// TempFile. Two decoders of the walk's own open
-// the sealed ones fetched beyond the walk's version, the nearest first, each
-// into a file created exclusively beside its target, so that several decode at
-// once while the lanes go on downloading; the walk renames it over the target
-// when it gets there and the version may be written. A failed decode is left
-// to the walk, and so is the walk's own version when no decoder has started on
-// it: the walk decodes on more threads.
+// It only ever saves time: a version either arrives whole from a lane or is
+// the walk's to fetch and decode itself, exactly as one by one. Only versions
+// to decode, inside the date filter when the walk starts, are fetched ahead,
+// each into a file of its own in the temp folder (ahead_files.h). Two decoders
+// of the walk's own decode the sealed ones fetched beyond the walk's version,
+// the nearest first, each into a file created exclusively beside its target,
+// so that several decode at once while the lanes go on downloading; the walk
+// renames it over the target when it gets there and the version may be
+// written. A failed decode is left to the walk, and so is the walk's own
+// version when no decoder has started on it: the walk decodes on more threads.
 //
-// A lane takes the first version not yet started, from the one the walk is at,
-// as long as at most kAheadFiles versions and kAheadBytes listed bytes beyond
-// the walk's are taken. A version nobody has started when the walk reaches it
-// is the walk's to fetch (so lanes still connecting or gone cost nothing); one
-// being fetched or decoded is waited for, its progress shown as the walk's own.
-// What the walk passes by without taking is removed; all that is left when the
-// walk ends or stops, too.
+// A lane takes the first version not yet started beyond the walk's (the walk's
+// own waits for its question), as long as at most kAheadFiles versions and
+// kAheadBytes listed bytes are taken; versions passed by count until their
+// transfer has ended. A version nobody has started when the walk reaches it is
+// the walk's (so lanes still connecting or gone cost nothing); one being
+// fetched or decoded is waited for, its progress shown as the walk's own,
+// unless its lane moves nothing for the lanes' stall time-out or fails: then
+// it is the walk's. What the walk passes by is dropped, a transfer on it
+// cancelled; all that is left when the walk ends or stops, too. A temp folder
+// without room ends the fetching ahead.
 
 #include "restore/file_fetch.h"
 #include "restore/file_plan.h"
-#include "restore/read_ahead_lanes.h"
+#include "restore/replacement.h"
 
+#include "jobs/job_context.h"
 #include "sftp/stop_signal.h"
 
 #include <condition_variable>
@@ -38,6 +43,8 @@
 #include <vector>
 
 namespace talvo {
+
+class TReadAheadLanes;
 
 class TFetchAhead {
 public:
@@ -56,8 +63,8 @@ public:
     static constexpr std::size_t kLaneBlock = 512 * 1024;
 
     // Has the job's lanes serve the walk (none when a single version could be
-    // fetched ahead); throws std::system_error when a lane cannot start. The
-    // plans' items must outlive the object.
+    // fetched ahead, or when no thread can start). The plans' items must
+    // outlive the object.
     TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans);
     ~TFetchAhead();
     TFetchAhead(const TFetchAhead &) = delete;
@@ -72,15 +79,31 @@ public:
     std::optional<TFetched> Take(std::size_t index);
     // "Non pour tous": versions whose target exists are not fetched any more.
     void SkipExisting();
+    // The walk's own download found no room in the temp folder: the
+    // read-ahead ends for the job and its files there go. False when it held
+    // none, and the walk's download would meet the same.
+    bool GiveRoomBack();
 
+    // How a lane's serving of the walk ended.
+    enum class TServed {
+        WalkEnded,  // or the lane's transfer was interrupted
+        LaneFailed, // its session lost the server
+        NoRoom,     // the temp folder is full: no more fetching ahead
+    };
     // For the lanes: a lane fetches the walk's versions with `session` until
-    // the walk ends; `interrupt` is requested when the walk ends or stops
-    // while the lane's transfer still runs.
-    void Serve(TSFTPTool &session, TStopSignal &interrupt);
+    // the walk ends; `interrupt` is requested when the walk ends, stops or
+    // gives up waiting while the lane's transfer still runs.
+    TServed Serve(TSFTPTool &session, TStopSignal &interrupt);
     void EndServing();
 
 private:
-    enum class TState { Waiting, Fetching, Fetched, Decoding, Walks, Gone };
+    enum class TState {
+        Waiting,  // a lane may take it
+        Fetching, // a lane downloads it
+        Fetched,  // a lane's file holds it whole, decoded ahead or not
+        Decoding, // a decoder decodes it beside its target
+        Walks,    // the walk's: taken, passed by, not for lanes, or not delivered
+    };
     struct TProgressNote {
         bool Decoding = false;
         std::uint64_t Total = 0, Current = 0; // of the transfer
@@ -92,6 +115,7 @@ private:
         std::uint64_t Reports = 0;
         TFetched Fetched;
         bool DecodeTried = false;
+        TStopSignal *Transfer = nullptr; // the lane's, while its transfer runs, passed by or not
     };
     // Ends the walk's serving and joins the decoders when it goes, before the slots go.
     class TDecoders {
@@ -100,7 +124,9 @@ private:
         ~TDecoders();
         TDecoders(const TDecoders &) = delete;
         TDecoders &operator=(const TDecoders &) = delete;
+        // As many as start; the walk decodes what they leave.
         void Start(TJobContext &context);
+        void Join();
 
     private:
         TFetchAhead &owner_;
@@ -108,15 +134,16 @@ private:
     };
     std::optional<std::size_t> NextForLane() const;
     bool WithinBounds(std::size_t index) const;
-    void Fetch(TSFTPTool &session, TStopSignal &interrupt, std::size_t index);
-    void Deliver(std::size_t index, TState from, TFetched fetched);
+    std::optional<TServed> Fetch(TSFTPTool &session, std::size_t index);
+    TServed NoRoom();
+    void Deliver(std::size_t index, TState from, std::optional<TFetched> fetched);
     void Decoder();
     std::optional<std::size_t> NextToDecode() const;
+    std::unique_ptr<TRestoreReplacement> MakeDecodedFile(const QString &target) const;
     void DecodeAhead(std::size_t index, TFetched &fetched);
-    void Note(std::size_t index, const TProgressNote &note);
+    bool Note(std::size_t index, const TProgressNote &note);
     void Show(const TProgressNote &note);
     void UnderTempFile(TFetched &fetched);
-    bool Stopping();
     bool Cancelled() const;
     void InterruptTransfers(); // with the lock held
 
@@ -129,7 +156,9 @@ private:
     std::vector<TSlot> slots_;
     std::size_t position_ = 0;
     bool stopping_ = false;
-    std::vector<TStopSignal *> transfers_; // of the lanes downloading now
+    bool noRoom_ = false; // in the temp folder: lanes take nothing more
+    std::size_t passedFiles_ = 0; // passed by while their transfer runs
+    std::uint64_t passedBytes_ = 0;
 
     bool skipExisting_ = false; // the walk's own
     std::shared_ptr<TReadAheadLanes> lanes_; // none when the walk has no read-ahead

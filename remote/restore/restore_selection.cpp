@@ -4,8 +4,10 @@
 // user's stop ends it as stopped, not failed). Several versions in a row are
 // restored with the read-ahead of a walk. The session goes back to the
 // selection's folder, the log is saved as "LastRestore.log", and the job's
-// answers, read-ahead sessions and stop request end with it.
+// answers, read-ahead sessions and stop request end with it. Files fetched
+// ahead that a killed program left in the temp folder go at its start.
 
+#include "restore/ahead_files.h"
 #include "restore/block_mode.h"
 #include "restore/restore_job.h"
 #include "restore/restore_log_file.h"
@@ -14,6 +16,8 @@
 #include "restore/walk_versions.h"
 #include "session/backup_names.h"
 #include "session/sftp_result.h"
+
+#include <QFileInfo>
 
 #include <span>
 
@@ -106,6 +110,8 @@ int RestoreSelection(TJobContext &context, const QString &Dest)
         context.NewPinText.clear();
         context.RestoreHadErrors = false;
         context.CurrentRemoteDir = context.Tool.GetCurrentDirSlash();
+        RemoveLeftAheadFiles(context.Places.TempFolder);
+        RemoveLeftAheadFiles(QFileInfo(context.TempFile).path() + u'/');
         result = RestoreEntries(context, Dest, Log);
         context.Tool.ChangeAbsDir(context.CurrentRemoteDir);
         SaveRestoreLog(context.Places.BesideProgramFolder, Log);

@@ -4,9 +4,16 @@
 #include "restore/file_restore.h"
 #include "restore/restore_job.h"
 #include "restore/restore_stages.h"
+#include "session/sftp_result.h"
 
 namespace talvo {
 namespace {
+
+TFetched FetchItself(TJobContext &context, const TFilePlan &plan)
+{
+    PrepareTempFile(context);
+    return FetchFile(context, plan, context.TempFile);
+}
 
 int RestoreOne(TJobContext &context, TFetchAhead &ahead, std::size_t index, const TFilePlan &plan,
                QStringList &Log)
@@ -19,10 +26,11 @@ int RestoreOne(TJobContext &context, TFetchAhead &ahead, std::size_t index, cons
     if (announced != rrOk)
         return announced;
     std::optional<TFetched> fetched = ahead.Take(index);
-    if (!fetched) {
-        PrepareTempFile(context);
-        fetched = FetchFile(context, plan, context.TempFile);
-    }
+    if (!fetched)
+        fetched = FetchItself(context, plan);
+    // The files fetched ahead may have taken the temp folder's room: they go.
+    if (fetched->Result == srNoSpace && ahead.GiveRoomBack())
+        fetched = FetchItself(context, plan);
     return Conclude(context, plan, *fetched, Log);
 }
 

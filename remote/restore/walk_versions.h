@@ -22,7 +22,6 @@ namespace talvo {
 
 // After each version, `goesOn` is given its result (as DownloadAndDecode's; 0
 // for a version outside the date filter) and says whether the next one follows.
-// Throws std::system_error when the read-ahead's threads cannot start.
 void RestoreInOrder(TJobContext &context, const std::vector<TFilePlan> &plans, QStringList &Log,
                     const std::function<bool(int result)> &goesOn);
 

@@ -37,6 +37,14 @@ void TSessionLog::LogKey(const char *key, const QStringList &arguments) noexcept
     }
 }
 
+void TSessionLog::Append(const QStringList &lines) noexcept
+{
+    try {
+        lines_ += lines;
+    } catch (...) {
+    }
+}
+
 QString TSessionLog::Text(const char *key) const
 {
     return lang_ ? lang_(QString::fromLatin1(key)) : QString();

@@ -34,6 +34,8 @@ public:
     // The key's catalogue text, formatted, as a new line.
     void LogKey(const char *key, const QStringList &arguments = {}) noexcept;
     QString Text(const char *key) const;
+    // Lines of another session's log, as they are (their own date and time).
+    void Append(const QStringList &lines) noexcept;
 
     const QStringList &Lines() const { return lines_; }
 

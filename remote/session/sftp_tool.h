@@ -55,6 +55,9 @@ public:
     TSftpProgressEvent OnProgress;
     // Called once a second while Connect waits between attempts, with the seconds left.
     std::function<void(int Remaining)> OnRetryWait;
+    // Called when an attempt of Connect failed and another follows, before its
+    // wait: the restore's read-ahead gives back the account's other sessions.
+    std::function<void()> OnAttemptFailed;
 
     QString CurrentDir;
     // Filled by ListFiles; valid until the next ListFiles.
@@ -66,6 +69,13 @@ public:
 
     const QStringList &LogLines() const { return log_.Lines(); }
     void Log(const QString &Text) noexcept { log_.Log(Text); }
+    // Lines another session of the job logged, for this session's log.
+    void AdoptLog(const QStringList &lines) noexcept { log_.Append(lines); }
+
+    // For a session beside the worker's own (the restore's read-ahead): each
+    // Connect, a reconnect's too, makes one attempt without a wait, and its
+    // failure leaves the remembered server address to the worker's session.
+    void AttemptOnce() { attemptOnce_ = true; }
 
     QString GetCurrentDirSlash() const;
     std::string ToServerPath(const QString &Path) const;
@@ -152,6 +162,7 @@ private:
     // Bytes moved by the current run of a transfer: its first and last progress.
     std::optional<std::uint64_t> runStart_;
     std::uint64_t runReached_ = 0;
+    bool attemptOnce_ = false;
 };
 
 } // namespace talvo

@@ -152,7 +152,8 @@ TSFTPTool::TOpenAttempt TSFTPTool::OpenOnce(const QString &rememberedDir)
 }
 
 // The first failed open on the resolved address clears it for the whole process
-// and tries the host name at once.
+// and tries the host name at once; a session that attempts once leaves both to
+// the worker's.
 TSFTPTool::TOpenAttempt TSFTPTool::OpenWithFallBack(const QString &host, bool onResolvedAddress,
                                                     const QString &rememberedDir)
 {
@@ -161,7 +162,7 @@ TSFTPTool::TOpenAttempt TSFTPTool::OpenWithFallBack(const QString &host, bool on
         return first;
     if (Stopping())
         return {TOpenEnd::Stopped, {}};
-    if (!onResolvedAddress)
+    if (!onResolvedAddress || attemptOnce_)
         return first;
     context_.serverIP->Clear();
     Client.Close();
@@ -178,8 +179,10 @@ TSFTPTool::TOpenAttempt TSFTPTool::OpenWithAttempts(const QString &host, bool on
                                                     const QString &rememberedDir)
 {
     TOpenAttempt attempt = OpenWithFallBack(host, onResolvedAddress, rememberedDir);
-    const int attemptsMax = context_.settings->attemptsMax;
+    const int attemptsMax = attemptOnce_ ? 1 : context_.settings->attemptsMax;
     for (int made = 1; attempt.end == TOpenEnd::Failed && made < attemptsMax; ++made) {
+        if (OnAttemptFailed)
+            OnAttemptFailed();
         if (!WaitBeforeAttempt(context_.settings->attemptsDelay))
             return {TOpenEnd::Stopped, {}};
         Client.Close();

@@ -40,14 +40,14 @@ void ClosePair(TRelayPair &pair, bool reset)
 
 TTcpRelay::TTcpRelay(std::uint16_t targetPort, TFault fault, std::uint64_t afterBytes, TFaulty faulty)
     : targetPort_(targetPort), fault_(fault), afterBytes_(afterBytes), faulty_(faulty),
-      faulted_(faultedPromise_.get_future())
+      faulted_(faultedPromise_.get_future()), firstRefusal_(firstRefusalPromise_.get_future())
 {
     Listen();
 }
 
 TTcpRelay::TTcpRelay(THandshake handshake)
     : targetPort_(0), fault_(TFault::None), afterBytes_(0), handshake_(std::move(handshake)),
-      faulted_(faultedPromise_.get_future())
+      faulted_(faultedPromise_.get_future()), firstRefusal_(firstRefusalPromise_.get_future())
 {
     Listen();
 }
@@ -70,6 +70,10 @@ void TTcpRelay::Accept(std::vector<TRelayPair> &pairs, bool &acceptedBefore)
     const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0)
         return;
+    if (held_ >= heldAtMost_.load())
+        PassClosed(pairs);
+    if (Refuse(client))
+        return;
     const std::optional<std::uint16_t> target = handshake_ ? handshake_(client) : targetPort_;
     const int server = target ? ConnectToLoopback(*target) : -1;
     if (server < 0) {
@@ -80,6 +84,62 @@ void TTcpRelay::Accept(std::vector<TRelayPair> &pairs, bool &acceptedBefore)
     pairs.push_back({client, server, fault_ != TFault::None && faulty});
     acceptedBefore = true;
     ++connections_;
+    ++held_;
+}
+
+// Hands on what the clients sent before they closed and frees their places: a
+// client that ends sessions and then connects finds them free.
+void TTcpRelay::PassClosed(std::vector<TRelayPair> &pairs)
+{
+    std::vector<char> buffer(64 * 1024);
+    for (TRelayPair &pair : pairs) {
+        ssize_t got = 1;
+        while (pair.client >= 0 && !pair.faulty && !pair.stalled && got > 0) {
+            got = ::recv(pair.client, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (got > 0) {
+                ::send(pair.server, buffer.data(), std::size_t(got), MSG_NOSIGNAL);
+                pair.relayed += std::uint64_t(got);
+                NoteRelayed(std::uint64_t(got));
+            } else if (got == 0) {
+                ClosePair(pair, false);
+                --held_;
+            }
+        }
+    }
+}
+
+bool TTcpRelay::Refuse(int client)
+{
+    if (held_ < heldAtMost_.load())
+        return false;
+    ::close(client);
+    if (refused_++ == 0)
+        firstRefusalPromise_.set_value();
+    return true;
+}
+
+std::shared_future<void> TTcpRelay::WhenRelayed(std::uint64_t bytes)
+{
+    const std::lock_guard lock(relayedMutex_);
+    std::promise<void> &promise = relayedWaits_.emplace_back(bytes, std::promise<void>()).second;
+    std::shared_future<void> ready = promise.get_future();
+    if (relayed_.load() >= bytes) {
+        promise.set_value();
+        relayedWaits_.pop_back();
+    }
+    return ready;
+}
+
+void TTcpRelay::NoteRelayed(std::uint64_t bytes)
+{
+    const std::uint64_t relayed = relayed_ += bytes;
+    const std::lock_guard lock(relayedMutex_);
+    std::erase_if(relayedWaits_, [relayed](std::pair<std::uint64_t, std::promise<void>> &wait) {
+        if (relayed < wait.first)
+            return false;
+        wait.second.set_value();
+        return true;
+    });
 }
 
 void TTcpRelay::FaultNow()
@@ -110,12 +170,14 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
     if (got > 0) {
         ::send(to, buffer.data(), std::size_t(got), MSG_NOSIGNAL);
         pair.relayed += std::uint64_t(got);
-        relayed_ += std::uint64_t(got);
+        NoteRelayed(std::uint64_t(got));
     }
-    if (pair.faulty && pair.relayed >= afterBytes_)
+    if (pair.faulty && pair.relayed >= afterBytes_) {
         Fault(pair);
-    else if (got <= 0)
+    } else if (got <= 0) {
         ClosePair(pair, false);
+        --held_;
+    }
 }
 
 void TTcpRelay::Run()
@@ -144,10 +206,7 @@ void TTcpRelay::Run()
             Fault(*faulty);
             continue;
         }
-        const std::size_t polled = pairs.size();
-        if (fds[1].revents & POLLIN)
-            Accept(pairs, acceptedBefore);
-        for (std::size_t i = 0; i < polled; ++i) {
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
             TRelayPair &pair = pairs[i];
             for (int side = 0; side < 2 && pair.client >= 0 && !pair.stalled; ++side) {
                 if (fds[3 + 2 * i + std::size_t(side)].revents & (POLLIN | POLLHUP | POLLERR))
@@ -155,6 +214,8 @@ void TTcpRelay::Run()
                           buffer);
             }
         }
+        if (fds[1].revents & POLLIN)
+            Accept(pairs, acceptedBefore);
     }
     for (TRelayPair &pair : pairs)
         if (pair.client >= 0)

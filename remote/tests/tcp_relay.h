@@ -7,6 +7,11 @@
 // later one breaks after the byte count (a job's own session stays whole while
 // the extra sessions it opens break).
 //
+// It may stand for a server that caps an account's sessions: past a number of
+// connections held at once, a new one is accepted and closed at once. A
+// connection the relay broke keeps its place, as a server keeps the session of
+// a client that vanished until its own time-out.
+//
 // With a handshake, each new client first talks to it; it answers the client and
 // names the loopback port to relay to (none: the client is dropped). That makes
 // the relay a small proxy server.
@@ -18,9 +23,11 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace talvo::testing_support {
@@ -54,6 +61,14 @@ public:
     int Connections() const { return connections_.load(); }
     // The bytes relayed so far, both directions of every connection.
     std::uint64_t Relayed() const { return relayed_.load(); }
+    // Ready once that many bytes were relayed.
+    std::shared_future<void> WhenRelayed(std::uint64_t bytes);
+
+    // Refuses connections past `held` at once; before the first connection.
+    void RefusePast(int held) { heldAtMost_ = held; }
+    // The connections refused so far, and a future ready at the first.
+    int Refused() const { return refused_.load(); }
+    std::shared_future<void> FirstRefusal() const { return firstRefusal_; }
 
 private:
     void Run();
@@ -61,6 +76,9 @@ private:
     void Accept(std::vector<TRelayPair> &pairs, bool &acceptedBefore);
     void Relay(TRelayPair &pair, int from, int to, std::span<char> buffer);
     void Fault(TRelayPair &pair);
+    void PassClosed(std::vector<TRelayPair> &pairs);
+    bool Refuse(int client);
+    void NoteRelayed(std::uint64_t bytes);
 
     std::uint16_t targetPort_;
     TFault fault_;
@@ -76,6 +94,13 @@ private:
     std::atomic<int> connections_ = 0;
     std::atomic<std::uint64_t> relayed_ = 0;
     std::shared_future<void> faulted_;
+    std::mutex relayedMutex_;
+    std::vector<std::pair<std::uint64_t, std::promise<void>>> relayedWaits_;
+    std::atomic<int> heldAtMost_ = std::numeric_limits<int>::max();
+    int held_ = 0; // of the relay's thread
+    std::atomic<int> refused_ = 0;
+    std::promise<void> firstRefusalPromise_;
+    std::shared_future<void> firstRefusal_;
     std::thread thread_;
 };
 

@@ -53,8 +53,9 @@ void TRestoreJobTest::Connect(const char *pin, std::uint16_t port)
     if (port != 0)
         settings.port = port;
     settings.maxUpload = speedLimit_;
+    settings.attemptsMax = attemptsMax_;
     context_.reset(); // it refers to the session it replaces
-    tool_ = MakeTool(settings, &control_.TerminateSignal());
+    tool_ = MakeTool(settings, &control_.TerminateSignal(), serverIP_);
     TJobPlaces places;
     places.Pin = QString::fromLatin1(pin);
     places.TempFolder = LocalPath("temp") + u'/';
@@ -62,7 +63,7 @@ void TRestoreJobTest::Connect(const char *pin, std::uint16_t port)
     places.ReferentsFolder = Referents() + u'/';
     places.BesideProgramFolder = LocalPath("program") + u'/';
     context_ = std::make_unique<TJobContext>(
-        TJobSetup{*tool_, window_, control_, dateFilter_, places, FrenchLang(), SessionFor(settings), {}, nullptr,
+        TJobSetup{*tool_, window_, control_, dateFilter_, places, FrenchLang(), SessionFor(settings, serverIP_), {}, nullptr,
                   SteadyTickClock(), QLocale::system(), startThread_});
     context_->TempFile = places.TempFolder + QStringLiteral("_rggeggg.tmp");
     tool_->OnProgress = context_->TransferProgressEvent();

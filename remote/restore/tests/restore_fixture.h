@@ -60,6 +60,8 @@ protected:
     // How the job starts its own threads; tests may make it fail.
     TThreadStart startThread_ = StartStdThread;
     int speedLimit_ = 0; // the session's, KiB/s; 0: none
+    int attemptsMax_ = 1; // "AttemptsMax" of every session; their waits only count
+    ServerAddress *serverIP_ = nullptr; // the remembered server address, none by default
     TScriptedWindow window_;
     TJobControl control_;
     TDateFilterBoard dateFilter_;

@@ -1,0 +1,152 @@
+#pragma once
+// The versions of the read-ahead tests: sealed versions in a folder "w" of the
+// test's remote folder, restored by walking "w" or by selecting them, with a
+// way to run the job apart so that the test answers its questions.
+
+#include "restore_fixture.h"
+
+#include "tcp_relay.h"
+
+#include <QDir>
+
+#include <future>
+#include <gtest/gtest.h>
+
+namespace talvo::testing_support {
+
+inline constexpr int kVersions = 12;
+inline constexpr std::size_t kVersionSize = 256 * 1024;
+// A read-ahead connection breaks in the second version it fetches: the first
+// of every lane, and so the walk's first, arrive whole.
+inline constexpr std::uint64_t kBreakAfter = kVersionSize * 3 / 2;
+inline const QString kUserCopy = QStringLiteral("the user's copy");
+
+// How the versions are chosen: their folder "w" is selected and walked, or
+// they are selected themselves inside it.
+enum class TWay { Walk, Selection };
+
+class TReadAheadTest : public TRestoreJobTest {
+protected:
+    static std::string Name(int index) { return "v" + std::to_string(100 + index) + ".bin"; }
+    static std::string RemoteName(int index) { return "DATET40E656CB02F684BE-" + Name(index) + ".bkp"; }
+    static std::string Plain(int index) { return PatternBytes(kVersionSize, unsigned(index + 1)); }
+    // The versions' local folder, relative to the destination.
+    std::string Local() const { return way_ == TWay::Walk ? "w/" : ""; }
+
+    void PutVersions(int count)
+    {
+        PutFolder(folder_ + "/w");
+        for (int index = 0; index < count; ++index)
+            PutSealed(folder_ + "/w/" + RemoteName(index), Plain(index));
+    }
+
+    // Every version's target exists, so the job asks before each one.
+    void PutVersionsAndTheirTargets()
+    {
+        PutVersions(versions_);
+        std::filesystem::create_directory(local_->Path() / "dest" / Local());
+        for (int index = 0; index < versions_; ++index)
+            WriteLocal(Local() + Name(index), kUserCopy.toStdString());
+    }
+
+    int RestoreTheWay(int count)
+    {
+        if (way_ == TWay::Walk)
+            return Restore(folder_, {QStringLiteral("w")});
+        QStringList names;
+        for (int index = 0; index < count; ++index)
+            names.append(QString::fromStdString(RemoteName(index)));
+        return Restore(folder_ + "/w", names);
+    }
+
+    // The job on a thread of its own, so that the test can leave a question
+    // open. A test that fails early still ends it: a stop ends any wait.
+    class TJobApart {
+    public:
+        explicit TJobApart(TReadAheadTest &test) : control_(test.control_)
+        {
+            test.window_.OnUnqueuedQuestion = nullptr; // the test answers them
+            result_ = std::async(std::launch::async, [&test] { return test.RestoreTheWay(test.versions_); });
+        }
+        ~TJobApart()
+        {
+            if (result_.valid()) {
+                control_.RequestStop();
+                result_.wait();
+            }
+        }
+        TJobApart(const TJobApart &) = delete;
+        TJobApart &operator=(const TJobApart &) = delete;
+        int Result() { return result_.get(); }
+
+    private:
+        TJobControl &control_;
+        std::future<int> result_;
+    };
+
+    // Waits for the walk's question number `count` and answers it.
+    void Answer(int count, TOverwriteAnswer answer)
+    {
+        ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), count));
+        window_.PendingOverwrite()->Give(answer);
+    }
+
+    // Answers question number `count` once a read-ahead connection has broken.
+    void AnswerOnceBroken(const TTcpRelay &relay, int count, TOverwriteAnswer answer)
+    {
+        ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), count));
+        ASSERT_EQ(relay.Faulted().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        window_.PendingOverwrite()->Give(answer);
+    }
+
+    int Restored() const
+    {
+        int restored = 0;
+        for (int index = 0; index < versions_; ++index)
+            restored += ReadLocal(Local() + Name(index)) == Plain(index);
+        return restored;
+    }
+
+    // Each target holds either the user's copy or the whole version, and nothing
+    // else is beside them.
+    void ExpectOnlyWholeFiles() const
+    {
+        for (int index = 0; index < versions_; ++index) {
+            const std::string content = ReadLocal(Local() + Name(index));
+            EXPECT_TRUE(content == kUserCopy.toStdString() || content == Plain(index)) << Name(index);
+        }
+        EXPECT_EQ(QDir(Dest() + u'/' + QString::fromStdString(Local()))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .size(),
+                  versions_);
+    }
+
+    // Every version whole in its place, nothing else beside them or in the
+    // temp folder, and no error: as one by one.
+    void ExpectAllRestoredAsOneByOne() const
+    {
+        EXPECT_EQ(Restored(), versions_) << SavedLog().toStdString();
+        EXPECT_FALSE(context_->RestoreHadErrors) << SavedLog().toStdString();
+        ExpectOnlyWholeFiles();
+        EXPECT_TRUE(TempFolderEmpty());
+    }
+
+    bool TempFolderEmpty() const
+    {
+        return QDir(LocalPath("temp")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    TWay way_ = TWay::Walk;
+    int versions_ = kVersions;
+};
+
+class TReadAheadWays : public TReadAheadTest, public ::testing::WithParamInterface<TWay> {
+protected:
+    void SetUp() override
+    {
+        way_ = GetParam();
+        TReadAheadTest::SetUp();
+    }
+};
+
+} // namespace talvo::testing_support

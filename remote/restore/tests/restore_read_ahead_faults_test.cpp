@@ -1,0 +1,200 @@
+// The read-ahead never makes a restore fail or stall where restoring one file
+// after another succeeds: against faults a real service and a real machine
+// produce (connections cut or gone silent, a server that caps the account's
+// sessions, a full temp folder, threads that cannot start, a program killed
+// in the middle), the job restores what one by one restores.
+
+#include "read_ahead_fixture.h"
+
+#include "restore/read_ahead_lanes.h"
+
+#include "qstring_printer.h"
+
+#include <sys/mount.h>
+
+#include <system_error>
+
+namespace talvo::testing_support {
+namespace {
+
+class TReadAheadFaults : public TReadAheadWays {};
+
+INSTANTIATE_TEST_SUITE_P(, TReadAheadFaults, ::testing::Values(TWay::Walk, TWay::Selection),
+                         [](const ::testing::TestParamInfo<TWay> &info) {
+                             return info.param == TWay::Walk ? "Walk" : "Selection";
+                         });
+
+// Room in the temp folder for one version at a time: one by one restores
+// them all, and so does the read-ahead, which ends at the first file that
+// finds no room and gives its room back to the walk.
+TEST_P(TReadAheadFaults, ATempFolderWithRoomForOneVersionRestoresThemAll)
+{
+    PutVersions(versions_);
+    Connect();
+    const auto sealed = std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
+    const std::string temp = LocalPath("temp").toStdString();
+    const std::string room = "size=" + std::to_string((sealed * 3 / 2 + 4095) / 4096 * 4);
+    if (::mount("tmpfs", temp.c_str(), "tmpfs", 0, (room + "k").c_str()) != 0)
+        GTEST_SKIP() << "mounting a small file system takes root";
+    const std::unique_ptr<const std::string, void (*)(const std::string *)> unmount(
+        &temp, [](const std::string *path) { ::umount2(path->c_str(), MNT_DETACH); });
+    EXPECT_EQ(RestoreTheWay(versions_), 0);
+    ExpectAllRestoredAsOneByOne();
+}
+
+// A lane whose connection is cut mid-version and whose new login the server
+// refuses hands the version back: the walk fetches it as one by one. What the
+// lane met is in the worker's session log.
+TEST_P(TReadAheadFaults, ALaneCutAndRefusedLeavesItsVersionsToTheWalk)
+{
+    PutVersionsAndTheirTargets();
+    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kBreakAfter, TTcpRelay::TFaulty::LaterConnections);
+    relay.RefusePast(3); // the job's session and two lanes; the cut ones keep their places
+    Connect(kRightPin, relay.Port());
+    TJobApart job(*this);
+    ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 1, TOverwriteAnswer::OuiPourTous));
+    EXPECT_EQ(job.Result(), 0);
+    ExpectAllRestoredAsOneByOne();
+    // The job's own session logged in once and lost nothing.
+    const QString log = LogDump(*tool_);
+    EXPECT_GT(log.count(Messages()->strsLogConnecting), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(CatalogueLine("strsSFTP_PbConnexion", {""}).chopped(1))) << log.toStdString();
+}
+
+// A lane whose link goes silent mid-version holds the walk only for the stall
+// time-out: the relay holds the lanes' bytes for ever, and their sessions
+// stay on the server so that no lane gets in again. The walk restores every
+// version; without the time-out it would wait for the lane's socket time-out,
+// and then for a login the server refuses.
+TEST_P(TReadAheadFaults, ALaneGoneSilentLeavesItsVersionToTheWalk)
+{
+    PutVersions(versions_);
+    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kBreakAfter, TTcpRelay::TFaulty::LaterConnections);
+    relay.RefusePast(3);
+    Connect(kRightPin, relay.Port());
+    context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_, std::chrono::milliseconds(50));
+    EXPECT_EQ(RestoreTheWay(versions_), 0);
+    ExpectAllRestoredAsOneByOne();
+}
+
+// A server that caps the account's sessions and refuses logins past them: the
+// lanes it refuses end at once, with no wait and no second attempt, start no
+// more lanes, and leave the remembered server address alone.
+TEST_P(TReadAheadFaults, AServerThatCapsTheSessionsRefusesLanesOnce)
+{
+    PutVersions(versions_);
+    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+    relay.RefusePast(3);
+    ServerAddress serverIP;
+    serverIP.ResolveInBackground(QStringLiteral("server"), [](const QString &) { return QStringList{"127.0.0.1"}; },
+                                 std::chrono::hours(1))
+        .wait();
+    serverIP_ = &serverIP;
+    attemptsMax_ = 5;
+    Connect(kRightPin, relay.Port());
+    EXPECT_EQ(RestoreTheWay(versions_), 0);
+    ExpectAllRestoredAsOneByOne();
+    EXPECT_EQ(serverIP.Get(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(*ticks_, 0) << "no wait between attempts";
+    // Lanes start two at a time: those already started when the first is refused.
+    EXPECT_GE(relay.Refused(), 1);
+    EXPECT_LE(relay.Refused(), int(TReadAheadLanes::kLoginsAtOnce));
+}
+
+// The job's own session is cut while the lanes hold every other session the
+// server allows: they end and give their sessions back, and the job's
+// session's next attempt gets in.
+TEST_P(TReadAheadFaults, TheJobsSessionGetsInAgainOnceTheLanesGaveTheirSessionsBack)
+{
+    PutVersionsAndTheirTargets();
+    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, TTcpRelay::kOnRequestOnly);
+    relay.RefusePast(3);
+    attemptsMax_ = 2;
+    Connect(kRightPin, relay.Port());
+    TJobApart job(*this);
+    ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 1));
+    ASSERT_EQ(relay.FirstRefusal().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    relay.FaultNow();
+    window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+    EXPECT_EQ(job.Result(), 0);
+    ExpectAllRestoredAsOneByOne();
+}
+
+// The threads of the read-ahead cannot start, all of them or all but a lane:
+// the walk fetches and decodes what they would have.
+TEST_P(TReadAheadFaults, AReadAheadWhoseThreadsCannotStartLeavesTheVersionsToTheWalk)
+{
+    versions_ = 3;
+    PutVersions(versions_);
+    for (const int starting : {0, 1}) {
+        SCOPED_TRACE(starting);
+        int started = 0;
+        startThread_ = [&started, starting](std::function<void()> body) {
+            if (started == starting)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            ++started;
+            return std::thread(std::move(body));
+        };
+        const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+        Connect(kRightPin, relay.Port());
+        EXPECT_EQ(RestoreTheWay(versions_), 0);
+        ExpectAllRestoredAsOneByOne();
+        EXPECT_EQ(relay.Connections(), 1 + starting) << "the job's login and its lanes'";
+        for (int index = 0; index < versions_; ++index)
+            std::filesystem::remove(local_->Path() / "dest" / (Local() + Name(index)));
+    }
+}
+
+// The walk's own version is not fetched ahead while its question is open: the
+// one refused there never crosses the link.
+TEST_F(TReadAheadTest, AVersionRefusedAtItsQuestionIsNotFetched)
+{
+    constexpr std::size_t kBig = 8 << 20;
+    versions_ = 2;
+    PutFolder(folder_ + "/w");
+    std::filesystem::create_directory(local_->Path() / "dest" / "w");
+    for (int index = 0; index < versions_; ++index) {
+        PutSealed(folder_ + "/w/" + RemoteName(index), PatternBytes(kBig, unsigned(index + 1)));
+        WriteLocal("w/" + Name(index), kUserCopy.toStdString());
+    }
+    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+    Connect(kRightPin, relay.Port());
+    const std::uint64_t beforeJob = relay.Relayed();
+    TJobApart job(*this);
+    ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 1));
+    // The lane is well into a version while the first question is open.
+    ASSERT_EQ(relay.WhenRelayed(beforeJob + kBig / 2).wait_for(std::chrono::seconds(60)),
+              std::future_status::ready);
+    window_.PendingOverwrite()->Give(TOverwriteAnswer::Non);
+    Answer(2, TOverwriteAnswer::Non);
+    EXPECT_EQ(job.Result(), 0);
+    ExpectOnlyWholeFiles();
+    EXPECT_TRUE(TempFolderEmpty());
+    // The second version fetched ahead at most; the first one's bytes would make it two.
+    EXPECT_LT(relay.Relayed() - beforeJob, kBig * 3 / 2);
+}
+
+// A killed program leaves its files fetched ahead in the temp folder: the next
+// restore removes them, and nothing else of the folder.
+TEST_F(TReadAheadTest, ARestoreRemovesTheFilesFetchedAheadAKilledProgramLeft)
+{
+    versions_ = 3;
+    PutVersions(versions_);
+    const std::vector<std::string> left = {"_readahead.tmp-8817263544190-0", "_readahead.tmp-1-15"};
+    const std::vector<std::string> others = {"_readahead.tmp-1-15.txt", "_readahead.tmp-", "x_readahead.tmp-1-2",
+                                             "_readahead.tmp-a-1", "_rggeggg.tmp.tmp-1-2", "notes.txt"};
+    for (const std::vector<std::string> *names : {&left, &others}) {
+        for (const std::string &name : *names)
+            WriteWholeFile(local_->Path() / "temp" / name, "left");
+    }
+    Connect();
+    EXPECT_EQ(RestoreTheWay(versions_), 0);
+    EXPECT_EQ(Restored(), versions_);
+    for (const std::string &name : left)
+        EXPECT_FALSE(std::filesystem::exists(local_->Path() / "temp" / name)) << name;
+    for (const std::string &name : others)
+        EXPECT_TRUE(std::filesystem::exists(local_->Path() / "temp" / name)) << name;
+}
+
+} // namespace
+} // namespace talvo::testing_support
