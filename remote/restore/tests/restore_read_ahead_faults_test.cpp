@@ -146,32 +146,46 @@ TEST_P(TReadAheadFaults, AReadAheadWhoseThreadsCannotStartLeavesTheVersionsToThe
 }
 
 // The walk's own version is not fetched ahead while its question is open: the
-// one refused there never crosses the link.
+// one refused there never crosses the link, though the walk goes on to the
+// next version. With two versions the job has a single lane, and a lane takes
+// the versions in the walk's order: once the relay has carried half the next
+// one, a lane that could take the walk's own has been on it all along, and
+// the walk would fetch the next one itself.
 TEST_F(TReadAheadTest, AVersionRefusedAtItsQuestionIsNotFetched)
 {
-    constexpr std::size_t kBig = 8 << 20;
+    constexpr std::size_t kNext = 8 << 20;
+    const std::string refused = PatternBytes(3 * kNext, 1);
+    const std::string next = PatternBytes(kNext, 2);
     versions_ = 2;
     PutFolder(folder_ + "/w");
+    PutSealed(folder_ + "/w/" + RemoteName(0), refused);
+    PutSealed(folder_ + "/w/" + RemoteName(1), next);
     std::filesystem::create_directory(local_->Path() / "dest" / "w");
-    for (int index = 0; index < versions_; ++index) {
-        PutSealed(folder_ + "/w/" + RemoteName(index), PatternBytes(kBig, unsigned(index + 1)));
-        WriteLocal("w/" + Name(index), kUserCopy.toStdString());
-    }
+    WriteLocal("w/" + Name(0), kUserCopy.toStdString());
+    const auto nextSealed =
+        std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(1));
     TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
     Connect(kRightPin, relay.Port());
+    // No pause of a slow machine makes the walk give up its lane and fetch the
+    // next version again.
+    context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_, std::chrono::hours(1));
     const std::uint64_t beforeJob = relay.Relayed();
     TJobApart job(*this);
     ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 1));
-    // The lane is well into a version while the first question is open.
-    ASSERT_EQ(relay.WhenRelayed(beforeJob + kBig / 2).wait_for(std::chrono::seconds(60)),
+    ASSERT_EQ(relay.WhenRelayed(beforeJob + nextSealed / 2).wait_for(std::chrono::seconds(60)),
               std::future_status::ready);
     window_.PendingOverwrite()->Give(TOverwriteAnswer::Non);
-    Answer(2, TOverwriteAnswer::Non);
     EXPECT_EQ(job.Result(), 0);
-    ExpectOnlyWholeFiles();
+    EXPECT_EQ(ReadLocal("w/" + Name(0)), kUserCopy.toStdString());
+    EXPECT_TRUE(ReadLocal("w/" + Name(1)) == next);
+    EXPECT_EQ(QDir(Dest() + QStringLiteral("/w"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .size(),
+              2);
     EXPECT_TRUE(TempFolderEmpty());
-    // The second version fetched ahead at most; the first one's bytes would make it two.
-    EXPECT_LT(relay.Relayed() - beforeJob, kBig * 3 / 2);
+    // The next version crossed once, with the logins; the refused one's bytes
+    // or the walk fetching the next one again would add half of it at least.
+    EXPECT_LT(relay.Relayed() - beforeJob, nextSealed * 5 / 4);
 }
 
 // A killed program leaves its files fetched ahead in the temp folder: the next
