@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -20,10 +21,20 @@ struct TRelayPair {
     int server;
     bool faulty;
     bool stalled = false;
+    bool trickling = false; // stalled, but for a byte of the server's now and then
     std::uint64_t relayed = 0;
 };
 
 namespace {
+
+// Far below any socket time-out of the client's.
+constexpr auto kTrickleEvery = std::chrono::seconds(1);
+
+int MillisecondsUntil(std::chrono::steady_clock::time_point when)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
+    return int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
 
 void ClosePair(TRelayPair &pair, bool reset)
 {
@@ -150,14 +161,29 @@ void TTcpRelay::FaultNow()
 
 void TTcpRelay::Fault(TRelayPair &pair)
 {
-    if (fault_ == TFault::Stall)
+    if (fault_ == TFault::Stall || fault_ == TFault::Trickle) {
         pair.stalled = true;
-    else
+        pair.trickling = fault_ == TFault::Trickle;
+    } else {
         ClosePair(pair, fault_ == TFault::Reset);
+    }
     if (!faultHappened_)
         faultedPromise_.set_value();
     faultHappened_ = true;
     pair.faulty = false;
+}
+
+// One byte of what the server sent to each trickling client.
+void TTcpRelay::Trickle(std::vector<TRelayPair> &pairs)
+{
+    for (TRelayPair &pair : pairs) {
+        char byte = 0;
+        if (pair.trickling && ::recv(pair.server, &byte, 1, MSG_DONTWAIT) == 1 &&
+            ::send(pair.client, &byte, 1, MSG_NOSIGNAL) == 1) {
+            ++pair.relayed;
+            NoteRelayed(1);
+        }
+    }
 }
 
 // Forwards what one side has to the other; the faulty pair stops at the byte count.
@@ -185,6 +211,7 @@ void TTcpRelay::Run()
     std::vector<TRelayPair> pairs;
     bool acceptedBefore = false;
     std::vector<char> buffer(64 * 1024);
+    auto nextTrickle = std::chrono::steady_clock::now();
     for (;;) {
         const auto faulty = std::find_if(pairs.begin(), pairs.end(), [](const TRelayPair &pair) {
             return pair.faulty && pair.client >= 0;
@@ -198,10 +225,16 @@ void TTcpRelay::Run()
             fds.push_back({pair.client, events, 0});
             fds.push_back({pair.server, events, 0});
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+        const bool trickles =
+            std::any_of(pairs.begin(), pairs.end(), [](const TRelayPair &pair) { return pair.trickling; });
+        if (::poll(fds.data(), fds.size(), trickles ? MillisecondsUntil(nextTrickle) : -1) < 0 && errno != EINTR)
             break;
         if (fds[0].revents)
             break;
+        if (trickles && std::chrono::steady_clock::now() >= nextTrickle) {
+            Trickle(pairs);
+            nextTrickle = std::chrono::steady_clock::now() + kTrickleEvery;
+        }
         if (fds[2].revents & POLLIN) {
             Fault(*faulty);
             continue;

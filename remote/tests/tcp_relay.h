@@ -1,8 +1,10 @@
 #pragma once
 // A TCP relay on a free loopback port that forwards to a target port and, on its
 // first connection, may break after a number of relayed bytes (both directions
-// counted) or when the test asks for it: it cuts (closes), resets (RST) or stalls
-// (stops forwarding and holds the connection open). Later connections pass
+// counted) or when the test asks for it: it cuts (closes), resets (RST), stalls
+// (stops forwarding and holds the connection open) or trickles (as a stall, but
+// hands the client a byte of the server's now and then: its socket never times
+// out, and what it waits for never arrives). Later connections pass
 // through untouched; or, the other way round, the first one passes and every
 // later one breaks after the byte count (a job's own session stays whole while
 // the extra sessions it opens break).
@@ -36,7 +38,7 @@ struct TRelayPair;
 
 class TTcpRelay {
 public:
-    enum class TFault { None, Cut, Reset, Stall };
+    enum class TFault { None, Cut, Reset, Stall, Trickle };
     enum class TFaulty { FirstConnection, LaterConnections };
     using THandshake = std::function<std::optional<std::uint16_t>(int client)>;
     // As the byte count: the fault comes only through FaultNow.
@@ -76,6 +78,7 @@ private:
     void Accept(std::vector<TRelayPair> &pairs, bool &acceptedBefore);
     void Relay(TRelayPair &pair, int from, int to, std::span<char> buffer);
     void Fault(TRelayPair &pair);
+    void Trickle(std::vector<TRelayPair> &pairs);
     void PassClosed(std::vector<TRelayPair> &pairs);
     bool Refuse(int client);
     void NoteRelayed(std::uint64_t bytes);

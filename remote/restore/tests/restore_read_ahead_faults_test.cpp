@@ -1,8 +1,8 @@
 // The read-ahead never makes a restore fail or stall where restoring one file
 // after another succeeds: against faults a real service and a real machine
-// produce (connections cut or gone silent, a server that caps the account's
-// sessions, a full temp folder, threads that cannot start, a program killed
-// in the middle), the job restores what one by one restores.
+// produce (connections cut, gone silent or barely moving, a server that caps
+// the account's sessions, a full temp folder, threads that cannot start, a
+// program killed in the middle), the job restores what one by one restores.
 
 #include "read_ahead_fixture.h"
 
@@ -74,6 +74,27 @@ TEST_P(TReadAheadFaults, ALaneGoneSilentLeavesItsVersionToTheWalk)
     Connect(kRightPin, relay.Port());
     context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_, std::chrono::milliseconds(50));
     EXPECT_EQ(RestoreTheWay(versions_), 0);
+    ExpectAllRestoredAsOneByOne();
+}
+
+// A lane whose link still moves a byte now and then, never enough for a
+// packet, never reaches its socket time-out: the walk gives it up all the same
+// after the stall time-out and fetches its version itself. Each question waits
+// for the walk to get there, which it would not while it waited for the lane.
+TEST_P(TReadAheadFaults, ALaneThatTricklesLeavesItsVersionToTheWalk)
+{
+    PutVersionsAndTheirTargets();
+    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Trickle, kBreakAfter,
+                    TTcpRelay::TFaulty::LaterConnections);
+    relay.RefusePast(3);
+    Connect(kRightPin, relay.Port());
+    context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_, std::chrono::milliseconds(50));
+    TJobApart job(*this);
+    // A lane trickles on a version beyond the walk's, which the walk reaches.
+    ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 1, TOverwriteAnswer::Oui));
+    for (int question = 2; question <= versions_; ++question)
+        ASSERT_NO_FATAL_FAILURE(Answer(question, TOverwriteAnswer::Oui));
+    EXPECT_EQ(job.Result(), 0);
     ExpectAllRestoredAsOneByOne();
 }
 
