@@ -4,6 +4,7 @@
 // connection test reaches the real sshd test peer; the lookup is the
 // fixture's, naming the loopback server.
 #include "answering_user.h"
+#include "find_control.h"
 #include "shell_fixture.h"
 
 #include "options/add_user_dialog.h"
@@ -36,14 +37,6 @@ namespace {
 // Bounds only: every wait ends on the awaited state.
 constexpr int kAnswerWaitMs = 60000;
 const QString kNewLogin = QStringLiteral("nouveau@talvo.example");
-
-template <typename Control> Control *Find(const QWidget &window, const char *name)
-{
-    auto *control = window.findChild<Control *>(QLatin1String(name));
-    if (!control)
-        qFatal("no control %s", name);
-    return control;
-}
 
 QComboBox &MainList(const TFormSFTP &window)
 {

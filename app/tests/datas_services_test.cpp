@@ -3,6 +3,7 @@
 // logins up on its own. The service's web interface is the fake on loopback,
 // named by a per-user store in a private configuration folder.
 #include "answering_user.h"
+#include "find_control.h"
 #include "fake_service_web.h"
 #include "test_authority.h"
 
@@ -30,14 +31,6 @@ namespace {
 
 // Bounds only: every wait ends on the awaited state.
 constexpr int kAnswerWaitMs = 30000;
-
-template <typename Control> Control *Find(const QWidget &window, const char *name)
-{
-    auto *control = window.findChild<Control *>(QLatin1String(name));
-    if (!control)
-        qFatal("no control %s", name);
-    return control;
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // un compte" adds the server's second login: its test passes and "Ajouter"
 // writes the account.
 #include "answering_user.h"
+#include "find_control.h"
 #include "fake_service_web.h"
 #include "test_authority.h"
 #include "try_configuration.h"
@@ -36,14 +37,6 @@ namespace {
 // Bounds only: every wait ends on the awaited answer.
 constexpr int kAnswerWaitMs = 60000;
 const QString kPin = QStringLiteral("Essai-Pin-6613");
-
-template <typename Control> Control *Find(const QWidget &window, const char *name)
-{
-    auto *control = window.findChild<Control *>(QLatin1String(name));
-    if (!control)
-        qFatal("no control %s", name);
-    return control;
-}
 
 QString Message(const char *key)
 {
