@@ -49,7 +49,6 @@ std::uint64_t ListedSize(const TFilePlan &plan)
 
 TFetchAhead::TDecoders::~TDecoders()
 {
-    owner_.EndServing();
     Join();
 }
 
@@ -65,8 +64,10 @@ void TFetchAhead::TDecoders::Start(TJobContext &context)
     }
 }
 
+// The decoders leave once their walk stops being served.
 void TFetchAhead::TDecoders::Join()
 {
+    owner_.EndServing();
     for (std::thread &thread : threads_)
         thread.join();
     threads_.clear();
@@ -90,8 +91,9 @@ TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
         SkipExisting();
     if (!context_.ReadAheadLanes)
         context_.ReadAheadLanes = std::make_shared<TReadAheadLanes>(context_);
+    if (!context_.ReadAheadLanes->Serve(*this, lanes))
+        return;
     lanes_ = context_.ReadAheadLanes;
-    lanes_->Serve(*this, lanes);
     decoders_.Start(context_);
 }
 

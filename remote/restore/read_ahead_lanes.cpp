@@ -23,17 +23,18 @@ TReadAheadLanes::~TReadAheadLanes()
     EndAll();
 }
 
-void TReadAheadLanes::Serve(TFetchAhead &walk, std::size_t count)
+bool TReadAheadLanes::Serve(TFetchAhead &walk, std::size_t count)
 {
     {
         const std::lock_guard lock(mutex_);
         if (stopping_)
-            return;
+            return false;
         walk_ = &walk;
         wanted_ = std::min(std::max(wanted_, count), TFetchAhead::kLanes);
         StartMore();
     }
     changed_.notify_all();
+    return true;
 }
 
 void TReadAheadLanes::StartMore()

@@ -49,8 +49,9 @@ public:
     TReadAheadLanes &operator=(const TReadAheadLanes &) = delete;
 
     // The lanes work for `walk` from now on, up to `count` of them once
-    // started; as many as the system and the server allow.
-    void Serve(TFetchAhead &walk, std::size_t count);
+    // started; as many as the system and the server allow. False once the
+    // lanes have ended for the job: the walk then fetches everything itself.
+    bool Serve(TFetchAhead &walk, std::size_t count);
     // Ends the walk's serving; returns once no lane works for it any more.
     void Leave(TFetchAhead &walk);
     // Interrupts the lanes, joins them and closes their sessions; none starts

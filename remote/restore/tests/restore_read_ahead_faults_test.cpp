@@ -42,6 +42,30 @@ TEST_P(TReadAheadFaults, ATempFolderWithRoomForOneVersionRestoresThemAll)
     ExpectAllRestoredAsOneByOne();
 }
 
+// Lanes ended earlier in the job (a full temp folder or a failed login of
+// the job's own session) serve no later folder: a temp folder without room
+// for one version then fails the restore as one by one, it does not hang it.
+TEST_P(TReadAheadFaults, ATempFolderWithoutRoomAfterTheLanesEndedFailsAsOneByOne)
+{
+    PutVersions(versions_);
+    Connect();
+    const auto sealed = std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
+    const std::string temp = LocalPath("temp").toStdString();
+    const std::string room = "size=" + std::to_string(std::max<std::uintmax_t>(sealed / 2 / 1024, 4));
+    if (::mount("tmpfs", temp.c_str(), "tmpfs", 0, (room + "k").c_str()) != 0)
+        GTEST_SKIP() << "mounting a small file system takes root";
+    const std::unique_ptr<const std::string, void (*)(const std::string *)> unmount(
+        &temp, [](const std::string *path) { ::umount2(path->c_str(), MNT_DETACH); });
+    context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_);
+    context_->ReadAheadLanes->EndAll();
+    const int result = RestoreTheWay(versions_);
+    // A folder walk logs each file's error and goes on; a selection ends.
+    if (GetParam() == TWay::Walk)
+        EXPECT_TRUE(context_->RestoreHadErrors) << SavedLog().toStdString();
+    else
+        EXPECT_NE(result, 0);
+}
+
 // A lane whose connection is cut mid-version and whose new login the server
 // refuses hands the version back: the walk fetches it as one by one. What the
 // lane met is in the worker's session log.
