@@ -17,7 +17,6 @@
 #include "session/backup_names.h"
 #include "session/sftp_result.h"
 
-#include <QFileInfo>
 
 #include <span>
 
@@ -111,7 +110,6 @@ int RestoreSelection(TJobContext &context, const QString &Dest)
         context.RestoreHadErrors = false;
         context.CurrentRemoteDir = context.Tool.GetCurrentDirSlash();
         RemoveLeftAheadFiles(context.Places.TempFolder);
-        RemoveLeftAheadFiles(QFileInfo(context.TempFile).path() + u'/');
         result = RestoreEntries(context, Dest, Log);
         context.Tool.ChangeAbsDir(context.CurrentRemoteDir);
         SaveRestoreLog(context.Places.BesideProgramFolder, Log);

@@ -8,6 +8,7 @@
 #include "dialogs/en_cours_form.h"
 #include "dialogs/log_form.h"
 #include "session/session_settings.h"
+#include "translation/qt_texts.h"
 #include "widgets/widget_picture.h"
 
 #include <QEventLoop>
@@ -58,7 +59,7 @@ QStringList FailedTestLog(const IXMLConfigType &settings, Language language)
 
 bool SaveTestWindowPictures(const IXMLConfigType &settings, Language language, const QString &folder)
 {
-    const QString suffix = u'-' + LanguageCode(language).left(2).toLower() + QStringLiteral(".png");
+    const QString suffix = u'-' + TwoLetterCode(language) + QStringLiteral(".png");
 
     TFormEnCours waiting;
     waiting.Retranslate(language);
