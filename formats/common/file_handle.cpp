@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,6 +150,23 @@ bool TFileHandle::SeekTo(std::uint64_t position)
 bool TFileHandle::TruncateTo(std::uint64_t size)
 {
     return Succeeded(FitsOffset(size, 0) && ::ftruncate(descriptor_, off_t(size)) == 0);
+}
+
+bool TFileHandle::TryLock()
+{
+    int result = 0;
+    do {
+        result = ::flock(descriptor_, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return Succeeded(result == 0);
+}
+
+bool TFileHandle::IsAt(const std::filesystem::path &path) const
+{
+    struct stat open {};
+    struct stat named {};
+    return Succeeded(::fstat(descriptor_, &open) == 0) && ::lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 bool TFileHandle::SetPermissions(std::uint32_t permissions)

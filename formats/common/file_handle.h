@@ -58,6 +58,13 @@ public:
     void HintSequential();
     // Waits until the file's data are on the disk.
     bool Flush();
+    // Takes the file's lock for this open file without waiting: false when
+    // another open file, of this process or of another, holds it. The lock
+    // goes when the handle closes, or with the process.
+    bool TryLock();
+    // Whether `path` still names this open file itself (not a link to it, and
+    // not another file put in its place).
+    bool IsAt(const std::filesystem::path &path) const;
     // False when the system reports that written data may be lost; the
     // handle is invalid afterwards either way.
     bool Close();

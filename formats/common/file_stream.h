@@ -34,6 +34,8 @@ public:
     bool Write(ByteSpan bytes) override;
     // False when the system reports that written data may be lost; later calls do nothing.
     bool Close();
+    // The system's error number of the last call that failed.
+    int Error() const { return file_.Error(); }
 
 private:
     TFileHandle file_;

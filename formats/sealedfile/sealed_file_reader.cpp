@@ -109,7 +109,7 @@ private:
             if (!plain)
                 Fail("Decompression error.");
             if (!dest_.Write(*plain))
-                Fail("Cannot write to file " + Quoted(destName_));
+                throw ESealError("Cannot write to file " + Quoted(destName_), dest_.Error());
             const std::uint64_t endPosition = endPositions.front();
             endPositions.pop_front();
             if (onProgress) {
@@ -155,12 +155,12 @@ THugeFileResult SealDecompressAndDecryptHugeFile(const std::filesystem::path &so
         throw ESealError("Cannot open file " + Quoted(sourceFile));
     TFileSink dest(destFile);
     if (!dest.IsOpen())
-        throw ESealError("Cannot create file " + Quoted(destFile));
+        throw ESealError("Cannot create file " + Quoted(destFile), dest.Error());
     try {
         const auto result =
             THugeFileRead(source, sourceFile, dest, destFile).Run(passPhrase, keyHash, onProgress, workers);
         if (!dest.Close())
-            throw ESealError("Cannot write to file " + Quoted(destFile));
+            throw ESealError("Cannot write to file " + Quoted(destFile), dest.Error());
         return result;
     } catch (...) {
         dest.Close();

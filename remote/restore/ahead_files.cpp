@@ -1,11 +1,13 @@
 #include "restore/ahead_files.h"
 
+#include "common/file_handle.h"
 #include "datamodule/native_path.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <filesystem>
+#include <system_error>
 
 namespace talvo {
 namespace {
@@ -15,15 +17,37 @@ const QString kAheadStem = QStringLiteral("_readahead");
 
 bool IsAheadName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^_readahead\\.tmp-[0-9]+-[0-9]+$"));
+    // The whole name: "$" alone would also match before a final line feed.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("_readahead\\.tmp-[0-9]+-[0-9]+")));
     return pattern.match(name).hasMatch();
+}
+
+// A left file: no running program holds it. It is removed while it is locked
+// here, so that a program that made it a moment ago finds it gone (IsAt) and
+// makes another.
+void RemoveIfLeft(const std::filesystem::path &path)
+{
+    TFileHandle file(path, TFileHandle::TOpen::Read);
+    if (!file.TryLock() || !file.IsAt(path))
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
 }
 
 } // namespace
 
 std::unique_ptr<TRestoreReplacement> MakeAheadFile(const QString &downloadTarget)
 {
-    return MakeReplacement(QFileInfo(downloadTarget).path() + u'/' + kAheadStem);
+    for (;;) {
+        std::unique_ptr<TRestoreReplacement> file =
+            MakeReplacement(QFileInfo(downloadTarget).path() + u'/' + kAheadStem);
+        if (!file->File().TryLock())
+            throw std::system_error(file->File().Error(), std::generic_category(),
+                                    "cannot lock a file fetched ahead");
+        if (file->File().IsAt(file->Path()))
+            return file;
+    }
 }
 
 void RemoveLeftAheadFiles(const QString &folder)
@@ -34,7 +58,7 @@ void RemoveLeftAheadFiles(const QString &folder)
         std::error_code ignored;
         if (entry->is_regular_file(ignored) && !entry->is_symlink(ignored) &&
             IsAheadName(QString::fromStdString(entry->path().filename().string())))
-            std::filesystem::remove(entry->path(), ignored);
+            RemoveIfLeft(entry->path());
     }
 }
 

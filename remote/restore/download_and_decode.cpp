@@ -16,7 +16,8 @@ namespace {
 // Above this size the log says which file is being handled.
 constexpr std::uint64_t kQuietSize = 256 * 1024;
 
-int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStringList &Log)
+int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStringList &Log,
+           const TMakeRoom &makeRoom)
 {
     if (fetched.Result != rrOk)
         return fetched.Result;
@@ -27,8 +28,9 @@ int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStri
             return srError;
         return SettleDecode(context, plan, fetched.Download, TDecodeOutcome{}, Log);
     }
-    const TDecodeOutcome outcome =
-        DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
+    TDecodeOutcome outcome = DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
+    if (outcome.NoSpace && makeRoom && makeRoom())
+        outcome = DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
     return SettleDecode(context, plan, fetched.Download, outcome, Log);
 }
 
@@ -54,9 +56,10 @@ int Announce(TJobContext &context, const TFilePlan &plan, QStringList &Log)
     return rrOk;
 }
 
-int Conclude(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStringList &Log)
+int Conclude(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStringList &Log,
+             const TMakeRoom &makeRoom)
 {
-    const int result = Settle(context, plan, fetched, Log);
+    const int result = Settle(context, plan, fetched, Log, makeRoom);
     Discard(fetched);
     // A stopped download is no failure of the file: the log says why it is missing.
     if (result == srStopped) {

@@ -2,6 +2,7 @@
 
 #include "restore/ahead_files.h"
 #include "restore/file_decode.h"
+#include "restore/lane_link.h"
 #include "restore/read_ahead_lanes.h"
 #include "restore/replacement.h"
 #include "restore/restore_stages.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -45,6 +47,11 @@ std::uint64_t ListedSize(const TFilePlan &plan)
     return plan.Item->Attributes.Size;
 }
 
+bool IsNoSpace(const std::error_code &error)
+{
+    return error.value() == ENOSPC || error.value() == EDQUOT;
+}
+
 } // namespace
 
 TFetchAhead::TDecoders::~TDecoders()
@@ -59,7 +66,7 @@ void TFetchAhead::TDecoders::Start(TJobContext &context)
     try {
         for (std::size_t decoder = 0; sealed && decoder < kDecoders; ++decoder)
             threads_.push_back(context.StartThread([this] { owner_.Decoder(); }));
-    } catch (const std::system_error &) {
+    } catch (const std::exception &) {
         // Fewer decoders, or none: the walk decodes what they do not.
     }
 }
@@ -91,6 +98,8 @@ TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
         SkipExisting();
     if (!context_.ReadAheadLanes)
         context_.ReadAheadLanes = std::make_shared<TReadAheadLanes>(context_);
+    stallTimeout_ = context_.ReadAheadLanes->Setup().StallTimeout;
+    decodingAhead_ = context_.ReadAheadLanes->Setup().DecodingAhead;
     if (!context_.ReadAheadLanes->Serve(*this, lanes))
         return;
     lanes_ = context_.ReadAheadLanes;
@@ -116,8 +125,8 @@ void TFetchAhead::EndServing()
 void TFetchAhead::InterruptTransfers()
 {
     for (const TSlot &slot : slots_) {
-        if (slot.Transfer)
-            slot.Transfer->Request();
+        if (slot.Lane)
+            slot.Lane->Interrupt().Request();
     }
 }
 
@@ -135,7 +144,7 @@ void TFetchAhead::MoveTo(std::size_t index)
             TSlot &slot = slots_[passed];
             if (slot.State == TState::Fetched)
                 dropped.push_back(std::move(slot.Fetched));
-            if (slot.Transfer) { // cancelled at its next progress, counted until then
+            if (slot.Lane) { // cancelled at its next progress, counted until then
                 ++passedFiles_;
                 passedBytes_ += ListedSize(plans_[passed]);
             }
@@ -166,23 +175,50 @@ void TFetchAhead::SkipExisting()
     }
 }
 
+// Trouble of room, from any thread of the walk's: the read-ahead ends, and
+// the walk drops what it holds before it goes on.
+void TFetchAhead::NoRoom()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        noRoom_ = true;
+    }
+    lanes_->End();
+}
+
 bool TFetchAhead::GiveRoomBack()
 {
-    if (!lanes_)
-        return false;
-    lanes_->EndAll();
-    lanes_.reset();
+    bool held = lanes_ != nullptr; // its lanes' files in the making
+    {
+        const std::lock_guard lock(mutex_);
+        noRoom_ = true;
+        held = held || std::any_of(slots_.begin(), slots_.end(),
+                                   [](const TSlot &slot) { return slot.State == TState::Fetched; });
+    }
+    EndReadAhead();
+    return held;
+}
+
+// On the walk's thread, once the read-ahead has ended: the lanes have closed
+// their sessions and the decoders are gone when it returns; after trouble of
+// room, so is what the read-ahead held.
+void TFetchAhead::EndReadAhead()
+{
+    if (lanes_)
+        lanes_->EndAll();
     decoders_.Join();
+    lanes_.reset();
     std::vector<TFetched> dropped;
     {
         const std::lock_guard lock(mutex_);
         for (TSlot &slot : slots_) {
-            if (slot.State == TState::Fetched)
+            if (noRoom_ && slot.State == TState::Fetched) {
                 dropped.push_back(std::move(slot.Fetched));
-            slot.State = TState::Walks;
+                slot.State = TState::Walks;
+            }
         }
     }
-    return true;
+    // `dropped` removes its files as it goes, outside the lock.
 }
 
 std::optional<TFetched> TFetchAhead::Take(std::size_t index)
@@ -191,46 +227,63 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
     TSlot &slot = slots_[index];
     if (slot.State == TState::Waiting)
         slot.State = TState::Walks;
-    if (slot.State == TState::Walks)
+    if (slot.State == TState::Working) {
+        context_.TransferSize = std::int64_t(ListedSize(plans_[index]));
+        context_.MarkTick();
+        WaitWhileWorking(lock, slot);
+    }
+    std::optional<TFetched> fetched;
+    if (slot.State == TState::Fetched)
+        fetched = std::move(slot.Fetched);
+    slot.State = TState::Walks;
+    lock.unlock();
+    // After trouble the walk goes on alone, and only once the lanes have
+    // closed their sessions; the version it takes is its own either way.
+    if (lanes_ && lanes_->Ended())
+        EndReadAhead();
+    if (!fetched)
         return std::nullopt;
-    context_.TransferSize = std::int64_t(ListedSize(plans_[index]));
+    context_.TransferSize = GetFileSize64(QFile::encodeName(fetched->Download).toStdString());
     context_.MarkTick();
-    const std::chrono::steady_clock::duration stallTimeout = lanes_->StallTimeout();
+    if (!fetched->DecodedFile)
+        UnderTempFile(*fetched);
+    return fetched;
+}
+
+// Shows the progress of the lane or decoder working on the walk's version
+// until it is done. A lane whose link has not moved for the stall time-out is
+// given up: the read-ahead ends and the version is the walk's. Wakes at each
+// report, and at least every kStopCheck to pass a stop on.
+void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot)
+{
     std::uint64_t shown = 0; // reports
-    auto lastMove = std::chrono::steady_clock::now();
-    const auto busy = [&] { return slot.State == TState::Fetching || slot.State == TState::Decoding; };
-    const auto moved = [&] { return !busy() || slot.Reports != shown; };
-    while (busy()) {
+    while (slot.State == TState::Working) {
         if (slot.Reports != shown) {
             shown = slot.Reports;
-            lastMove = std::chrono::steady_clock::now();
             const TProgressNote note = slot.Progress;
             lock.unlock();
             Show(note);
             lock.lock();
             continue;
         }
-        const auto still = std::chrono::steady_clock::now() - lastMove;
-        if (slot.State == TState::Fetching && still >= stallTimeout) {
-            // A lane whose link went silent would hold the walk until its
-            // socket's time-out: the walk fetches the version itself.
-            slot.Transfer->Request();
-            slot.State = TState::Walks;
-            break;
+        const auto now = std::chrono::steady_clock::now();
+        auto wake = now + kStopCheck;
+        if (slot.Lane) {
+            const auto stalled = slot.Lane->LastMove() + stallTimeout_;
+            if (now >= stalled) {
+                slot.Lane->Interrupt().Request();
+                slot.State = TState::Walks;
+                lock.unlock();
+                lanes_->End();
+                lock.lock();
+                return;
+            }
+            wake = std::min(wake, stalled);
         }
-        if (!changed_.wait_for(lock, std::min<std::chrono::steady_clock::duration>(stallTimeout - still, kStopCheck), moved) && Cancelled())
+        changed_.wait_until(lock, wake);
+        if (Cancelled())
             InterruptTransfers();
     }
-    if (slot.State == TState::Walks)
-        return std::nullopt;
-    TFetched fetched = std::move(slot.Fetched);
-    slot.State = TState::Walks;
-    lock.unlock();
-    context_.TransferSize = GetFileSize64(QFile::encodeName(fetched.Download).toStdString());
-    context_.MarkTick();
-    if (!fetched.DecodedFile)
-        UnderTempFile(fetched);
-    return fetched;
 }
 
 void TFetchAhead::Show(const TProgressNote &note)
@@ -267,36 +320,33 @@ bool TFetchAhead::Note(std::size_t index, const TProgressNote &note)
         slot.Progress = note;
         ++slot.Reports;
         walkWaits = index == position_;
-        wanted = !stopping_ && (slot.State == TState::Fetching || slot.State == TState::Decoding);
+        wanted = !stopping_ && slot.State == TState::Working;
     }
     if (walkWaits)
         changed_.notify_all();
     return wanted;
 }
 
-TFetchAhead::TServed TFetchAhead::Serve(TSFTPTool &session, TStopSignal &interrupt)
+TFetchAhead::TServed TFetchAhead::Serve(TSFTPTool &session, TLaneLink &link)
 {
-    while (!interrupt.IsRequested()) {
+    for (;;) {
         std::optional<std::size_t> index;
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] { return stopping_ || (index = NextForLane()).has_value(); });
             if (stopping_)
-                break;
-            slots_[*index].State = TState::Fetching;
-            slots_[*index].Transfer = &interrupt;
+                return TServed::WalkEnded;
+            slots_[*index].State = TState::Working;
+            slots_[*index].Lane = &link;
         }
-        if (const std::optional<TServed> ended = Fetch(session, *index))
+        if (const std::optional<TServed> ended = Fetch(session, link, *index))
             return *ended;
     }
-    return TServed::WalkEnded;
 }
 
 // The first version not yet started beyond the walk's, within the bounds.
 std::optional<std::size_t> TFetchAhead::NextForLane() const
 {
-    if (noRoom_)
-        return std::nullopt;
     for (std::size_t index = position_ + 1; index < slots_.size(); ++index) {
         const TSlot &slot = slots_[index];
         if (slot.State == TState::Waiting && ForLanes(plans_[index]))
@@ -311,8 +361,7 @@ bool TFetchAhead::WithinBounds(std::size_t index) const
     std::uint64_t bytes = passedBytes_;
     for (std::size_t ahead = position_ + 1; ahead <= index; ++ahead) {
         const TState state = slots_[ahead].State;
-        if (ahead == index || state == TState::Fetching || state == TState::Fetched ||
-            state == TState::Decoding) {
+        if (ahead == index || state == TState::Working || state == TState::Fetched) {
             ++files;
             bytes += ListedSize(plans_[ahead]);
         }
@@ -332,12 +381,12 @@ void TFetchAhead::Decoder()
             if (stopping_)
                 return;
             TSlot &slot = slots_[*index];
-            slot.State = TState::Decoding;
+            slot.State = TState::Working;
             slot.DecodeTried = true;
             fetched = std::move(slot.Fetched);
         }
         DecodeAhead(*index, fetched);
-        Deliver(*index, TState::Decoding, std::move(fetched));
+        Deliver(*index, std::move(fetched));
     }
 }
 
@@ -359,20 +408,26 @@ std::unique_ptr<TRestoreReplacement> TFetchAhead::MakeDecodedFile(const QString 
     for (;;) {
         std::unique_ptr<TRestoreReplacement> file = MakeReplacement(target);
         const QString made = QFile::decodeName(QByteArray::fromStdString(file->Path().string()));
-        if (std::none_of(plans_.begin(), plans_.end(), [&](const TFilePlan &plan) { return plan.Target == made; }))
+        if (std::none_of(plans_.begin(), plans_.end(),
+                         [&](const TFilePlan &plan) { return plan.Target == made; }))
             return file;
     }
 }
 
 // A sealed version into a file beside the target, put in place once the walk
 // gets there. Only a success is kept: the walk decodes again what failed, so
-// that what it says and asks is as one by one.
+// that what it says and asks is as one by one. A full disk there is trouble:
+// the files decoded ahead would take the room the walk's own need.
 void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
 {
+    if (decodingAhead_)
+        decodingAhead_(index);
     TFilePlan beside = plans_[index];
     try {
         fetched.DecodedFile = MakeDecodedFile(*beside.Target);
-    } catch (const std::system_error &) {
+    } catch (const std::system_error &error) {
+        if (IsNoSpace(error.code()))
+            NoRoom();
         return;
     }
     beside.Target = QFile::decodeName(QByteArray::fromStdString(fetched.DecodedFile->Path().string()));
@@ -386,64 +441,63 @@ void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
         DecodeFile(beside, fetched.Download, context_.Places.Pin, false, hooks, kDecoderWorkers);
     if (cut || outcome.Kind != TDecodeOutcome::Decoded)
         fetched.DecodedFile.reset();
+    if (outcome.NoSpace)
+        NoRoom();
 }
 
-// None while the lane goes on serving.
-std::optional<TFetchAhead::TServed> TFetchAhead::Fetch(TSFTPTool &session, std::size_t index)
+// A lane fetches one version; none while the lane goes on serving the walk.
+std::optional<TFetchAhead::TServed> TFetchAhead::Fetch(TSFTPTool &session, TLaneLink &link, std::size_t index)
 {
     const TFilePlan &plan = plans_[index];
     TFetched fetched;
     try {
         fetched.Replacement = MakeAheadFile(aheadName_);
-    } catch (const std::system_error &) {
-        Deliver(index, TState::Fetching, std::nullopt);
-        return NoRoom();
+    } catch (const std::system_error &error) {
+        Deliver(index, std::nullopt);
+        if (IsNoSpace(error.code())) {
+            const std::lock_guard lock(mutex_);
+            noRoom_ = true;
+        }
+        return TServed::Failed;
     }
     fetched.Download = QFile::decodeName(QByteArray::fromStdString(fetched.Replacement->Path().string()));
     session.CurrentDir = plan.RemoteFolder;
-    session.Client.DownloadBlockSize = kLaneBlock; // a reconnect sets the client's own again
+    session.Client.DownloadBlockSize = kLaneBlock;
     session.OnProgress = [this, index](std::uint64_t total, std::uint64_t current, bool &cancel) {
         cancel = !Note(index, {false, total, current, 0}) || Cancelled();
     };
+    link.Restart();
     const int result = fetched.Result = session.DownloadFile(fetched.Replacement->Path(), *plan.Item);
-    Deliver(index, TState::Fetching, result == srOk ? std::optional(std::move(fetched)) : std::nullopt);
-    if (result == srNoSpace)
-        return NoRoom();
-    // A lane whose session lost the server ends; the walk fetches what it would have.
-    if (result != srOk && result != srStopped && !session.Client.Active())
-        return TServed::LaneFailed;
-    return std::nullopt;
-}
-
-TFetchAhead::TServed TFetchAhead::NoRoom()
-{
-    {
+    Deliver(index, result == srOk ? std::optional(std::move(fetched)) : std::nullopt);
+    if (result == srNoSpace) {
         const std::lock_guard lock(mutex_);
         noRoom_ = true;
+        return TServed::Failed;
     }
-    return TServed::NoRoom;
+    if (result == srOk || session.Client.Active())
+        return std::nullopt; // a version the server refuses, the walk meets as well
+    return result == srStopped ? TServed::LaneEnded : TServed::Failed;
 }
 
 // Hands the version to its slot, or back to the walk when none came, unless
 // the walk has passed it by since: then `fetched` removes its files as it
 // goes, outside the lock.
-void TFetchAhead::Deliver(std::size_t index, TState from, std::optional<TFetched> fetched)
+void TFetchAhead::Deliver(std::size_t index, std::optional<TFetched> fetched)
 {
     {
         const std::lock_guard lock(mutex_);
         TSlot &slot = slots_[index];
-        if (from == TState::Fetching) {
-            slot.Transfer = nullptr;
+        if (slot.Lane) {
+            slot.Lane = nullptr;
             if (index < position_) { // passed by while its transfer ran
                 --passedFiles_;
                 passedBytes_ -= ListedSize(plans_[index]);
             }
         }
-        if (slot.State == from && fetched) {
-            slot.Fetched = std::move(*fetched);
-            slot.State = TState::Fetched;
-        } else if (slot.State == from) {
-            slot.State = TState::Walks;
+        if (slot.State == TState::Working) {
+            slot.State = fetched ? TState::Fetched : TState::Walks;
+            if (fetched)
+                slot.Fetched = std::move(*fetched);
         }
     }
     changed_.notify_all();

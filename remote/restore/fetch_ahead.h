@@ -21,21 +21,26 @@
 // kAheadBytes listed bytes are taken; versions passed by count until their
 // transfer has ended. A version nobody has started when the walk reaches it is
 // the walk's (so lanes still connecting or gone cost nothing); one being
-// fetched or decoded is waited for, its progress shown as the walk's own,
-// unless its lane moves nothing for the lanes' stall time-out or fails: then
-// it is the walk's. What the walk passes by is dropped, a transfer on it
-// cancelled; all that is left when the walk ends or stops, too. A temp folder
-// without room ends the fetching ahead.
+// fetched or decoded is waited for, its progress shown as the walk's own. What
+// the walk passes by is dropped, a transfer on it cancelled; all that is left
+// when the walk ends or stops, too.
+//
+// Trouble (read_ahead_lanes.h) ends the read-ahead for the job: a lane that
+// fails, a lane whose link has not moved for the stall time-out when the walk
+// waits for it, or a disk without room, in the temp folder or beside the
+// targets. Before the walk goes on alone it waits until the lanes have closed
+// their sessions; whole files fetched ahead still serve it, unless the trouble
+// was room: then all the read-ahead holds goes first.
 
 #include "restore/file_fetch.h"
 #include "restore/file_plan.h"
-#include "restore/replacement.h"
 
 #include "jobs/job_context.h"
-#include "sftp/stop_signal.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,6 +49,7 @@
 
 namespace talvo {
 
+class TLaneLink;
 class TReadAheadLanes;
 
 class TFetchAhead {
@@ -63,8 +69,8 @@ public:
     static constexpr std::size_t kLaneBlock = 512 * 1024;
 
     // Has the job's lanes serve the walk (none when a single version could be
-    // fetched ahead, or when no thread can start). The plans' items must
-    // outlive the object.
+    // fetched ahead, or once the read-ahead has ended for the job). The
+    // plans' items must outlive the object.
     TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans);
     ~TFetchAhead();
     TFetchAhead(const TFetchAhead &) = delete;
@@ -79,30 +85,27 @@ public:
     std::optional<TFetched> Take(std::size_t index);
     // "Non pour tous": versions whose target exists are not fetched any more.
     void SkipExisting();
-    // The walk's own download found no room in the temp folder: the
-    // read-ahead ends for the job and its files there go. False when it held
-    // none, and the walk's download would meet the same.
+    // The walk's own write found no room: the read-ahead ends and what it
+    // holds goes. False when it held nothing, and the walk would meet the same.
     bool GiveRoomBack();
 
     // How a lane's serving of the walk ended.
     enum class TServed {
-        WalkEnded,  // or the lane's transfer was interrupted
-        LaneFailed, // its session lost the server
-        NoRoom,     // the temp folder is full: no more fetching ahead
+        WalkEnded, // the lane may serve the next walk
+        LaneEnded, // its transfer was cancelled, and its session with it
+        Failed,    // trouble: the read-ahead ends
     };
-    // For the lanes: a lane fetches the walk's versions with `session` until
-    // the walk ends; `interrupt` is requested when the walk ends, stops or
-    // gives up waiting while the lane's transfer still runs.
-    TServed Serve(TSFTPTool &session, TStopSignal &interrupt);
+    // For the lanes: a lane fetches the walk's versions with `session`, whose
+    // link is `link`, until the walk's serving ends.
+    TServed Serve(TSFTPTool &session, TLaneLink &link);
     void EndServing();
 
 private:
     enum class TState {
-        Waiting,  // a lane may take it
-        Fetching, // a lane downloads it
-        Fetched,  // a lane's file holds it whole, decoded ahead or not
-        Decoding, // a decoder decodes it beside its target
-        Walks,    // the walk's: taken, passed by, not for lanes, or not delivered
+        Waiting, // a lane may take it
+        Working, // a lane fetches it, or a decoder decodes it beside its target
+        Fetched, // a lane's file holds it whole, decoded ahead or not
+        Walks,   // the walk's: taken, passed by, not for lanes, or not delivered
     };
     struct TProgressNote {
         bool Decoding = false;
@@ -115,7 +118,7 @@ private:
         std::uint64_t Reports = 0;
         TFetched Fetched;
         bool DecodeTried = false;
-        TStopSignal *Transfer = nullptr; // the lane's, while its transfer runs, passed by or not
+        TLaneLink *Lane = nullptr; // while a lane's transfer runs, passed by or not
     };
     // Ends the walk's serving and joins the decoders when it goes, before the slots go.
     class TDecoders {
@@ -134,9 +137,11 @@ private:
     };
     std::optional<std::size_t> NextForLane() const;
     bool WithinBounds(std::size_t index) const;
-    std::optional<TServed> Fetch(TSFTPTool &session, std::size_t index);
-    TServed NoRoom();
-    void Deliver(std::size_t index, TState from, std::optional<TFetched> fetched);
+    std::optional<TServed> Fetch(TSFTPTool &session, TLaneLink &link, std::size_t index);
+    void Deliver(std::size_t index, std::optional<TFetched> fetched);
+    void WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot);
+    void NoRoom();
+    void EndReadAhead();
     void Decoder();
     std::optional<std::size_t> NextToDecode() const;
     std::unique_ptr<TRestoreReplacement> MakeDecodedFile(const QString &target) const;
@@ -150,18 +155,21 @@ private:
     TJobContext &context_;
     const std::vector<TFilePlan> plans_;
     const QString aheadName_; // the files fetched ahead are made beside it: the TempFile of the start
+    std::chrono::steady_clock::duration stallTimeout_{};
+    std::function<void(std::size_t)> decodingAhead_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<TSlot> slots_;
     std::size_t position_ = 0;
-    bool stopping_ = false;
-    bool noRoom_ = false; // in the temp folder: lanes take nothing more
+    bool stopping_ = false;       // the walk is served no more
+    bool noRoom_ = false;         // what the read-ahead holds goes before the walk goes on
     std::size_t passedFiles_ = 0; // passed by while their transfer runs
     std::uint64_t passedBytes_ = 0;
 
     bool skipExisting_ = false; // the walk's own
-    std::shared_ptr<TReadAheadLanes> lanes_; // none when the walk has no read-ahead
+    // None when the walk has no read-ahead; the decoders end before it goes.
+    std::shared_ptr<TReadAheadLanes> lanes_;
     TDecoders decoders_;
 };
 

@@ -4,6 +4,9 @@
 #include "restore/restore_texts.h"
 
 #include "datamodule/decode_sealed_file.h"
+#include "sealed/seal_error.h"
+
+#include <cerrno>
 
 namespace talvo {
 namespace {
@@ -35,6 +38,10 @@ TDecodeOutcome DecodeFile(const TFilePlan &plan, const QString &source, const QS
             return Unzip(plan, source, pin, retrying, hooks.Zip);
         DecodeSealedFile(source, *plan.Target, pin, hooks.Sealed, workers);
         return {};
+    } catch (const ESealError &failure) {
+        TDecodeOutcome outcome = FailureOf(QString::fromUtf8(failure.what()));
+        outcome.NoSpace = failure.SystemError() == ENOSPC || failure.SystemError() == EDQUOT;
+        return outcome;
     } catch (const std::exception &failure) {
         return FailureOf(QString::fromUtf8(failure.what()));
     }

@@ -21,6 +21,7 @@ struct TDecodeOutcome {
     TKind Kind = Decoded;
     QString Error;     // the failure's text ("Invalid password" in it for a wrong PIN)
     int UnzipCode = 0; // UnzipFailed: the extraction's code
+    bool NoSpace = false; // Failed: the target's disk is full
 };
 
 // With `retrying`, any failed extraction counts as a wrong password. A sealed

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace talvo {
 
 // "upload.tmp" (900), a refused name (888, counted as the file's error), the
@@ -16,10 +18,15 @@ namespace talvo {
 // version may be written.
 int Announce(TJobContext &context, const TFilePlan &plan, QStringList &Log);
 
+// Gives room back on the target's disk (the read-ahead's decoded files); true
+// when it did, and a decode that found the disk full is tried once more.
+using TMakeRoom = std::function<bool()>;
+
 // Decodes the fetched bytes, its progress shown, or puts the plain copy in
 // place, then logs and dates the file. The version's result; the download
 // file and any unused temporary are gone.
-int Conclude(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStringList &Log);
+int Conclude(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStringList &Log,
+             const TMakeRoom &makeRoom = {});
 
 // Drops bytes fetched for a version that will not be written.
 void Discard(TFetched &fetched);

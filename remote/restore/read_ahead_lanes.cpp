@@ -4,58 +4,67 @@
 #include "session/sftp_result.h"
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
 
 namespace talvo {
 
-TReadAheadLanes::TReadAheadLanes(TJobContext &context, std::chrono::milliseconds stallTimeout)
-    : context_(context), stallTimeout_(stallTimeout)
+TReadAheadLanes::TReadAheadLanes(TJobContext &context, TSetup setup)
+    : context_(context), setup_(std::move(setup))
 {
     // A thread that started is always joined: its place is there before it starts.
     threads_.reserve(TFetchAhead::kLanes);
-    context_.Tool.OnAttemptFailed = [this] { EndAll(); };
+    context_.Tool.OnConnectionLost = [this] { EndAll(); };
 }
 
 TReadAheadLanes::~TReadAheadLanes()
 {
-    context_.Tool.OnAttemptFailed = nullptr;
+    context_.Tool.OnConnectionLost = nullptr;
     EndAll();
 }
 
 bool TReadAheadLanes::Serve(TFetchAhead &walk, std::size_t count)
 {
+    bool made = false;
     {
         const std::lock_guard lock(mutex_);
-        if (stopping_)
+        if (ended_)
             return false;
         walk_ = &walk;
         wanted_ = std::min(std::max(wanted_, count), TFetchAhead::kLanes);
-        StartMore();
+        made = StartMore();
     }
     changed_.notify_all();
-    return true;
+    if (made)
+        return true;
+    EndAll();
+    return false;
 }
 
-void TReadAheadLanes::StartMore()
+// False when a lane could not be made (its signal, its session or its thread).
+bool TReadAheadLanes::StartMore()
 {
-    while (!stopping_ && !noMoreStarts_ && lanes_.size() < wanted_ && loggingIn_ < kLoginsAtOnce) {
-        auto lane = std::make_unique<TLane>();
-        lane->Interrupt = std::make_unique<TStopSignal>();
-        lane->Session = context_.NewSession(*lane->Interrupt);
-        lane->Session->AttemptOnce();
-        TLane &started = *lane;
-        lanes_.push_back(std::move(lane));
-        try {
-            threads_.push_back(context_.StartThread([this, &started] { Run(started); }));
-        } catch (const std::system_error &) {
-            // The walks fetch on their own, as when the server refuses lanes.
-            lanes_.pop_back();
-            noMoreStarts_ = true;
-            return;
+    try {
+        while (!ended_ && lanes_.size() < wanted_ && loggingIn_ < kLoginsAtOnce) {
+            auto lane = std::make_unique<TLane>(setup_.MakeSignal());
+            lane->Session = context_.NewSession(lane->Link.Interrupt());
+            lane->Session->AttemptOnce();
+            lane->Session->Client.OnReceived = [&link = lane->Link](std::size_t bytes) {
+                link.Received(bytes);
+            };
+            TLane &started = *lane;
+            lanes_.push_back(std::move(lane));
+            try {
+                threads_.push_back(context_.StartThread([this, &started] { Run(started); }));
+            } catch (...) {
+                lanes_.pop_back();
+                throw;
+            }
+            ++loggingIn_;
         }
-        ++loggingIn_;
+    } catch (const std::exception &) {
+        return false;
     }
+    return true;
 }
 
 void TReadAheadLanes::Leave(TFetchAhead &walk)
@@ -73,21 +82,35 @@ void TReadAheadLanes::Leave(TFetchAhead &walk)
     });
 }
 
-void TReadAheadLanes::EndAll()
+void TReadAheadLanes::End()
 {
     TFetchAhead *walk = nullptr;
-    std::vector<std::thread> threads;
     {
         const std::lock_guard lock(mutex_);
-        stopping_ = true;
+        ended_ = true;
         walk = std::exchange(walk_, nullptr);
         for (const std::unique_ptr<TLane> &lane : lanes_)
-            lane->Interrupt->Request();
-        threads.swap(threads_);
+            lane->Link.Interrupt().Request();
     }
     changed_.notify_all();
     if (walk)
         walk->EndServing();
+}
+
+bool TReadAheadLanes::Ended() const
+{
+    const std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+void TReadAheadLanes::EndAll()
+{
+    End();
+    std::vector<std::thread> threads;
+    {
+        const std::lock_guard lock(mutex_);
+        threads.swap(threads_);
+    }
     for (std::thread &thread : threads)
         thread.join();
     for (const std::unique_ptr<TLane> &lane : lanes_) {
@@ -97,10 +120,15 @@ void TReadAheadLanes::EndAll()
     }
 }
 
+// Nothing escapes a lane's thread: whatever goes wrong ends the read-ahead.
 void TReadAheadLanes::Run(TLane &lane)
 {
-    while (LogIn(lane) && ServeWalks(lane) && !context_.StopRequested() && !context_.Terminated() &&
-           Renew(lane)) {
+    try {
+        if (LogIn(lane))
+            ServeWalks(lane);
+    } catch (const std::exception &) {
+        lane.Failed = true;
+        End();
     }
     // The server counts the session against the account: it goes at once.
     lane.Log += lane.Session->LogLines();
@@ -110,76 +138,53 @@ void TReadAheadLanes::Run(TLane &lane)
 bool TReadAheadLanes::LogIn(TLane &lane)
 {
     const int result = lane.Session->Connect({}, {}, context_.Password);
-    const std::lock_guard lock(mutex_);
-    if (!lane.LoggedInBefore) {
-        lane.LoggedInBefore = true;
+    bool made = true;
+    {
+        const std::lock_guard lock(mutex_);
         --loggingIn_;
+        if (result == srOk)
+            made = StartMore();
     }
-    if (result == srOk) {
-        StartMore();
-        return true;
-    }
-    lane.Failed = result != srStopped;
-    noMoreStarts_ = true;
-    return false;
+    changed_.notify_all();
+    if (result != srOk)
+        lane.Failed = result != srStopped;
+    if (result != srOk || !made)
+        End();
+    return result == srOk;
 }
 
-// True when the lane's transfer was interrupted and it goes on with a new session.
-bool TReadAheadLanes::ServeWalks(TLane &lane)
+void TReadAheadLanes::ServeWalks(TLane &lane)
 {
-    while (!lane.Interrupt->IsRequested()) {
-        TFetchAhead *walk = NextWalk(lane);
-        if (!walk)
-            return false;
-        const TFetchAhead::TServed served = walk->Serve(*lane.Session, *lane.Interrupt);
-        Left(lane, served);
+    while (TFetchAhead *walk = NextWalk(lane)) {
+        const TFetchAhead::TServed served = walk->Serve(*lane.Session, lane.Link);
+        Left(lane);
+        if (served == TFetchAhead::TServed::Failed) {
+            lane.Failed = true;
+            End();
+        }
         if (served != TFetchAhead::TServed::WalkEnded)
-            return false;
+            return;
     }
-    return true;
 }
 
-// The walk of the moment, once there is one; none when the lanes end.
+// The walk of the moment, once there is one; none once the read-ahead has ended.
 TFetchAhead *TReadAheadLanes::NextWalk(TLane &lane)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return stopping_ || walk_; });
-    if (stopping_)
+    changed_.wait(lock, [this] { return ended_ || walk_; });
+    if (ended_)
         return nullptr;
     lane.Serving = walk_;
     return walk_;
 }
 
-void TReadAheadLanes::Left(TLane &lane, TFetchAhead::TServed served)
+void TReadAheadLanes::Left(TLane &lane)
 {
     {
         const std::lock_guard lock(mutex_);
         lane.Serving = nullptr;
-        if (served != TFetchAhead::TServed::WalkEnded) {
-            lane.Failed = true;
-            noMoreStarts_ = true;
-        }
-        // A full temp folder: fetching ahead would only fail again.
-        if (served == TFetchAhead::TServed::NoRoom)
-            stopping_ = true;
     }
     changed_.notify_all();
-}
-
-// A fresh session in place of an interrupted one; false once the lanes end.
-bool TReadAheadLanes::Renew(TLane &lane)
-{
-    // The old session goes before the signal it waits on, outside the lock.
-    std::unique_ptr<TStopSignal> oldInterrupt;
-    std::unique_ptr<TSFTPTool> oldSession;
-    const std::lock_guard lock(mutex_);
-    if (stopping_)
-        return false;
-    lane.Log += lane.Session->LogLines();
-    oldInterrupt = std::exchange(lane.Interrupt, std::make_unique<TStopSignal>());
-    oldSession = std::exchange(lane.Session, context_.NewSession(*lane.Interrupt));
-    lane.Session->AttemptOnce();
-    return true;
 }
 
 } // namespace talvo

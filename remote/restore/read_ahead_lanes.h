@@ -4,27 +4,28 @@
 // start with the first walk that wants them and stay logged in for the walks
 // after it, so that a tree of many small folders pays for its logins once.
 //
-// Servers cap an account's sessions and the logins they take at once: lanes
-// start kLoginsAtOnce at a time, more only as logins succeed. A lane makes one
-// attempt at each login; a refused one ends it, and no further lane starts for
-// the job. When the worker's own session cannot log in again, the lanes end
-// and give their sessions back before it tries again. A lane interrupted in
-// the middle of a transfer (its walk ended, gave up waiting for it, or the job
-// stops) cannot trust its session any more: it logs in again for the next
-// walk, unless the job is stopping. A lane whose session lost the server
-// ends; a full temp folder ends them all. The walks fetch what they would
-// have fetched themselves; what such lanes logged goes to the worker's
-// session log when they end.
+// The read-ahead may only save time, so its first trouble ends it for the
+// rest of the job and the walks go on alone, exactly as one by one: a lane
+// that fails (its connection cut, its login refused, its link stalled, no room
+// for its file, a lane that cannot be made), a walk's own write that finds no
+// room, or the worker's own session finding its connection lost, which ends
+// the lanes before it tries to reopen it: servers cap an account's sessions,
+// and the lanes give theirs back first. Ending interrupts every lane; EndAll
+// also waits until each has closed its session.
+//
+// Lanes start kLoginsAtOnce at a time, more only as logins succeed. A lane
+// whose transfer was cancelled (the walk passed its version by or ended)
+// cannot trust its session any more and ends alone. What the lanes that
+// failed logged goes to the worker's session log when the lanes end.
 
-#include "restore/fetch_ahead.h"
+#include "restore/lane_link.h"
 
 #include "jobs/job_context.h"
-
-#include "sftp/stop_signal.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,61 +33,75 @@
 
 namespace talvo {
 
+class TFetchAhead;
+
+// What tests vary.
+struct TReadAheadSetup {
+    // How long the walk waits for a version whose lane's link does not move
+    // (lane_link.h) before it fetches the version itself, the read-ahead
+    // ended: a walk of small files never waits longer than this for a lane.
+    static constexpr std::chrono::milliseconds kStallTimeout{5000};
+    std::chrono::milliseconds StallTimeout = kStallTimeout;
+    // Makes the signal that interrupts a lane's session; throws, as the
+    // signal does, when the system cannot.
+    std::function<std::unique_ptr<TStopSignal>()> MakeSignal = [] { return std::make_unique<TStopSignal>(); };
+    // Called on a decoder's thread before it decodes version `index` of a walk ahead.
+    std::function<void(std::size_t index)> DecodingAhead = nullptr;
+};
+
 class TReadAheadLanes {
 public:
     static constexpr std::size_t kLoginsAtOnce = 2;
-    // How long a walk waits for a lane that moves none of the bytes of the
-    // version the walk is at before it fetches the version itself. A lane
-    // reports each packet that arrives (at most 32 KiB): a link that stays
-    // silent this long is dead or far slower than the read-ahead helps on, and
-    // a walk of small files never waits longer than this for one.
-    static constexpr std::chrono::milliseconds kStallTimeout{5000};
 
-    explicit TReadAheadLanes(TJobContext &context, std::chrono::milliseconds stallTimeout = kStallTimeout);
-    // Ends the lanes.
+    using TSetup = TReadAheadSetup;
+
+    explicit TReadAheadLanes(TJobContext &context, TSetup setup = {});
+    // EndAll.
     ~TReadAheadLanes();
     TReadAheadLanes(const TReadAheadLanes &) = delete;
     TReadAheadLanes &operator=(const TReadAheadLanes &) = delete;
 
     // The lanes work for `walk` from now on, up to `count` of them once
-    // started; as many as the system and the server allow. False once the
-    // lanes have ended for the job: the walk then fetches everything itself.
+    // started. False once the read-ahead has ended for the job (also when a
+    // lane cannot be made now): the walk then fetches everything itself.
     bool Serve(TFetchAhead &walk, std::size_t count);
     // Ends the walk's serving; returns once no lane works for it any more.
     void Leave(TFetchAhead &walk);
-    // Interrupts the lanes, joins them and closes their sessions; none starts
-    // any more for the job. On the worker's thread.
+
+    // From any thread: the read-ahead ends for the rest of the job; every lane
+    // is interrupted and the walk of the moment is served no more.
+    void End();
+    bool Ended() const;
+    // On the worker's thread: End, and returns once every lane has closed its session.
     void EndAll();
 
-    std::chrono::milliseconds StallTimeout() const { return stallTimeout_; }
+    const TSetup &Setup() const { return setup_; }
 
 private:
     struct TLane {
-        std::unique_ptr<TStopSignal> Interrupt; // interrupts its session's network waits
-        std::unique_ptr<TSFTPTool> Session;
+        explicit TLane(std::unique_ptr<TStopSignal> interrupt) : Link(std::move(interrupt)) {}
+        TLaneLink Link;
+        std::unique_ptr<TSFTPTool> Session; // goes before the signal it waits on
         const TFetchAhead *Serving = nullptr;
-        QStringList Log;             // of its sessions that went
-        bool LoggedInBefore = false; // its first login is over
-        bool Failed = false;         // its log is worth the worker's
+        QStringList Log;     // of its session, once it is gone
+        bool Failed = false; // its log is worth the worker's
     };
 
-    void StartMore(); // with the lock held
+    bool StartMore(); // with the lock held
     void Run(TLane &lane);
     bool LogIn(TLane &lane);
-    bool ServeWalks(TLane &lane);
+    void ServeWalks(TLane &lane);
     TFetchAhead *NextWalk(TLane &lane);
-    void Left(TLane &lane, TFetchAhead::TServed served);
-    bool Renew(TLane &lane);
+    void Left(TLane &lane);
 
     TJobContext &context_;
-    const std::chrono::milliseconds stallTimeout_;
-    std::mutex mutex_;
+    const TSetup setup_;
+    mutable std::mutex mutex_;
     std::condition_variable changed_;
     TFetchAhead *walk_ = nullptr;
     std::size_t wanted_ = 0;
     std::size_t loggingIn_ = 0;
-    bool noMoreStarts_ = false; // a refused login, a full temp folder or a thread that did not start
-    bool stopping_ = false;
+    bool ended_ = false;
     std::vector<std::unique_ptr<TLane>> lanes_;
     std::vector<std::thread> threads_;
 };

@@ -28,10 +28,10 @@ int RestoreOne(TJobContext &context, TFetchAhead &ahead, std::size_t index, cons
     std::optional<TFetched> fetched = ahead.Take(index);
     if (!fetched)
         fetched = FetchItself(context, plan);
-    // The files fetched ahead may have taken the temp folder's room: they go.
+    // The files fetched or decoded ahead may have taken the room: they go.
     if (fetched->Result == srNoSpace && ahead.GiveRoomBack())
         fetched = FetchItself(context, plan);
-    return Conclude(context, plan, *fetched, Log);
+    return Conclude(context, plan, *fetched, Log, [&ahead] { return ahead.GiveRoomBack(); });
 }
 
 } // namespace

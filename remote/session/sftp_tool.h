@@ -55,9 +55,9 @@ public:
     TSftpProgressEvent OnProgress;
     // Called once a second while Connect waits between attempts, with the seconds left.
     std::function<void(int Remaining)> OnRetryWait;
-    // Called when an attempt of Connect failed and another follows, before its
-    // wait: the restore's read-ahead gives back the account's other sessions.
-    std::function<void()> OnAttemptFailed;
+    // Called when the connection is found lost, before any attempt to reopen
+    // it: the restore's read-ahead gives back the account's other sessions.
+    std::function<void()> OnConnectionLost;
 
     QString CurrentDir;
     // Filled by ListFiles; valid until the next ListFiles.
@@ -72,9 +72,10 @@ public:
     // Lines another session of the job logged, for this session's log.
     void AdoptLog(const QStringList &lines) noexcept { log_.Append(lines); }
 
-    // For a session beside the worker's own (the restore's read-ahead): each
-    // Connect, a reconnect's too, makes one attempt without a wait, and its
-    // failure leaves the remembered server address to the worker's session.
+    // For a session beside the worker's own (the restore's read-ahead): Connect
+    // makes one attempt without a wait, its failure leaves the remembered
+    // server address to the worker's session, and a lost connection is not
+    // reopened (the operation fails with srCannotConnect).
     void AttemptOnce() { attemptOnce_ = true; }
 
     QString GetCurrentDirSlash() const;

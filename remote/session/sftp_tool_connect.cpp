@@ -181,8 +181,6 @@ TSFTPTool::TOpenAttempt TSFTPTool::OpenWithAttempts(const QString &host, bool on
     TOpenAttempt attempt = OpenWithFallBack(host, onResolvedAddress, rememberedDir);
     const int attemptsMax = attemptOnce_ ? 1 : context_.settings->attemptsMax;
     for (int made = 1; attempt.end == TOpenEnd::Failed && made < attemptsMax; ++made) {
-        if (OnAttemptFailed)
-            OnAttemptFailed();
         if (!WaitBeforeAttempt(context_.settings->attemptsDelay))
             return {TOpenEnd::Stopped, {}};
         Client.Close();
@@ -245,6 +243,10 @@ int TSFTPTool::ReconnectIfLost(const QString &ErrorText)
             return srNotConnectionError;
         log_.LogKey("strsSFTP_PbConnexion", {ErrorText});
     }
+    if (OnConnectionLost)
+        OnConnectionLost();
+    if (attemptOnce_)
+        return srCannotConnect;
     if (!firstConnect_)
         return Connect();
     const TCredentials first = *firstConnect_;

@@ -61,6 +61,7 @@ void TSFTPClientComponent::Open()
     options.incomingBytesPerSecond = IncomingSpeedLimit * kBytesPerKiB;
     options.outgoingBytesPerSecond = OutgoingSpeedLimit * kBytesPerKiB;
     options.offerZlib = OfferZlibCompression;
+    options.onReceived = OnReceived;
     auto transport = std::make_unique<TSshTransport>(ConnectSocket(), options);
     transport->Handshake();
     VerifyHostKey(transport->Raw(), KnownHostsFile, Address, Port);

@@ -72,6 +72,8 @@ public:
     std::function<void()> OnAuthenticationFailed;
     std::function<void()> OnAuthenticationSuccess;
     TSftpProgressEvent OnProgress;
+    // Every byte that arrives on the connection, whole packets or not; read by Open.
+    std::function<void(std::size_t bytes)> OnReceived;
 
     TSFTPClientComponent() = default;
     TSFTPClientComponent(const TSFTPClientComponent &) = delete;

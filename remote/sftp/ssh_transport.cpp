@@ -178,6 +178,8 @@ ssize_t TSshTransport::Receive(void *buffer, std::size_t length)
     const TSocketStep step = socket_.ReceiveSome(std::span(static_cast<std::uint8_t *>(buffer), length));
     if (step.bytes > 0 && incoming_)
         incoming_->Consume(step.bytes);
+    if (step.bytes > 0 && options_.onReceived)
+        options_.onReceived(step.bytes);
     if (!step.wouldBlock && step.error == 0 && step.bytes == 0)
         socketError_ = 0; // the peer closed the connection
     return Answer(step);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,9 @@ struct TTransportOptions {
     std::uint64_t incomingBytesPerSecond = 0; // 0: no limit
     std::uint64_t outgoingBytesPerSecond = 0;
     bool offerZlib = true;
+    // Told of every byte that arrives, on the transport's thread: a watcher on
+    // another thread can tell a slow link from a dead one. May be empty.
+    std::function<void(std::size_t bytes)> onReceived;
 };
 
 class TSshTransport {

@@ -29,6 +29,8 @@ namespace {
 
 // Far below any socket time-out of the client's.
 constexpr auto kTrickleEvery = std::chrono::seconds(1);
+// What a paced relay passes of one side at a time.
+constexpr std::uint64_t kPacedChunk = 1024;
 
 int MillisecondsUntil(std::chrono::steady_clock::time_point when)
 {
@@ -186,17 +188,45 @@ void TTcpRelay::Trickle(std::vector<TRelayPair> &pairs)
     }
 }
 
-// Forwards what one side has to the other; the faulty pair stops at the byte count.
+// The bytes a paced relay may pass now; the top-up holds a tenth of a second
+// at most, so that a pause does not turn into a burst.
+std::uint64_t TTcpRelay::PacedAllowance()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const std::uint64_t pace = pace_.load();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - toppedUp_).count();
+    const std::uint64_t earned = pace * std::uint64_t(elapsed) / 1000000;
+    if (earned > 0) {
+        allowance_ = std::min(allowance_ + earned, std::max<std::uint64_t>(pace / 10, kPacedChunk));
+        toppedUp_ = now;
+    }
+    return allowance_;
+}
+
+int TTcpRelay::MillisecondsToNextAllowance() const
+{
+    return int(std::max<std::uint64_t>(1, kPacedChunk * 1000 / std::max<std::uint64_t>(pace_.load(), 1)));
+}
+
+// Forwards what one side has to the other; the faulty pair stops at the byte
+// count, and a paced relay at its allowance, a chunk at a time.
 void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer)
 {
     std::size_t want = buffer.size();
     if (pair.faulty)
         want = std::min<std::uint64_t>(want, afterBytes_ - pair.relayed);
+    if (pace_.load() != 0 && want > 0) {
+        want = std::min<std::uint64_t>({want, kPacedChunk, PacedAllowance()});
+        if (want == 0)
+            return; // nothing may go yet: the side is served again later
+    }
     const ssize_t got = want ? ::recv(from, buffer.data(), want, 0) : 0;
     if (got > 0) {
         ::send(to, buffer.data(), std::size_t(got), MSG_NOSIGNAL);
         pair.relayed += std::uint64_t(got);
         NoteRelayed(std::uint64_t(got));
+        if (pace_.load() != 0)
+            allowance_ -= std::uint64_t(got);
     }
     if (pair.faulty && pair.relayed >= afterBytes_) {
         Fault(pair);
@@ -204,6 +234,21 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
         ClosePair(pair, false);
         --held_;
     }
+}
+
+// Each side with bytes, from a different one each time round: under a pace,
+// the sides share it.
+void TTcpRelay::RelayReady(std::vector<TRelayPair> &pairs, const std::vector<pollfd> &fds, std::span<char> buffer)
+{
+    const std::size_t sides = 2 * pairs.size();
+    for (std::size_t step = 0; step < sides; ++step) {
+        const std::size_t index = (firstServed_ + step) % sides;
+        TRelayPair &pair = pairs[index / 2];
+        const bool fromClient = index % 2 == 0;
+        if (pair.client >= 0 && !pair.stalled && (fds[3 + index].revents & (POLLIN | POLLHUP | POLLERR)))
+            Relay(pair, fromClient ? pair.client : pair.server, fromClient ? pair.server : pair.client, buffer);
+    }
+    firstServed_ = sides == 0 ? 0 : (firstServed_ + 1) % sides;
 }
 
 void TTcpRelay::Run()
@@ -227,7 +272,14 @@ void TTcpRelay::Run()
         }
         const bool trickles =
             std::any_of(pairs.begin(), pairs.end(), [](const TRelayPair &pair) { return pair.trickling; });
-        if (::poll(fds.data(), fds.size(), trickles ? MillisecondsUntil(nextTrickle) : -1) < 0 && errno != EINTR)
+        int timeout = trickles ? MillisecondsUntil(nextTrickle) : -1;
+        if (pace_.load() != 0 && PacedAllowance() < kPacedChunk) {
+            // Nothing is read until the allowance has grown by a chunk.
+            timeout = timeout < 0 ? MillisecondsToNextAllowance() : std::min(timeout, MillisecondsToNextAllowance());
+            for (std::size_t i = 3; i < fds.size(); ++i)
+                fds[i].events = 0;
+        }
+        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             break;
         if (fds[0].revents)
             break;
@@ -239,14 +291,7 @@ void TTcpRelay::Run()
             Fault(*faulty);
             continue;
         }
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            TRelayPair &pair = pairs[i];
-            for (int side = 0; side < 2 && pair.client >= 0 && !pair.stalled; ++side) {
-                if (fds[3 + 2 * i + std::size_t(side)].revents & (POLLIN | POLLHUP | POLLERR))
-                    Relay(pair, side == 0 ? pair.client : pair.server, side == 0 ? pair.server : pair.client,
-                          buffer);
-            }
-        }
+        RelayReady(pairs, fds, buffer);
         if (fds[1].revents & POLLIN)
             Accept(pairs, acceptedBefore);
     }

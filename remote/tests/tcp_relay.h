@@ -21,12 +21,14 @@
 #include "sftp/stop_signal.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <poll.h>
 #include <span>
 #include <thread>
 #include <utility>
@@ -68,6 +70,10 @@ public:
 
     // Refuses connections past `held` at once; before the first connection.
     void RefusePast(int held) { heldAtMost_ = held; }
+    // Relays at most `bytesPerSecond` in all, both directions of every
+    // connection together, a little of each in turn: a slow link that the
+    // client's sessions share. Before the first connection.
+    void PaceTo(std::uint64_t bytesPerSecond) { pace_ = bytesPerSecond; }
     // The connections refused so far, and a future ready at the first.
     int Refused() const { return refused_.load(); }
     std::shared_future<void> FirstRefusal() const { return firstRefusal_; }
@@ -77,6 +83,9 @@ private:
     void Listen();
     void Accept(std::vector<TRelayPair> &pairs, bool &acceptedBefore);
     void Relay(TRelayPair &pair, int from, int to, std::span<char> buffer);
+    void RelayReady(std::vector<TRelayPair> &pairs, const std::vector<pollfd> &fds, std::span<char> buffer);
+    std::uint64_t PacedAllowance();
+    int MillisecondsToNextAllowance() const;
     void Fault(TRelayPair &pair);
     void Trickle(std::vector<TRelayPair> &pairs);
     void PassClosed(std::vector<TRelayPair> &pairs);
@@ -102,6 +111,11 @@ private:
     std::atomic<int> heldAtMost_ = std::numeric_limits<int>::max();
     int held_ = 0; // of the relay's thread
     std::atomic<int> refused_ = 0;
+    std::atomic<std::uint64_t> pace_ = 0; // bytes per second; 0: no pace
+    // Of the relay's thread: bytes that may go now, topped up as time passes.
+    std::uint64_t allowance_ = 0;
+    std::chrono::steady_clock::time_point toppedUp_ = std::chrono::steady_clock::now();
+    std::size_t firstServed_ = 0; // the side served first, in turn
     std::promise<void> firstRefusalPromise_;
     std::shared_future<void> firstRefusal_;
     std::thread thread_;

@@ -26,7 +26,7 @@ THugeFileResult DecodeInto(const std::filesystem::path &source, const std::files
         // The user's usual permissions, as any file the user saves.
         temporary = std::make_unique<TReplacementFile>(target, 0666);
     } catch (const std::system_error &error) {
-        throw ESealError(error.what());
+        throw ESealError(error.what(), error.code().value());
     }
     const THugeFileResult result =
         SealDecompressAndDecryptHugeFile(source, temporary->Path(), pin, keyHash, progress, workers);
@@ -34,7 +34,7 @@ THugeFileResult DecodeInto(const std::filesystem::path &source, const std::files
         try {
             temporary->Commit();
         } catch (const std::system_error &error) {
-            throw ESealError(error.what());
+            throw ESealError(error.what(), error.code().value());
         }
     }
     return result;

@@ -5,6 +5,8 @@
 
 #include "restore_fixture.h"
 
+#include "restore/read_ahead_lanes.h"
+
 #include "tcp_relay.h"
 
 #include <QDir>
@@ -134,6 +136,18 @@ protected:
     bool TempFolderEmpty() const
     {
         return QDir(LocalPath("temp")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // The job's read-ahead made as the test wants it, before the job starts.
+    void UseReadAhead(TReadAheadSetup setup)
+    {
+        context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_, std::move(setup));
+    }
+    // The job restores one version after another, as without a read-ahead.
+    void OneByOne()
+    {
+        UseReadAhead({});
+        context_->ReadAheadLanes->EndAll();
     }
 
     TWay way_ = TWay::Walk;

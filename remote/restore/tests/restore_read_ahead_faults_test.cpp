@@ -6,7 +6,8 @@
 
 #include "read_ahead_fixture.h"
 
-#include "restore/read_ahead_lanes.h"
+#include "restore/ahead_files.h"
+#include "restore/fetch_ahead.h"
 
 #include "qstring_printer.h"
 
@@ -56,8 +57,7 @@ TEST_P(TReadAheadFaults, ATempFolderWithoutRoomAfterTheLanesEndedFailsAsOneByOne
         GTEST_SKIP() << "mounting a small file system takes root";
     const std::unique_ptr<const std::string, void (*)(const std::string *)> unmount(
         &temp, [](const std::string *path) { ::umount2(path->c_str(), MNT_DETACH); });
-    context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_);
-    context_->ReadAheadLanes->EndAll();
+    OneByOne();
     const int result = RestoreTheWay(versions_);
     // A folder walk logs each file's error and goes on; a selection ends.
     if (GetParam() == TWay::Walk)
@@ -66,19 +66,19 @@ TEST_P(TReadAheadFaults, ATempFolderWithoutRoomAfterTheLanesEndedFailsAsOneByOne
         EXPECT_NE(result, 0);
 }
 
-// A lane whose connection is cut mid-version and whose new login the server
-// refuses hands the version back: the walk fetches it as one by one. What the
-// lane met is in the worker's session log.
-TEST_P(TReadAheadFaults, ALaneCutAndRefusedLeavesItsVersionsToTheWalk)
+// A lane whose connection is cut mid-version ends the read-ahead: no lane
+// logs in again, and the walk fetches the rest as one by one. What the lane
+// met is in the worker's session log.
+TEST_P(TReadAheadFaults, ALaneCutEndsTheReadAheadAndLeavesItsVersionsToTheWalk)
 {
     PutVersionsAndTheirTargets();
     TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kBreakAfter, TTcpRelay::TFaulty::LaterConnections);
-    relay.RefusePast(3); // the job's session and two lanes; the cut ones keep their places
     Connect(kRightPin, relay.Port());
     TJobApart job(*this);
     ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 1, TOverwriteAnswer::OuiPourTous));
     EXPECT_EQ(job.Result(), 0);
     ExpectAllRestoredAsOneByOne();
+    EXPECT_LE(relay.Connections(), 1 + int(TFetchAhead::kLanes)) << "a lane logged in again";
     // The job's own session logged in once and lost nothing.
     const QString log = LogDump(*tool_);
     EXPECT_GT(log.count(Messages()->strsLogConnecting), 1) << log.toStdString();
@@ -86,17 +86,14 @@ TEST_P(TReadAheadFaults, ALaneCutAndRefusedLeavesItsVersionsToTheWalk)
 }
 
 // A lane whose link goes silent mid-version holds the walk only for the stall
-// time-out: the relay holds the lanes' bytes for ever, and their sessions
-// stay on the server so that no lane gets in again. The walk restores every
-// version; without the time-out it would wait for the lane's socket time-out,
-// and then for a login the server refuses.
+// time-out: the relay holds the lanes' bytes for ever. The walk restores every
+// version; without the time-out it would wait for the lane's socket time-out.
 TEST_P(TReadAheadFaults, ALaneGoneSilentLeavesItsVersionToTheWalk)
 {
     PutVersions(versions_);
     TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kBreakAfter, TTcpRelay::TFaulty::LaterConnections);
-    relay.RefusePast(3);
     Connect(kRightPin, relay.Port());
-    context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_, std::chrono::milliseconds(50));
+    UseReadAhead({.StallTimeout = std::chrono::milliseconds(50)});
     EXPECT_EQ(RestoreTheWay(versions_), 0);
     ExpectAllRestoredAsOneByOne();
 }
@@ -110,9 +107,8 @@ TEST_P(TReadAheadFaults, ALaneThatTricklesLeavesItsVersionToTheWalk)
     PutVersionsAndTheirTargets();
     TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Trickle, kBreakAfter,
                     TTcpRelay::TFaulty::LaterConnections);
-    relay.RefusePast(3);
     Connect(kRightPin, relay.Port());
-    context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_, std::chrono::milliseconds(50));
+    UseReadAhead({.StallTimeout = std::chrono::milliseconds(50)});
     TJobApart job(*this);
     // A lane trickles on a version beyond the walk's, which the walk reaches.
     ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 1, TOverwriteAnswer::Oui));
@@ -165,26 +161,47 @@ TEST_P(TReadAheadFaults, TheJobsSessionGetsInAgainOnceTheLanesGaveTheirSessionsB
     ExpectAllRestoredAsOneByOne();
 }
 
-// The threads of the read-ahead cannot start, all of them or all but a lane:
-// the walk fetches and decodes what they would have.
-TEST_P(TReadAheadFaults, AReadAheadWhoseThreadsCannotStartLeavesTheVersionsToTheWalk)
+// A lane that cannot be made (its thread, or the signal that interrupts its
+// session, fails with the system's error or any other) ends the read-ahead,
+// nothing escapes, and the walk fetches and decodes what the lanes would have.
+// A lane made before it may not have logged in by then.
+TEST_P(TReadAheadFaults, ALaneThatCannotBeMadeLeavesTheVersionsToTheWalk)
 {
     versions_ = 3;
     PutVersions(versions_);
-    for (const int starting : {0, 1}) {
-        SCOPED_TRACE(starting);
+    const auto noDescriptor = [] { throw std::system_error(std::make_error_code(std::errc::too_many_files_open)); };
+    const auto noMemory = [] { throw std::bad_alloc(); };
+    struct TCase {
+        const char *what;
+        int made; // lanes made before the one that fails
+        std::function<void()> fail;
+        bool signal; // the signal fails, else the thread
+    };
+    for (const TCase &row : {TCase{"thread", 0, noDescriptor, false}, TCase{"thread", 1, noDescriptor, false},
+                             TCase{"thread", 0, noMemory, false}, TCase{"signal", 0, noDescriptor, true},
+                             TCase{"signal", 1, noMemory, true}}) {
+        SCOPED_TRACE(std::string(row.what) + " after " + std::to_string(row.made));
         int started = 0;
-        startThread_ = [&started, starting](std::function<void()> body) {
-            if (started == starting)
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        const auto failing = [&started, &row] {
+            if (started == row.made)
+                row.fail();
             ++started;
+        };
+        startThread_ = [&](std::function<void()> body) {
+            if (!row.signal)
+                failing();
             return std::thread(std::move(body));
         };
         const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
         Connect(kRightPin, relay.Port());
+        UseReadAhead({.MakeSignal = [&] {
+            if (row.signal)
+                failing();
+            return std::make_unique<TStopSignal>();
+        }});
         EXPECT_EQ(RestoreTheWay(versions_), 0);
         ExpectAllRestoredAsOneByOne();
-        EXPECT_EQ(relay.Connections(), 1 + starting) << "the job's login and its lanes'";
+        EXPECT_LE(relay.Connections(), 1 + row.made) << "the job's login and its lanes'";
         for (int index = 0; index < versions_; ++index)
             std::filesystem::remove(local_->Path() / "dest" / (Local() + Name(index)));
     }
@@ -213,7 +230,7 @@ TEST_F(TReadAheadTest, AVersionRefusedAtItsQuestionIsNotFetched)
     Connect(kRightPin, relay.Port());
     // No pause of a slow machine makes the walk give up its lane and fetch the
     // next version again.
-    context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_, std::chrono::hours(1));
+    UseReadAhead({.StallTimeout = std::chrono::hours(1)});
     const std::uint64_t beforeJob = relay.Relayed();
     TJobApart job(*this);
     ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 1));
@@ -234,21 +251,26 @@ TEST_F(TReadAheadTest, AVersionRefusedAtItsQuestionIsNotFetched)
 }
 
 // A killed program leaves its files fetched ahead in the temp folder: the next
-// restore removes them, and nothing else of the folder.
+// restore removes them, and nothing else of the folder, not even those of
+// another copy of the program that is restoring beside it.
 TEST_F(TReadAheadTest, ARestoreRemovesTheFilesFetchedAheadAKilledProgramLeft)
 {
     versions_ = 3;
     PutVersions(versions_);
     const std::vector<std::string> left = {"_readahead.tmp-8817263544190-0", "_readahead.tmp-1-15"};
-    const std::vector<std::string> others = {"_readahead.tmp-1-15.txt", "_readahead.tmp-", "x_readahead.tmp-1-2",
-                                             "_readahead.tmp-a-1", "_rggeggg.tmp.tmp-1-2", "notes.txt"};
+    const std::vector<std::string> others = {"_readahead.tmp-1-15.txt", "_readahead.tmp-",  "x_readahead.tmp-1-2",
+                                             "_readahead.tmp-a-1",      "_readahead.tmp-1-2\n", "_rggeggg.tmp.tmp-1-2",
+                                             "notes.txt"};
     for (const std::vector<std::string> *names : {&left, &others}) {
         for (const std::string &name : *names)
             WriteWholeFile(local_->Path() / "temp" / name, "left");
     }
+    // Another copy of the program restores with the same temp folder: its file stays.
+    const std::unique_ptr<TRestoreReplacement> running = MakeAheadFile(LocalPath("temp/") + "_retaurtempfile");
     Connect();
     EXPECT_EQ(RestoreTheWay(versions_), 0);
     EXPECT_EQ(Restored(), versions_);
+    EXPECT_TRUE(std::filesystem::exists(running->Path()));
     for (const std::string &name : left)
         EXPECT_FALSE(std::filesystem::exists(local_->Path() / "temp" / name)) << name;
     for (const std::string &name : others)

@@ -1,7 +1,7 @@
 // The read-ahead of a folder walk and of a selection of several versions:
 // while the job waits at a question, sessions of its own fetch the next
 // versions. A stop then leaves only whole files and an empty temp folder; a
-// read-ahead whose connections are cut resumes them. The read-ahead's sessions
+// read-ahead whose connections are cut leaves the walk every version. The read-ahead's sessions
 // serve all the folders of a walk. A walk's decode shows its progress. Its
 // faults are in restore_read_ahead_faults_test.cpp.
 
@@ -37,7 +37,7 @@ TEST_P(TReadAheadWays, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTe
     EXPECT_TRUE(TempFolderEmpty());
 }
 
-TEST_P(TReadAheadWays, ReadAheadConnectionsCutMidVersionResume)
+TEST_P(TReadAheadWays, ReadAheadConnectionsCutMidVersionLeaveTheWalkEveryVersion)
 {
     PutVersionsAndTheirTargets();
     const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kBreakAfter,
