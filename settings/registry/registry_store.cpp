@@ -55,14 +55,19 @@ QString LineKey(const QString &line)
     return equals < 0 || IsComment(line) ? QString() : line.left(equals).trimmed();
 }
 
-// The file's lines; none when it cannot be read.
-QStringList StoreLines(const QString &path)
+// The file's lines: none when it is missing, nothing when it exists but
+// cannot be read.
+std::optional<QStringList> StoreLines(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+        return QFileInfo::exists(path) ? std::nullopt : std::optional(QStringList());
     }
-    QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF))) {
         text.remove(0, 1);
     }
@@ -105,12 +110,15 @@ ValuePlace FindValue(const QStringList &lines, const ValueName &name)
 
 std::optional<QString> ValueText(const QString &path, const QString &name)
 {
-    const QStringList lines = StoreLines(path);
-    const ValuePlace place = FindValue(lines, SplitName(name));
+    const std::optional<QStringList> lines = StoreLines(path);
+    if (!lines) {
+        return std::nullopt;
+    }
+    const ValuePlace place = FindValue(*lines, SplitName(name));
     if (!place.valueLine) {
         return std::nullopt;
     }
-    const QString &line = lines[*place.valueLine];
+    const QString &line = (*lines)[*place.valueLine];
     return line.mid(line.indexOf(u'=') + 1);
 }
 
@@ -166,7 +174,14 @@ bool RegistryStore::Write(const QString &name, const QString &value) const
     if (!CreatePrivateFolder()) {
         return false;
     }
-    QStringList lines = StoreLines(iniPath_);
+    std::optional<QStringList> stored = StoreLines(iniPath_);
+    if (!stored) {
+        // Writing a file of the one value in its place would lose the others.
+        qCWarning(lcStore, "%s cannot be read: it is left as it is and \"%s\" is not written",
+                  qUtf8Printable(iniPath_), qUtf8Printable(name));
+        return false;
+    }
+    QStringList &lines = *stored;
     const ValueName split = SplitName(name);
     const QString line = split.key + u'=' + QString::fromUtf8(IniValueText(value));
     const ValuePlace place = FindValue(lines, split);

@@ -36,7 +36,8 @@ public:
     // A setting with a built-in value: empty when missing, and also, said in
     // the log, when it is not a string, so that the caller keeps its own.
     std::optional<QString> ReadSetting(const QString &name) const;
-    // Creates the key when missing; false when it cannot be written. The
+    // Creates the key when missing; false when it cannot be written, or when
+    // the file exists but cannot be read (it is then left as it is). The
     // file's other lines stay as they were.
     bool Write(const QString &name, const QString &value) const;
 

@@ -2,11 +2,13 @@
 // the program writes (now or with the settings class before) read back the
 // same, and a write leaves the rest of the file alone.
 #include "registry/registry_store.h"
+#include "registry/registry_values.h"
 #include "registry/secret_settings.h"
 #include "registry/service_domain.h"
 
 #include "qstring_printer.h"
 #include "tests/test_support.h"
+#include "tests/unreadable_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,6 +167,27 @@ TEST_F(StoreFile, AValueOfAnotherTypeRaisesOrLeavesTheBuiltInSetting)
                   SecretSettings::BuiltIn().settingsKeyPassPhrase)
             << text;
     }
+}
+
+// A write would otherwise put a file of the one value in place of the
+// values it could not read.
+TEST_F(StoreFile, AStoreThatCannotBeOpenedIsNotWrittenOver)
+{
+    const QByteArray byHand = "[General]\npathconf=/home/u/settings\nuser=old\n"
+                              "[Secrets]\nSettingsKeyConstant=4141\n";
+    WriteByHand(byHand);
+    {
+        const test::UnreadableFile unreadable(IniPath());
+        ASSERT_FALSE(QFile(IniPath()).open(QIODevice::ReadOnly)) << "the file must be unreadable here";
+        EXPECT_TRUE(Store().KeyExists());
+        EXPECT_EQ(Store().Read(QStringLiteral("pathconf")), std::nullopt);
+        EXPECT_FALSE(Store().Write(QStringLiteral("user"), QStringLiteral("moi")));
+        const TPourBaseDeRegistre registry(Store(), SecretSettings::BuiltIn().Key());
+        EXPECT_FALSE(registry.WriteUser(QStringLiteral("moi")));
+        EXPECT_FALSE(registry.WritePassword(QStringLiteral("secret")));
+    }
+    EXPECT_EQ(test::ReadFile(IniPath()), byHand);
+    EXPECT_EQ(Store().Read(QStringLiteral("pathconf")), QStringLiteral("/home/u/settings"));
 }
 
 TEST_F(StoreFile, AStoreThatCannotBeReadHoldsNoValue)
