@@ -38,7 +38,7 @@ public:
     std::optional<QString> ReadSetting(const QString &name) const;
     // Creates the key when missing; false when it cannot be written, or when
     // the file exists but cannot be read (it is then left as it is). The
-    // file's other lines stay as they were.
+    // file's other lines keep their bytes.
     bool Write(const QString &name, const QString &value) const;
 
 private:
