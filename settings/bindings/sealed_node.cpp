@@ -39,17 +39,22 @@ TXMLSealedNode::TXMLSealedNode(std::shared_ptr<XmlDocument> document, QDomElemen
 
 QString TXMLSealedNode::ReadSealed(const SealedPairElement &pair) const
 {
+    return TryReadSealed(pair).value_or(QString());
+}
+
+std::optional<QString> TXMLSealedNode::TryReadSealed(const SealedPairElement &pair) const
+{
     const QString name = QString::fromLatin1(pair.name);
     const QList<XmlText> texts = ReadChildTexts({name + QStringLiteral("256"), name});
     const QString &strong = RequireText(texts[0]);
     if (!strong.isEmpty()) {
-        return OpenStoredText(strong, context_->key, TKeyHash::RipeMD256);
+        return TryOpenStoredText(strong, context_->key, TKeyHash::RipeMD256);
     }
     const QString &plain = RequireText(texts[1]);
     if (pair.unsealed == UnsealedText::Accepted && !plain.isEmpty() && LooksUnsealed(plain)) {
         return plain;
     }
-    return OpenStoredText(plain, context_->key, TKeyHash::RipeMD128);
+    return TryOpenStoredText(plain, context_->key, TKeyHash::RipeMD128);
 }
 
 QString TXMLSealedNode::ReadSealed(const SealedElement &element) const
@@ -65,6 +70,25 @@ QString TXMLSealedNode::ReadSealed(const SealedElement &element) const
         return OpenStoredText(text.text, context_->key, TKeyHash::RipeMD256);
     } catch (const std::exception &) {
         return {};
+    }
+}
+
+bool TXMLSealedNode::Reseal(const SealedPairElement &pair) const
+{
+    std::optional<QString> value;
+    try {
+        value = TryReadSealed(pair);
+    } catch (const std::exception &) {
+        return false;
+    }
+    if (!value) {
+        return false;
+    }
+    try {
+        WriteSealed(pair, *value);
+        return true;
+    } catch (const ESealRefused &) {
+        return false;
     }
 }
 

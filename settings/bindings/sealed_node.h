@@ -8,6 +8,8 @@
 #include "bindings/settings_context.h"
 #include "xml/typed_node.h"
 
+#include <optional>
+
 namespace talvo {
 
 enum class UnsealedText { Refused, Accepted };
@@ -29,10 +31,18 @@ public:
     // How this document stores the server and reads it back.
     const ServerNaming &ServerNames() const { return context_->serverNaming; }
 
+    // Writes the pair again with its own value, both forms. False, leaving
+    // the pair as it was, when its stored text cannot be opened (no usable
+    // settings key, damaged text) or its value cannot be sealed: a stored
+    // password is never replaced by a value that is not its own.
+    bool Reseal(const SealedPairElement &pair) const;
+
 protected:
     // Raises when an element holds more than text or a sealed text is not
     // hexadecimal; each getter decides its fall-back.
     QString ReadSealed(const SealedPairElement &pair) const;
+    // The same, nothing when the text it takes does not open.
+    std::optional<QString> TryReadSealed(const SealedPairElement &pair) const;
     // Never raises: empty when the text does not open.
     QString ReadSealed(const SealedElement &element) const;
     // Raise ESealRefused, writing nothing, when the value cannot be sealed.

@@ -9,12 +9,9 @@
 #include "datamodule/account_values.h"
 #include "datamodule/data_paths.h"
 #include "files/atomic_file_write.h"
-#include "secrets/sealed_text.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <utility>
 
 namespace talvo {
 namespace {
@@ -29,19 +26,6 @@ QString ImportQuestionText(const QString &configFileName)
     // The data module's own texts follow no language switch: always French.
     return FormatCatalogueText(DataModuleTable().Message(QStringLiteral("strsImportConfig"), Language::Francais),
                                {configFileName});
-}
-
-// Writes the password again with its own value; false, leaving it as it
-// was, when it cannot be sealed.
-bool ResealPassword(TXMLConfigType &config, QString (TXMLConfigType::*read)() const,
-                    void (TXMLConfigType::*write)(const QString &))
-{
-    try {
-        (config.*write)((config.*read)());
-        return true;
-    } catch (const ESealRefused &) {
-        return false;
-    }
 }
 
 } // namespace
@@ -100,22 +84,18 @@ bool TDatas::LoadSettings()
 
 // Documents of the older form hold each password only under RIPEMD-128:
 // writing each one again adds its RIPEMD-256 form. A password that cannot be
-// sealed again (a plain one holding a character outside Windows-1252) stays
-// as it was, and so does "TypeCrypt", so that the next start tries again.
+// sealed again (a plain one holding a character outside Windows-1252) or
+// that does not open (no usable settings key, a damaged text) stays as it
+// was, and so does "TypeCrypt", so that the next start tries again.
 void TDatas::ResealPasswords()
 {
-    using Getter = QString (TXMLConfigType::*)() const;
-    using Setter = void (TXMLConfigType::*)(const QString &);
-    const std::pair<Getter, Setter> passwords[] = {
-        {&TXMLConfigType::Get_motdepasseserveur, &TXMLConfigType::Set_motdepasseserveur},
-        {&TXMLConfigType::Get_motdepassecryptage, &TXMLConfigType::Set_motdepassecryptage},
-        {&TXMLConfigType::Get_motdepasseglobal, &TXMLConfigType::Set_motdepasseglobal},
-        {&TXMLConfigType::Get_MailSMTPPassword, &TXMLConfigType::Set_MailSMTPPassword},
-    };
+    const SealedPairElement passwords[] = {
+        config_elements::motdepasseserveur, config_elements::motdepassecryptage,
+        config_elements::motdepasseglobal, config_elements::MailSMTPPassword};
     TXMLConfigType &config = *xmlConfig_;
     bool all = true;
-    for (const auto &[read, write] : passwords) {
-        all = ResealPassword(config, read, write) && all;
+    for (const SealedPairElement &password : passwords) {
+        all = config.Reseal(password) && all;
     }
     if (all) {
         config.Set_TypeCrypt(256);

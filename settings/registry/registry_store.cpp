@@ -3,13 +3,13 @@
 #include "edition/edition_names.h"
 #include "files/atomic_file_write.h"
 #include "files/file_layer.h"
+#include "registry/ini_lines.h"
 #include "registry/ini_value_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QStringList>
 
 namespace talvo {
 namespace {
@@ -33,14 +33,25 @@ ValueName SplitName(const QString &name)
     return {name.left(slash), name.mid(slash + 1)};
 }
 
-// "[name]" gives the name; lines before any section belong to General.
+// "[name]" gives the name, as the settings class that wrote the file before
+// read it: a comment (";") ends the line, the name ends at its "]", and
+// "General" is matched in any letter case. Lines before any section belong
+// to General.
 std::optional<QString> SectionHeader(const QString &line)
 {
-    const QString trimmed = line.trimmed();
-    if (!trimmed.startsWith(u'[') || !trimmed.endsWith(u']')) {
+    QStringView text = QStringView(line).trimmed();
+    if (!text.startsWith(u'[')) {
         return std::nullopt;
     }
-    return trimmed.sliced(1, trimmed.size() - 2).trimmed();
+    text = text.sliced(1);
+    if (const qsizetype comment = text.indexOf(u';'); comment >= 0) {
+        text = text.first(comment);
+    }
+    if (const qsizetype close = text.indexOf(u']'); close >= 0) {
+        text = text.first(close);
+    }
+    const QString name = text.trimmed().toString();
+    return name.compare(kRootSection, Qt::CaseInsensitive) == 0 ? kRootSection : name;
 }
 
 bool IsComment(const QString &line)
@@ -55,23 +66,19 @@ QString LineKey(const QString &line)
     return equals < 0 || IsComment(line) ? QString() : line.left(equals).trimmed();
 }
 
-// The file's lines; none when it cannot be read.
-QStringList StoreLines(const QString &path)
+// The file's lines: none when it is missing, nothing when it exists but
+// cannot be read.
+std::optional<IniLines> StoreLines(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+        return QFileInfo::exists(path) ? std::nullopt : std::optional(IniLines());
     }
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF))) {
-        text.remove(0, 1);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
     }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty()) {
-        lines.removeLast();
-    }
-    return lines;
+    return IniLines::Parse(bytes);
 }
 
 // Where the value is, and where a new one of its section would go.
@@ -80,23 +87,24 @@ struct ValuePlace {
     std::optional<qsizetype> sectionEnd;  // after the section's last line that is not blank
 };
 
-ValuePlace FindValue(const QStringList &lines, const ValueName &name)
+ValuePlace FindValue(const IniLines &lines, const ValueName &name)
 {
     ValuePlace place;
     QString section = kRootSection;
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        if (const auto header = SectionHeader(lines[index])) {
+    for (qsizetype index = 0; index < lines.Count(); ++index) {
+        const QString &line = lines.Text(index);
+        if (const auto header = SectionHeader(line)) {
             section = *header;
             if (section == name.section) {
                 place.sectionEnd = index + 1;
             }
             continue;
         }
-        if (section != name.section || lines[index].trimmed().isEmpty()) {
+        if (section != name.section || line.trimmed().isEmpty()) {
             continue;
         }
         place.sectionEnd = index + 1;
-        if (LineKey(lines[index]) == name.key) {
+        if (LineKey(line) == name.key) {
             place.valueLine = index;
         }
     }
@@ -105,12 +113,15 @@ ValuePlace FindValue(const QStringList &lines, const ValueName &name)
 
 std::optional<QString> ValueText(const QString &path, const QString &name)
 {
-    const QStringList lines = StoreLines(path);
-    const ValuePlace place = FindValue(lines, SplitName(name));
+    const std::optional<IniLines> lines = StoreLines(path);
+    if (!lines) {
+        return std::nullopt;
+    }
+    const ValuePlace place = FindValue(*lines, SplitName(name));
     if (!place.valueLine) {
         return std::nullopt;
     }
-    const QString &line = lines[*place.valueLine];
+    const QString &line = lines->Text(*place.valueLine);
     return line.mid(line.indexOf(u'=') + 1);
 }
 
@@ -166,23 +177,29 @@ bool RegistryStore::Write(const QString &name, const QString &value) const
     if (!CreatePrivateFolder()) {
         return false;
     }
-    QStringList lines = StoreLines(iniPath_);
+    std::optional<IniLines> lines = StoreLines(iniPath_);
+    if (!lines) {
+        // Writing a file of the one value in its place would lose the others.
+        qCWarning(lcStore, "%s cannot be read: it is left as it is and \"%s\" is not written",
+                  qUtf8Printable(iniPath_), qUtf8Printable(name));
+        return false;
+    }
     const ValueName split = SplitName(name);
     const QString line = split.key + u'=' + QString::fromUtf8(IniValueText(value));
-    const ValuePlace place = FindValue(lines, split);
+    const ValuePlace place = FindValue(*lines, split);
     if (place.valueLine) {
-        lines[*place.valueLine] = line;
+        lines->Replace(*place.valueLine, line);
     } else if (place.sectionEnd) {
-        lines.insert(*place.sectionEnd, line);
+        lines->Insert(*place.sectionEnd, line);
     } else {
-        if (!lines.isEmpty()) {
-            lines += QString();
+        if (lines->Count() > 0) {
+            lines->Append(QString());
         }
-        lines += u'[' + split.section + u']';
-        lines += line;
+        lines->Append(u'[' + split.section + u']');
+        lines->Append(line);
     }
     try {
-        ReplaceFileContents(iniPath_, (lines.join(u'\n') + u'\n').toUtf8(), FileSecrecy::Secret);
+        ReplaceFileContents(iniPath_, lines->Bytes(), FileSecrecy::Secret);
         return true;
     } catch (const EFileWrite &) {
         return false;

@@ -36,8 +36,9 @@ public:
     // A setting with a built-in value: empty when missing, and also, said in
     // the log, when it is not a string, so that the caller keeps its own.
     std::optional<QString> ReadSetting(const QString &name) const;
-    // Creates the key when missing; false when it cannot be written. The
-    // file's other lines stay as they were.
+    // Creates the key when missing; false when it cannot be written, or when
+    // the file exists but cannot be read (it is then left as it is). The
+    // file's other lines keep their bytes.
     bool Write(const QString &name, const QString &value) const;
 
 private:

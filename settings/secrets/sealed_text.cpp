@@ -37,17 +37,25 @@ bool SealableText(const QString &value)
     return ToWindows1252(value).has_value();
 }
 
-QString OpenStoredText(const QString &text, const SettingsKey &key, TKeyHash keyHash)
+std::optional<QString> TryOpenStoredText(const QString &text, const SettingsKey &key, TKeyHash keyHash)
 {
+    if (text.isEmpty()) {
+        return QString();
+    }
     const auto settingsKey = key.Open(keyHash);
-    if (text.isEmpty() || !settingsKey) {
-        return {};
+    if (!settingsKey) {
+        return std::nullopt;
     }
     std::string opened;
     if (!SealDecompressAndDecryptString(text.toLatin1().toStdString(), opened, *settingsKey, keyHash)) {
-        return {};
+        return std::nullopt;
     }
     return FromWindows1252(opened);
+}
+
+QString OpenStoredText(const QString &text, const SettingsKey &key, TKeyHash keyHash)
+{
+    return TryOpenStoredText(text, key, keyHash).value_or(QString());
 }
 
 bool IsSealedText(const QString &text)

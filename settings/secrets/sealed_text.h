@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace talvo {
@@ -25,9 +26,11 @@ QString SealStoredText(const QString &value, const SettingsKey &key, TKeyHash ke
 // Windows-1252 byte. A window refuses the other values with a message.
 bool SealableText(const QString &value);
 
-// Empty when the text does not open or the key is not usable. Raises
-// EStringFormat for text that is not hexadecimal and ESealError on a length
-// mismatch.
+// Nothing when a text that is not empty does not open or the key is not
+// usable; an empty text opens as the empty value. Raises EStringFormat for
+// text that is not hexadecimal and ESealError on a length mismatch.
+std::optional<QString> TryOpenStoredText(const QString &text, const SettingsKey &key, TKeyHash keyHash);
+// The same, empty when the text does not open.
 QString OpenStoredText(const QString &text, const SettingsKey &key, TKeyHash keyHash);
 
 // SealIsEncryptedString on the text; raises EStringFormat for text that is

@@ -2,11 +2,13 @@
 // the program writes (now or with the settings class before) read back the
 // same, and a write leaves the rest of the file alone.
 #include "registry/registry_store.h"
+#include "registry/registry_values.h"
 #include "registry/secret_settings.h"
 #include "registry/service_domain.h"
 
 #include "qstring_printer.h"
 #include "tests/test_support.h"
+#include "tests/unreadable_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,6 +46,7 @@ protected:
 
 TEST_F(StoreFile, AHandWrittenValueReadsWhole)
 {
+    // "read" is null where the value is not in General.
     const struct {
         const char *line;
         const char *read;
@@ -61,10 +64,19 @@ TEST_F(StoreFile, AHandWrittenValueReadsWhole)
         {"pathconf=a=b", "a=b"},
         {"pathconf=@home", "@home"},
         {"pathconf=", ""},
+        // Forms the settings class that wrote the file before read this way.
+        {"[Service] ; mine\r\npathconf=/filed/under/Service", nullptr},
+        {"[Service]; mine\r\n[General] ; back\r\npathconf=/home/u", "/home/u"},
+        {"[Secrets]\r\nx=1\r\n[general]\r\npathconf=/lower/case", "/lower/case"},
+        {"[Secrets]\r\nx=1\r\n[ GENERAL ]\r\npathconf=/upper/case", "/upper/case"},
+        {"user=moi\rpathconf=/after/a/lone/CR", "/after/a/lone/CR"},
+        {"pathconf=/home/u/caf\xe9 x", "/home/u/caf\ufffd x"},
     };
     for (const auto &c : cases) {
         WriteByHand(QByteArray("; written by hand\r\n[General]\r\n") + c.line + "\r\n");
-        EXPECT_EQ(Store().Read(QStringLiteral("pathconf")), QString::fromUtf8(c.read)) << c.line;
+        const std::optional<QString> expected =
+            c.read ? std::optional(QString::fromUtf8(c.read)) : std::nullopt;
+        EXPECT_EQ(Store().Read(QStringLiteral("pathconf")), expected) << c.line;
     }
 }
 
@@ -125,29 +137,63 @@ TEST_F(StoreFile, WrittenValuesReadBackTheSameWhoeverWroteThem)
 
 TEST_F(StoreFile, AWriteLeavesTheOtherLinesAsTheyWere)
 {
-    const QByteArray byHand = "; my folder\n"
-                              "[General]\n"
-                              "pathconf=/home/u/a;b, c\n"
-                              "user=old\n"
-                              "\n"
-                              "[Service]\n"
-                              "Domain=autre.net\n";
-    WriteByHand(byHand);
-    ASSERT_TRUE(Store().Write(QStringLiteral("user"), QStringLiteral("moi, aussi")));
-    ASSERT_TRUE(Store().Write(QStringLiteral("Langue"), QStringLiteral("ENG")));
-    ASSERT_TRUE(Store().Write(QStringLiteral("Secrets/DefaultFirstRunPin"), QStringLiteral("2468")));
-    EXPECT_EQ(test::ReadFile(IniPath()), QByteArray("; my folder\n"
-                                                    "[General]\n"
-                                                    "pathconf=/home/u/a;b, c\n"
-                                                    "user=\"moi, aussi\"\n"
-                                                    "Langue=ENG\n"
-                                                    "\n"
-                                                    "[Service]\n"
-                                                    "Domain=autre.net\n"
-                                                    "\n"
-                                                    "[Secrets]\n"
-                                                    "DefaultFirstRunPin=2468\n"));
-    EXPECT_EQ(test::FileMode(IniPath()), 0600u);
+    const std::pair<QString, QString> user{QStringLiteral("user"), QStringLiteral("moi, aussi")};
+    const std::pair<QString, QString> language{QStringLiteral("Langue"), QStringLiteral("ENG")};
+    const std::pair<QString, QString> pin{QStringLiteral("Secrets/DefaultFirstRunPin"),
+                                          QStringLiteral("2468")};
+    const std::pair<QString, QString> domain{QStringLiteral("Service/Domain"), QStringLiteral("x.net")};
+    const struct {
+        const char *what;
+        QByteArray byHand;
+        QList<std::pair<QString, QString>> writes;
+        QByteArray written;
+    } cases[] = {
+        {"values replaced, added to their section and in a new section",
+         "; my folder\n"
+         "[General]\n"
+         "pathconf=/home/u/a;b, c\n"
+         "user=old\n"
+         "\n"
+         "[Service]\n"
+         "Domain=autre.net\n",
+         {user, language, pin},
+         "; my folder\n"
+         "[General]\n"
+         "pathconf=/home/u/a;b, c\n"
+         "user=\"moi, aussi\"\n"
+         "Langue=ENG\n"
+         "\n"
+         "[Service]\n"
+         "Domain=autre.net\n"
+         "\n"
+         "[Secrets]\n"
+         "DefaultFirstRunPin=2468\n"},
+        {"lines that are not UTF-8",
+         "[General]\npathconf=/home/u/caf\xe9\nuser=old\n[S\xe9]\nk=\xff\n",
+         {user},
+         "[General]\npathconf=/home/u/caf\xe9\nuser=\"moi, aussi\"\n[S\xe9]\nk=\xff\n"},
+        {"CR LF line ends",
+         "[General]\r\npathconf=/home/u\r\nuser=old\r\n",
+         {user, language},
+         "[General]\r\npathconf=/home/u\r\nuser=\"moi, aussi\"\r\nLangue=ENG\r\n"},
+        {"lone CR line ends, a section in lower case, a header with a comment",
+         "; mine\r[general]\rpathconf=/home/u\r[Service] ; autre\rDomain=autre.net\r",
+         {language, domain},
+         "; mine\r[general]\rpathconf=/home/u\rLangue=ENG\r[Service] ; autre\rDomain=x.net\r"},
+        {"a byte order mark and no line end at the end",
+         "\xef\xbb\xbf[General]\npathconf=/home/u",
+         {language},
+         "\xef\xbb\xbf[General]\npathconf=/home/u\nLangue=ENG\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteByHand(c.byHand);
+        for (const auto &[name, value] : c.writes) {
+            ASSERT_TRUE(Store().Write(name, value));
+        }
+        EXPECT_EQ(test::ReadFile(IniPath()), c.written);
+        EXPECT_EQ(test::FileMode(IniPath()), 0600u);
+    }
 }
 
 TEST_F(StoreFile, AValueOfAnotherTypeRaisesOrLeavesTheBuiltInSetting)
@@ -165,6 +211,27 @@ TEST_F(StoreFile, AValueOfAnotherTypeRaisesOrLeavesTheBuiltInSetting)
                   SecretSettings::BuiltIn().settingsKeyPassPhrase)
             << text;
     }
+}
+
+// A write would otherwise put a file of the one value in place of the
+// values it could not read.
+TEST_F(StoreFile, AStoreThatCannotBeOpenedIsNotWrittenOver)
+{
+    const QByteArray byHand = "[General]\npathconf=/home/u/settings\nuser=old\n"
+                              "[Secrets]\nSettingsKeyConstant=4141\n";
+    WriteByHand(byHand);
+    {
+        const test::UnreadableFile unreadable(IniPath());
+        ASSERT_FALSE(QFile(IniPath()).open(QIODevice::ReadOnly)) << "the file must be unreadable here";
+        EXPECT_TRUE(Store().KeyExists());
+        EXPECT_EQ(Store().Read(QStringLiteral("pathconf")), std::nullopt);
+        EXPECT_FALSE(Store().Write(QStringLiteral("user"), QStringLiteral("moi")));
+        const TPourBaseDeRegistre registry(Store(), SecretSettings::BuiltIn().Key());
+        EXPECT_FALSE(registry.WriteUser(QStringLiteral("moi")));
+        EXPECT_FALSE(registry.WritePassword(QStringLiteral("secret")));
+    }
+    EXPECT_EQ(test::ReadFile(IniPath()), byHand);
+    EXPECT_EQ(Store().Read(QStringLiteral("pathconf")), QStringLiteral("/home/u/settings"));
 }
 
 TEST_F(StoreFile, AStoreThatCannotBeReadHoldsNoValue)

@@ -34,7 +34,7 @@ DataModuleEnvironment DataModuleSandbox::Environment()
     DataModuleEnvironment environment;
     environment.besideProgramFolder = Beside();
     environment.userDataFolder = root_.filePath(QStringLiteral("data"));
-    environment.context = ContextWithStore(root_.filePath(QStringLiteral("registry.ini")));
+    environment.context = ContextWithStore(RegistryPath());
     environment.today = [] { return Today(); };
     environment.systemLanguageId = 0x0407;
     // Every name resolves to two addresses; the last one is kept.

@@ -30,6 +30,8 @@ public:
     QString ConfigPath() const { return SettingsFolder() + QStringLiteral("/config.cfg"); }
     QString ExplorerPath() const { return Beside() + QStringLiteral("explorer.cfg"); }
     QString JournalPath() const;
+    // The per-user store the start-ups read.
+    QString RegistryPath() const { return root_.filePath(QStringLiteral("registry.ini")); }
     // Files of the folder whose names begin with the prefix.
     static QStringList FilesStartingWith(const QString &folder, const QString &prefix);
 

@@ -3,6 +3,7 @@
 #include "datamodule/tests/datamodule_test_support.h"
 
 #include "qstring_printer.h"
+#include "registry/secret_settings.h"
 #include "tests/test_support.h"
 
 #include <QFile>
@@ -65,6 +66,53 @@ void ExpectOlderConfigKeptAndResealed(const DataModuleSandbox &sandbox)
     EXPECT_EQ(reloaded->Get_motdepassecryptage(), QStringLiteral("1234-PIN"));
 }
 
+QString SealedServerPassword()
+{
+    return test::SealWithBuiltInKey(QStringLiteral("server-pw"), TKeyHash::RipeMD128);
+}
+
+// Sealed texts that no longer open: an unknown mode in the header, and a
+// payload shorter than the header says.
+QString WithUnknownMode(const QString &sealedText)
+{
+    constexpr qsizetype kModeDigit = 2 * 16;
+    return QString(sealedText).replace(kModeDigit, 2, QStringLiteral("FF"));
+}
+
+QString CutShort(const QString &sealedText)
+{
+    return sealedText.chopped(2);
+}
+
+// "config.cfg" of the older form with the connection password stored as
+// given, a PIN sealed under RIPEMD-128 and an empty global password.
+void WriteOlderConfigWithServerPassword(const DataModuleSandbox &sandbox, const QString &storedServerPassword)
+{
+    const QString pin = test::SealWithBuiltInKey(QStringLiteral("1234-PIN"), TKeyHash::RipeMD128);
+    test::WriteFile(sandbox.ConfigPath(),
+                    QStringLiteral("<config><TypeCrypt>128</TypeCrypt><login>alice</login>"
+                                   "<motdepasseserveur>%1</motdepasseserveur>"
+                                   "<motdepassecryptage>%2</motdepassecryptage>"
+                                   "<motdepasseglobal/></config>")
+                        .arg(storedServerPassword, pin)
+                        .toUtf8());
+}
+
+// A password that did not open was saved back as it was stored, with no
+// "256" form (reading may add it empty), and "TypeCrypt" stays so that the
+// next start tries again.
+void ExpectServerPasswordKeptAsStored(const DataModuleSandbox &sandbox, const QString &storedServerPassword)
+{
+    const QByteArray saved = test::ReadFile(sandbox.ConfigPath());
+    EXPECT_TRUE(saved.contains(
+        QStringLiteral("<motdepasseserveur>%1</motdepasseserveur>").arg(storedServerPassword).toUtf8()))
+        << saved.constData();
+    EXPECT_FALSE(saved.contains("<motdepasseserveur256>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<TypeCrypt>128</TypeCrypt>")) << saved.constData();
+    // A really empty password is no password that fails to open: it is resealed.
+    EXPECT_TRUE(saved.contains("<motdepasseglobal256")) << saved.constData();
+}
+
 struct StartupCase {
     const char *name;
     std::function<void(DataModuleSandbox &)> arrange;
@@ -74,6 +122,22 @@ struct StartupCase {
 void PrintTo(const StartupCase &row, std::ostream *os)
 {
     *os << row.name;
+}
+
+// An older document whose connection password is stored damaged as given.
+StartupCase DamagedServerPasswordCase(const char *name, QString (*damage)(const QString &sealedText))
+{
+    return {name,
+            [damage](DataModuleSandbox &sandbox) {
+                WriteOlderConfigWithServerPassword(sandbox, damage(SealedServerPassword()));
+            },
+            [damage](DataModuleSandbox &sandbox, TDatas &) {
+                ExpectServerPasswordKeptAsStored(sandbox, damage(SealedServerPassword()));
+                const QByteArray saved = test::ReadFile(sandbox.ConfigPath());
+                EXPECT_TRUE(saved.contains("<motdepassecryptage256>")) << saved.constData();
+                const IXMLConfigType reloaded = LoadConfig(sandbox.ConfigPath(), test::ContextWithoutStore());
+                EXPECT_EQ(reloaded->Get_motdepassecryptage(), QStringLiteral("1234-PIN"));
+            }};
 }
 
 const StartupCase kCases[] = {
@@ -281,6 +345,25 @@ const StartupCase kCases[] = {
          EXPECT_EQ(reloaded->Get_MailSMTPPassword(), QStringLiteral("mot-été"));
          EXPECT_FALSE(test::ReadFile(sandbox.ConfigPath()).contains("mot-"));
      }},
+    {"OlderConfigWhosePasswordsDoNotOpenForWantOfAKeyKeepsThem",
+     [](DataModuleSandbox &sandbox) {
+         WriteOlderConfigWithServerPassword(sandbox, SealedServerPassword());
+         // A settings key constant cut short: no usable key.
+         const std::string constant = SecretSettings::BuiltIn().settingsKeyConstant;
+         test::WriteFile(sandbox.RegistryPath(),
+                         QByteArray("[Secrets]\nSettingsKeyConstant=") +
+                             QByteArray::fromStdString(constant.substr(0, constant.size() - 4)) + '\n');
+     },
+     [](DataModuleSandbox &sandbox, TDatas &) {
+         ExpectServerPasswordKeptAsStored(sandbox, SealedServerPassword());
+         // Once the key is mended, the passwords open as before.
+         const IXMLConfigType mended = LoadConfig(sandbox.ConfigPath(), test::ContextWithoutStore());
+         EXPECT_EQ(mended->Get_motdepasseserveur(), QStringLiteral("server-pw"));
+         EXPECT_EQ(mended->Get_motdepassecryptage(), QStringLiteral("1234-PIN"));
+     }},
+    DamagedServerPasswordCase("OlderConfigWithAPasswordOfUnknownModeKeepsItAndResealsTheOthers",
+                              WithUnknownMode),
+    DamagedServerPasswordCase("OlderConfigWithAPasswordCutShortKeepsItAndResealsTheOthers", CutShort),
     {"ImportConfigWithAnEmptyLoginKeepsTheChosenAccount",
      [](DataModuleSandbox &sandbox) {
          sandbox.WriteConfig(QString(), QString());
