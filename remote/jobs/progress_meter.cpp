@@ -61,10 +61,11 @@ TProgressView ProgressViewOf(const TProgressState &state, std::int64_t transferS
         return view;
     const TProgressSample &from = state.Recent.front();
     const std::uint32_t elapsedMs = state.TickNow - from.Tick; // wraps like the tick count
-    if (elapsedMs == 0)
-        return view;
     const double size = double(transferSize);
-    const double speed = (state.Percent - from.Percent) / 100 * size / (elapsedMs / 1000.0);
+    // A file's first report, or a small file sent whole within a millisecond,
+    // has no speed yet; its sizes show all the same.
+    const double speed =
+        elapsedMs == 0 ? 0 : (state.Percent - from.Percent) / 100 * size / (elapsedMs / 1000.0);
     const std::int64_t done = Rounded(size * state.Percent / 100);
     const QString sizes = QStringLiteral("%1/%2 (%3/s) - %4: ")
                               .arg(FormatSize(done, texts, locale), FormatSize(transferSize, texts, locale),
