@@ -2,6 +2,7 @@
 
 #include "datamodule/size_format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvo {
@@ -73,7 +74,8 @@ TProgressView ProgressViewOf(const TProgressState &state, std::int64_t transferS
     if (speed == 0)
         view.Text = sizes + QStringLiteral("N/A");
     else
-        view.Text = sizes + RemainingText((100 - state.Percent) * size / (speed * 100));
+        // A file that grows while it is sent passes 100 %: nothing is left then.
+        view.Text = sizes + RemainingText(std::max(0.0, (100 - state.Percent) * size / (speed * 100)));
     return view;
 }
 
