@@ -43,10 +43,13 @@ main_window_pictures() {
 main_window_pictures
 
 # The settings dialog (each panel) and the add-account dialog, drawn by a
-# small program over a sample accounts document.
+# small program over a sample accounts document. A window manager frames the
+# add-account dialog, minimises and restores it: its picture shows what was
+# typed kept, under its caption.
 cmake --build "$build" --target talvo-dialog-pictures
 for code in FRA ENG; do
-  xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/options/talvo-dialog-pictures" "$out" "$code"
+  xvfb-run -a -s "-screen 0 1024x768x24" \
+    sh -c 'openbox & exec "$@"' sh "$build/app/options/talvo-dialog-pictures" "$out" "$code"
   lower=${code,,}
   ls "$out"/*-"${lower:0:2}".png
 done

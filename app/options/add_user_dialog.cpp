@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace talvo {
@@ -76,13 +77,17 @@ void TFAddUser::Retranslate(Language language)
     windows_->Retranslate(language);
 }
 
+// A restore from minimised shows the dialog again as a spontaneous show: it
+// is the same opening, so what was typed and the test's result stay.
 void TFAddUser::showEvent(QShowEvent *event)
 {
-    for (QLineEdit *edit : {login_, server_, password_, pin_})
-        edit->clear();
-    pwdsaved_->setChecked(false);
-    add_->setEnabled(false);
-    testSteps_->NextStep(); // a test still running from an earlier show is dropped
+    if (!event->spontaneous()) {
+        for (QLineEdit *edit : {login_, server_, password_, pin_})
+            edit->clear();
+        pwdsaved_->setChecked(false);
+        add_->setEnabled(false);
+        testSteps_->NextStep(); // a test still running from an earlier opening is dropped
+    }
     QDialog::showEvent(event);
 }
 

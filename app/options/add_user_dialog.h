@@ -3,7 +3,8 @@
 // user, the server found by the lookup of that login, a connection test, and
 // only then "Ajouter". Modal results: 1 an account was accepted, 2 none.
 // Leaving it without an account while the main window has none asks whether
-// to quit the program.
+// to quit the program. Each opening starts empty; minimised and restored, it
+// keeps what was typed.
 
 #include "options/account_check.h"
 #include "options/account_rules.h"

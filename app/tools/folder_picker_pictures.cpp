@@ -8,12 +8,11 @@
 #include "shell/folder_dialog.h"
 #include "shell/folder_picker.h"
 #include "translation/picture_run.h"
+#include "widgets/widget_picture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QPixmap>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -26,9 +25,6 @@ namespace {
 
 // Bounds only: the wait ends when the folder is listed.
 constexpr int kListingWaitMs = 10000;
-// Bounds only: the wait ends when the window manager has framed the picker.
-constexpr int kFramedWaitMs = 2000;
-constexpr int kShowAttempts = 3;
 // Long enough for a framed window to be drawn.
 constexpr int kDrawnMs = 500;
 
@@ -41,20 +37,6 @@ void MakeFolder(const QDir &parent, const QString &name, const QDateTime &modifi
 {
     if (!parent.mkpath(name) || !SetModified(parent.filePath(name), modified))
         Fail(QStringLiteral("cannot make ") + parent.filePath(name));
-}
-
-// Shows the window framed by the window manager. One started at the same
-// time may leave a window it found already shown without a frame: shown
-// again, it is framed. False when no window manager framed it.
-bool ShowFramed(QWidget &window)
-{
-    for (int attempt = 0; attempt < kShowAttempts; ++attempt) {
-        window.show();
-        if (QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, kFramedWaitMs))
-            return true;
-        window.hide();
-    }
-    return false;
 }
 
 } // namespace
@@ -82,9 +64,8 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitFor([&] { return details.model()->rowCount(details.rootIndex()) == 4; }, kListingWaitMs))
         Fail(QStringLiteral("the sample folders were not listed"));
     QTest::qWait(kDrawnMs);
-    const QRect area = picker->frameGeometry();
     const QString path = run->folder + QStringLiteral("folder-picker") + run->suffix;
-    if (!picker->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path))
+    if (!SaveFramedPicture(*picker, path))
         Fail(QStringLiteral("cannot write ") + path);
     QTextStream(stdout) << path << '\n';
     return 0;

@@ -37,9 +37,9 @@ enum TPinDialogResult : int {
 // What the gauge, the status label and the progress window's caption show.
 struct TProgressView {
     std::int64_t PercentRounded = 0;
-    // The sizes, speed and remaining time; none while the file's reports span
-    // no time yet (its first report, or several in its first millisecond):
-    // the label and caption keep their text, only the gauge moves.
+    // The sizes, speed and remaining time, from a file's first report on;
+    // none before any report: the label and caption keep their text, only
+    // the gauge moves.
     std::optional<QString> Text;
 };
 

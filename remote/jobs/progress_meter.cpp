@@ -2,6 +2,7 @@
 
 #include "datamodule/size_format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvo {
@@ -61,10 +62,11 @@ TProgressView ProgressViewOf(const TProgressState &state, std::int64_t transferS
         return view;
     const TProgressSample &from = state.Recent.front();
     const std::uint32_t elapsedMs = state.TickNow - from.Tick; // wraps like the tick count
-    if (elapsedMs == 0)
-        return view;
     const double size = double(transferSize);
-    const double speed = (state.Percent - from.Percent) / 100 * size / (elapsedMs / 1000.0);
+    // A file's first report, or a small file sent whole within a millisecond,
+    // has no speed yet; its sizes show all the same.
+    const double speed =
+        elapsedMs == 0 ? 0 : (state.Percent - from.Percent) / 100 * size / (elapsedMs / 1000.0);
     const std::int64_t done = Rounded(size * state.Percent / 100);
     const QString sizes = QStringLiteral("%1/%2 (%3/s) - %4: ")
                               .arg(FormatSize(done, texts, locale), FormatSize(transferSize, texts, locale),
@@ -72,7 +74,8 @@ TProgressView ProgressViewOf(const TProgressState &state, std::int64_t transferS
     if (speed == 0)
         view.Text = sizes + QStringLiteral("N/A");
     else
-        view.Text = sizes + RemainingText((100 - state.Percent) * size / (speed * 100));
+        // A file that grows while it is sent passes 100 %: nothing is left then.
+        view.Text = sizes + RemainingText(std::max(0.0, (100 - state.Percent) * size / (speed * 100)));
     return view;
 }
 

@@ -55,8 +55,9 @@ void RestartSpeed(TProgressState &state);
 // A transfer's percent: 100 x Current / Total, 0 when Total is 0.
 double TransferPercent(std::uint64_t total, std::uint64_t current);
 
-// The gauge, and the text "done/size (speed/s) - remaining" once the kept
-// reports span some time; "N/A" for the remaining time when nothing moved.
+// The gauge, and from a file's first report on the text
+// "done/size (speed/s) - remaining": "N/A" for the remaining time while there
+// is no speed (nothing moved, or no time passed yet), never less than nothing.
 TProgressView ProgressViewOf(const TProgressState &state, std::int64_t transferSize,
                              const MessageTexts &texts, const QLocale &locale);
 

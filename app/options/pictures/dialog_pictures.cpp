@@ -1,7 +1,8 @@
 // Saves a picture of each panel of the settings dialog and of the
 // add-account dialog, over a sample accounts document, in one language:
 //   talvo-dialog-pictures <folder> <FRA|ENG|...>
-// Run under a display (scripts/screenshots.sh uses a virtual one).
+// Run under a display with a window manager (scripts/screenshots.sh uses a
+// virtual one): it frames the add-account dialog and minimises it.
 #include "options/add_user_dialog.h"
 #include "options/options_dialog.h"
 #include "test_window_pictures.h"
@@ -12,8 +13,11 @@
 #include "translation/picture_run.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
+#include <QtCore/qtestsupport_core.h>
 
 using namespace talvo;
 
@@ -34,6 +38,41 @@ void AddSample(TXMLConfMultType &accounts, const QString &login, const QString &
     account.Set_server(server);
     account.Set_motdepasseserveur(QStringLiteral("exemple"));
     account.Set_motdepassecryptage(QStringLiteral("1234"));
+}
+
+// Bounds only: each wait ends when the window manager has done its part.
+constexpr int kWindowManagerWaitMs = 5000;
+
+void TypeAccount(TFAddUser &dialog)
+{
+    dialog.findChild<QLineEdit *>(QStringLiteral("loginEdit"))->setText(QStringLiteral("paul@exemple.fr"));
+    dialog.findChild<QLineEdit *>(QStringLiteral("mdpEdit"))->setText(QStringLiteral("exemple"));
+    dialog.findChild<QLineEdit *>(QStringLiteral("pinEdit"))->setText(QStringLiteral("1234"));
+    dialog.findChild<QCheckBox *>(QStringLiteral("pwdsavedchb"))->setChecked(true);
+}
+
+// The dialog as the screen shows it, caption included, with an account typed
+// in, once the window manager has minimised and restored it: what was typed
+// stays. False, after a line on the error output, when it could not be done.
+bool SaveRestoredAddAccount(TFAddUser &dialog, const QString &path)
+{
+    const auto failed = [](const char *why) {
+        qWarning("talvo-dialog-pictures: %s", why);
+        return false;
+    };
+    if (!ShowFramed(dialog))
+        return failed("no window manager framed the add-account dialog");
+    TypeAccount(dialog);
+    const QWindow &window = *dialog.windowHandle();
+    dialog.showMinimized();
+    if (!QTest::qWaitFor([&] { return !window.isExposed(); }, kWindowManagerWaitMs))
+        return failed("the window manager did not minimise the add-account dialog");
+    dialog.showNormal();
+    if (!QTest::qWaitFor([&] { return window.isExposed(); }, kWindowManagerWaitMs))
+        return failed("the window manager did not restore the add-account dialog");
+    if (!SaveFramedPicture(dialog, path))
+        return failed("the restored add-account dialog was not pictured");
+    return true;
 }
 
 } // namespace
@@ -64,9 +103,7 @@ int main(int argc, char *argv[])
 
     TFAddUser addUser({accounts, {}, {}, [] { return true; }, [] {}, ServerNaming()});
     addUser.Retranslate(language);
-    addUser.show();
-    addUser.findChild<QLineEdit *>(QStringLiteral("loginEdit"))->setText(QStringLiteral("paul@exemple.fr"));
-    saved = SaveWidgetPicture(addUser, folder + QStringLiteral("add-account") + suffix) && saved;
+    saved = SaveRestoredAddAccount(addUser, folder + QStringLiteral("add-account") + suffix) && saved;
     addUser.hide();
     saved = SaveTestWindowPictures(settings, language, folder) && saved;
     return saved ? 0 : 1;

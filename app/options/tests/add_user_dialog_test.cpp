@@ -13,6 +13,7 @@
 #include "dialogs/log_form.h"
 #include "translation/window_tables.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -79,6 +80,18 @@ struct TAddUserHarness {
 
     QLineEdit *Edit(const char *name) const { return dialog->findChild<QLineEdit *>(QLatin1String(name)); }
     QPushButton *Button(const char *name) const { return dialog->findChild<QPushButton *>(QLatin1String(name)); }
+    QCheckBox *RememberPassword() const
+    {
+        return dialog->findChild<QCheckBox *>(QStringLiteral("pwdsavedchb"));
+    }
+    // Login, server, password and PIN.
+    QStringList Entries() const
+    {
+        QStringList texts;
+        for (const char *edit : {"loginEdit", "serveurEdit", "mdpEdit", "pinEdit"})
+            texts << Edit(edit)->text();
+        return texts;
+    }
     TFormEnCours &Waiting() const { return dialog->InfoWindows().Waiting(); }
     TFLog &Log() const { return dialog->InfoWindows().Log(); }
     void Type(const QString &login, const QString &password = QStringLiteral("mdp"),
@@ -109,12 +122,30 @@ struct TAddUserHarness {
     std::unique_ptr<TFAddUser> dialog;
 };
 
+// Counts the spontaneous show events a widget receives: a restore from
+// minimised sends one, an opening does not.
+class TSpontaneousShows : public QObject {
+public:
+    explicit TSpontaneousShows(QWidget &widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && event->spontaneous())
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class AddUserDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void showing_starts_empty_with_ajouter_disabled();
+    void a_restore_keeps_the_entries_and_the_test_data();
+    void a_restore_keeps_the_entries_and_the_test();
     void empty_or_present_logins_send_no_request_data();
     void empty_or_present_logins_send_no_request();
     void a_passed_test_enables_ajouter_with_the_short_server();
@@ -145,6 +176,49 @@ void AddUserDialogTest::showing_starts_empty_with_ajouter_disabled()
     QVERIFY(!harness.Edit("serveurEdit")->isEnabled());
     QCOMPARE(harness.Edit("mdpEdit")->echoMode(), QLineEdit::Password);
     QCOMPARE(harness.Edit("pinEdit")->echoMode(), QLineEdit::Password);
+}
+
+void AddUserDialogTest::a_restore_keeps_the_entries_and_the_test_data()
+{
+    QTest::addColumn<bool>("testEndsBeforeMinimising");
+    QTest::newRow("after a passed test") << true;
+    QTest::newRow("while the test runs") << false;
+}
+
+// Minimised and restored, the dialog is the same opening: what was typed and
+// the test's result stay. Only a new opening starts empty.
+void AddUserDialogTest::a_restore_keeps_the_entries_and_the_test()
+{
+    QFETCH(bool, testEndsBeforeMinimising);
+    TAddUserHarness harness;
+    harness.Type(QStringLiteral("jean@exemple.fr"));
+    harness.RememberPassword()->setChecked(true);
+    harness.Button("spSkinButton8")->click();
+    harness.answerLookup(Answered(QStringLiteral("srv12.exemple.fr"), QStringLiteral("AC")));
+    if (testEndsBeforeMinimising)
+        harness.answerTest({true, {}, {}});
+
+    TSpontaneousShows shows(*harness.dialog);
+    harness.dialog->showMinimized();
+    QVERIFY(harness.dialog->isMinimized());
+    harness.dialog->showNormal();
+    QVERIFY(!harness.dialog->isMinimized());
+    QCOMPARE(shows.count, 1); // the path a restore by the window system takes
+    if (!testEndsBeforeMinimising)
+        harness.answerTest({true, {}, {}});
+
+    const QStringList typed{QStringLiteral("jean@exemple.fr"), QStringLiteral("srv12"), QStringLiteral("mdp"),
+                            QStringLiteral("1234")};
+    QCOMPARE(harness.Entries(), typed);
+    QVERIFY(harness.RememberPassword()->isChecked());
+    QVERIFY(harness.Button("spSkinButtonAjouter")->isEnabled());
+    QCOMPARE(harness.user.Texts(), QStringList{Message("strsTestConnectionOK")});
+
+    harness.Button("spSkinButton2")->click(); // the main window has accounts: it closes
+    harness.dialog->show();
+    QCOMPARE(harness.Entries(), QStringList(4));
+    QVERIFY(!harness.RememberPassword()->isChecked());
+    QVERIFY(!harness.Button("spSkinButtonAjouter")->isEnabled());
 }
 
 void AddUserDialogTest::empty_or_present_logins_send_no_request_data()

@@ -16,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <memory>
 
 namespace talvo {
 namespace {
@@ -185,9 +183,9 @@ TEST_F(DeleteJob, TheJournalsProgressShowsTheZipsSizeAfterALargerTransfer)
     const std::filesystem::path large = local_->Path() / "large.bin";
     WriteWholeFile(large, PatternBytes(8 * 1024 * 1024));
     PutShareFile("gone.txt", "x");
-    // A clock a millisecond further at every look: each report spans some time.
-    auto ticks = std::make_shared<std::atomic<std::uint32_t>>(0);
-    StartDiskWorker({.clock = [ticks] { return ++*ticks; }});
+    // A clock that never moves, as a small journal sent to a near server sees
+    // it: every report falls in the same millisecond.
+    StartDiskWorker({.clock = [] { return std::uint32_t{7000}; }});
     ASSERT_TRUE(Run(TJobRequest{jobUpload, Share(), {}, {QString::fromStdString(large.string())}}));
     ASSERT_FALSE(worker_->JobFailed());
     const auto shownText = [this] {

@@ -145,7 +145,10 @@ TEST_F(JobContextTest, AMarkedDownloadCountsItsSpeedFromItsOwnReports)
     Context().TransferProgress(1000, 600, cancel);
     ASSERT_FALSE(window_.ProgressViews().empty());
     EXPECT_EQ(window_.ProgressViews().back().PercentRounded, 60);
-    EXPECT_FALSE(window_.ProgressViews().back().Text) << "one report of this download spans no time";
+    ASSERT_TRUE(window_.ProgressViews().back().Text);
+    EXPECT_EQ(*window_.ProgressViews().back().Text,
+              QStringLiteral("60.00 Ko/100.00 Ko (0 Ko/s) - Temps restant: N/A"))
+        << "one report of this download spans no time: no speed yet";
     now_ += 100;
     Context().TransferProgress(1000, 700, cancel);
     ASSERT_TRUE(window_.ProgressViews().back().Text);
