@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -24,8 +25,8 @@ bool IsAheadName(const QString &name)
 }
 
 // A left file: no running program holds it. It is removed while it is locked
-// here, so that a program that made it a moment ago finds it gone (IsAt) and
-// makes another.
+// here: a program that had just made it and not yet locked it finds the lock
+// taken or the name gone, and makes another.
 void RemoveIfLeft(const std::filesystem::path &path)
 {
     TFileHandle file(path, TFileHandle::TOpen::Read);
@@ -35,19 +36,27 @@ void RemoveIfLeft(const std::filesystem::path &path)
     std::filesystem::remove(path, ignored);
 }
 
+constexpr int kAttempts = 100;
+
 } // namespace
 
+// A file system without locks ends the read-ahead at its first file, as one
+// that cannot hold the file would.
 std::unique_ptr<TRestoreReplacement> MakeAheadFile(const QString &downloadTarget)
 {
-    for (;;) {
-        std::unique_ptr<TRestoreReplacement> file =
-            MakeReplacement(QFileInfo(downloadTarget).path() + u'/' + kAheadStem);
-        if (!file->File().TryLock())
+    const QString stem = QFileInfo(downloadTarget).path() + u'/' + kAheadStem;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::unique_ptr<TRestoreReplacement> file = MakeReplacement(stem);
+        if (!file->File().TryLock()) {
+            if (file->File().Error() == EWOULDBLOCK)
+                continue; // another program's clean-up holds it a moment
             throw std::system_error(file->File().Error(), std::generic_category(),
                                     "cannot lock a file fetched ahead");
+        }
         if (file->File().IsAt(file->Path()))
             return file;
     }
+    throw std::system_error(EWOULDBLOCK, std::generic_category(), "cannot keep a file fetched ahead");
 }
 
 void RemoveLeftAheadFiles(const QString &folder)

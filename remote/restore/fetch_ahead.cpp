@@ -64,6 +64,7 @@ void TFetchAhead::TDecoders::Start(TJobContext &context)
     const bool sealed = std::any_of(owner_.plans_.begin(), owner_.plans_.end(),
                                     [](const TFilePlan &plan) { return plan.Kind == TDecodeKind::Sealed; });
     try {
+        threads_.reserve(kDecoders); // a thread that started is always joined
         for (std::size_t decoder = 0; sealed && decoder < kDecoders; ++decoder)
             threads_.push_back(context.StartThread([this] { owner_.Decoder(); }));
     } catch (const std::exception &) {
@@ -108,8 +109,18 @@ TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
 
 TFetchAhead::~TFetchAhead()
 {
-    if (lanes_)
-        lanes_->Leave(*this);
+    if (!lanes_)
+        return;
+    lanes_->Leave(*this);
+    // Trouble after the walk's last version: the job goes on once the lanes are gone.
+    if (Troubled() || lanes_->Ended())
+        lanes_->EndAll();
+}
+
+bool TFetchAhead::Troubled()
+{
+    const std::lock_guard lock(mutex_);
+    return trouble_ != TTrouble::None;
 }
 
 void TFetchAhead::EndServing()
@@ -175,33 +186,34 @@ void TFetchAhead::SkipExisting()
     }
 }
 
-// Trouble of room, from any thread of the walk's: the read-ahead ends, and
-// the walk drops what it holds before it goes on.
+// A decoder found the destination full: the read-ahead ends, and the walk
+// drops what it holds before it goes on.
 void TFetchAhead::NoRoom()
 {
     {
         const std::lock_guard lock(mutex_);
-        noRoom_ = true;
+        trouble_ = TTrouble::Room;
     }
     lanes_->End();
 }
 
 bool TFetchAhead::GiveRoomBack()
 {
-    bool held = lanes_ != nullptr; // its lanes' files in the making
+    bool held = false; // whole, or in the making
     {
         const std::lock_guard lock(mutex_);
-        noRoom_ = true;
-        held = held || std::any_of(slots_.begin(), slots_.end(),
-                                   [](const TSlot &slot) { return slot.State == TState::Fetched; });
+        trouble_ = TTrouble::Room;
+        held = std::any_of(slots_.begin(), slots_.end(), [](const TSlot &slot) {
+            return slot.State == TState::Fetched || slot.State == TState::Working;
+        });
     }
     EndReadAhead();
     return held;
 }
 
-// On the walk's thread, once the read-ahead has ended: the lanes have closed
-// their sessions and the decoders are gone when it returns; after trouble of
-// room, so is what the read-ahead held.
+// On the walk's thread: ends the read-ahead, and returns once the lanes have
+// closed their sessions and the decoders are gone; after trouble of room, what
+// the read-ahead held is gone too.
 void TFetchAhead::EndReadAhead()
 {
     if (lanes_)
@@ -212,7 +224,7 @@ void TFetchAhead::EndReadAhead()
     {
         const std::lock_guard lock(mutex_);
         for (TSlot &slot : slots_) {
-            if (noRoom_ && slot.State == TState::Fetched) {
+            if (trouble_ == TTrouble::Room && slot.State == TState::Fetched) {
                 dropped.push_back(std::move(slot.Fetched));
                 slot.State = TState::Walks;
             }
@@ -236,10 +248,12 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
     if (slot.State == TState::Fetched)
         fetched = std::move(slot.Fetched);
     slot.State = TState::Walks;
+    const bool troubled = trouble_ != TTrouble::None;
     lock.unlock();
     // After trouble the walk goes on alone, and only once the lanes have
-    // closed their sessions; the version it takes is its own either way.
-    if (lanes_ && lanes_->Ended())
+    // closed their sessions. The version it takes stays: one by one would
+    // hold it too.
+    if (lanes_ && (troubled || lanes_->Ended()))
         EndReadAhead();
     if (!fetched)
         return std::nullopt;
@@ -273,6 +287,7 @@ void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &sl
             if (now >= stalled) {
                 slot.Lane->Interrupt().Request();
                 slot.State = TState::Walks;
+                trouble_ = TTrouble::Lane;
                 lock.unlock();
                 lanes_->End();
                 lock.lock();
@@ -338,6 +353,7 @@ TFetchAhead::TServed TFetchAhead::Serve(TSFTPTool &session, TLaneLink &link)
                 return TServed::WalkEnded;
             slots_[*index].State = TState::Working;
             slots_[*index].Lane = &link;
+            link.Restart(); // the stall counts from the transfer's start at the earliest
         }
         if (const std::optional<TServed> ended = Fetch(session, link, *index))
             return *ended;
@@ -385,7 +401,11 @@ void TFetchAhead::Decoder()
             slot.DecodeTried = true;
             fetched = std::move(slot.Fetched);
         }
-        DecodeAhead(*index, fetched);
+        try {
+            DecodeAhead(*index, fetched);
+        } catch (const std::exception &) {
+            fetched.DecodedFile.reset(); // the walk decodes it
+        }
         Deliver(*index, std::move(fetched));
     }
 }
@@ -446,46 +466,60 @@ void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
 }
 
 // A lane fetches one version; none while the lane goes on serving the walk.
+// A transfer cut by an interrupt or a cancel leaves a session that cannot be
+// trusted: the lane ends. Its session lost, no room for the file, or anything
+// thrown is trouble; a version the server refuses, the walk meets as well.
 std::optional<TFetchAhead::TServed> TFetchAhead::Fetch(TSFTPTool &session, TLaneLink &link, std::size_t index)
+{
+    std::optional<TFetched> fetched;
+    int result = srError;
+    try {
+        fetched = Download(session, index);
+        result = fetched->Result;
+    } catch (const std::system_error &error) {
+        result = IsNoSpace(error.code()) ? srNoSpace : srError;
+    } catch (const std::exception &) {
+        result = srError;
+    }
+    const bool whole = result == srOk;
+    const bool cut = link.Interrupt().IsRequested() || result == srStopped;
+    const bool failed = !whole && !cut && (result == srNoSpace || !fetched || !session.Client.Active());
+    const TTrouble trouble = !failed ? TTrouble::None : result == srNoSpace ? TTrouble::Room : TTrouble::Lane;
+    Deliver(index, whole ? std::move(fetched) : std::nullopt, trouble);
+    if (failed)
+        return TServed::Failed;
+    if (cut)
+        return TServed::LaneEnded;
+    return std::nullopt;
+}
+
+// Version `index` into a file of its own beside the download target; raises
+// std::system_error when that file cannot be made.
+TFetched TFetchAhead::Download(TSFTPTool &session, std::size_t index)
 {
     const TFilePlan &plan = plans_[index];
     TFetched fetched;
-    try {
-        fetched.Replacement = MakeAheadFile(aheadName_);
-    } catch (const std::system_error &error) {
-        Deliver(index, std::nullopt);
-        if (IsNoSpace(error.code())) {
-            const std::lock_guard lock(mutex_);
-            noRoom_ = true;
-        }
-        return TServed::Failed;
-    }
+    fetched.Replacement = MakeAheadFile(aheadName_);
     fetched.Download = QFile::decodeName(QByteArray::fromStdString(fetched.Replacement->Path().string()));
     session.CurrentDir = plan.RemoteFolder;
     session.Client.DownloadBlockSize = kLaneBlock;
     session.OnProgress = [this, index](std::uint64_t total, std::uint64_t current, bool &cancel) {
         cancel = !Note(index, {false, total, current, 0}) || Cancelled();
     };
-    link.Restart();
-    const int result = fetched.Result = session.DownloadFile(fetched.Replacement->Path(), *plan.Item);
-    Deliver(index, result == srOk ? std::optional(std::move(fetched)) : std::nullopt);
-    if (result == srNoSpace) {
-        const std::lock_guard lock(mutex_);
-        noRoom_ = true;
-        return TServed::Failed;
-    }
-    if (result == srOk || session.Client.Active())
-        return std::nullopt; // a version the server refuses, the walk meets as well
-    return result == srStopped ? TServed::LaneEnded : TServed::Failed;
+    fetched.Result = session.DownloadFile(fetched.Replacement->Path(), *plan.Item);
+    session.OnProgress = nullptr; // it names this walk
+    return fetched;
 }
 
 // Hands the version to its slot, or back to the walk when none came, unless
 // the walk has passed it by since: then `fetched` removes its files as it
-// goes, outside the lock.
-void TFetchAhead::Deliver(std::size_t index, std::optional<TFetched> fetched)
+// goes, outside the lock. Trouble is told in the same step, so that the walk
+// that takes the version back ends the read-ahead first.
+void TFetchAhead::Deliver(std::size_t index, std::optional<TFetched> fetched, TTrouble trouble)
 {
     {
         const std::lock_guard lock(mutex_);
+        trouble_ = std::max(trouble_, trouble);
         TSlot &slot = slots_[index];
         if (slot.Lane) {
             slot.Lane = nullptr;

@@ -30,7 +30,8 @@
 // waits for it, or a disk without room, in the temp folder or beside the
 // targets. Before the walk goes on alone it waits until the lanes have closed
 // their sessions; whole files fetched ahead still serve it, unless the trouble
-// was room: then all the read-ahead holds goes first.
+// was room: then all the read-ahead holds goes first, but for the version the
+// walk is at, which one by one would hold as well.
 
 #include "restore/file_fetch.h"
 #include "restore/file_plan.h"
@@ -86,7 +87,8 @@ public:
     // "Non pour tous": versions whose target exists are not fetched any more.
     void SkipExisting();
     // The walk's own write found no room: the read-ahead ends and what it
-    // holds goes. False when it held nothing, and the walk would meet the same.
+    // holds, whole or in the making, goes. False when it held nothing, and the
+    // walk would meet the same.
     bool GiveRoomBack();
 
     // How a lane's serving of the walk ended.
@@ -101,6 +103,8 @@ public:
     void EndServing();
 
 private:
+    // What ended the read-ahead, the weightier last: after room, what it holds goes.
+    enum class TTrouble { None, Lane, Room };
     enum class TState {
         Waiting, // a lane may take it
         Working, // a lane fetches it, or a decoder decodes it beside its target
@@ -138,9 +142,11 @@ private:
     std::optional<std::size_t> NextForLane() const;
     bool WithinBounds(std::size_t index) const;
     std::optional<TServed> Fetch(TSFTPTool &session, TLaneLink &link, std::size_t index);
-    void Deliver(std::size_t index, std::optional<TFetched> fetched);
+    TFetched Download(TSFTPTool &session, std::size_t index);
+    void Deliver(std::size_t index, std::optional<TFetched> fetched, TTrouble trouble = TTrouble::None);
     void WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot);
     void NoRoom();
+    bool Troubled();
     void EndReadAhead();
     void Decoder();
     std::optional<std::size_t> NextToDecode() const;
@@ -162,9 +168,9 @@ private:
     std::condition_variable changed_;
     std::vector<TSlot> slots_;
     std::size_t position_ = 0;
-    bool stopping_ = false;       // the walk is served no more
-    bool noRoom_ = false;         // what the read-ahead holds goes before the walk goes on
-    std::size_t passedFiles_ = 0; // passed by while their transfer runs
+    bool stopping_ = false;             // the walk is served no more
+    TTrouble trouble_ = TTrouble::None; // the walk ends the read-ahead before it goes on
+    std::size_t passedFiles_ = 0;       // passed by while their transfer runs
     std::uint64_t passedBytes_ = 0;
 
     bool skipExisting_ = false; // the walk's own

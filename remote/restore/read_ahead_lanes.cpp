@@ -24,20 +24,21 @@ TReadAheadLanes::~TReadAheadLanes()
 
 bool TReadAheadLanes::Serve(TFetchAhead &walk, std::size_t count)
 {
-    bool made = false;
+    bool serving = false;
     {
         const std::lock_guard lock(mutex_);
-        if (ended_)
-            return false;
-        walk_ = &walk;
-        wanted_ = std::min(std::max(wanted_, count), TFetchAhead::kLanes);
-        made = StartMore();
+        if (!ended_) {
+            walk_ = &walk;
+            wanted_ = std::min(std::max(wanted_, count), TFetchAhead::kLanes);
+            serving = StartMore();
+        }
     }
     changed_.notify_all();
-    if (made)
-        return true;
-    EndAll();
-    return false;
+    // Ended before, or a lane could not be made: the walk goes on alone once
+    // the lanes are gone.
+    if (!serving)
+        EndAll();
+    return serving;
 }
 
 // False when a lane could not be made (its signal, its session or its thread).
@@ -84,17 +85,16 @@ void TReadAheadLanes::Leave(TFetchAhead &walk)
 
 void TReadAheadLanes::End()
 {
-    TFetchAhead *walk = nullptr;
     {
         const std::lock_guard lock(mutex_);
         ended_ = true;
-        walk = std::exchange(walk_, nullptr);
         for (const std::unique_ptr<TLane> &lane : lanes_)
             lane->Link.Interrupt().Request();
+        // Under the lock, which Leave takes before the walk may go.
+        if (TFetchAhead *walk = std::exchange(walk_, nullptr))
+            walk->EndServing();
     }
     changed_.notify_all();
-    if (walk)
-        walk->EndServing();
 }
 
 bool TReadAheadLanes::Ended() const
@@ -127,11 +127,16 @@ void TReadAheadLanes::Run(TLane &lane)
         if (LogIn(lane))
             ServeWalks(lane);
     } catch (const std::exception &) {
+        Left(lane);
         lane.Failed = true;
         End();
     }
     // The server counts the session against the account: it goes at once.
-    lane.Log += lane.Session->LogLines();
+    try {
+        lane.Log += lane.Session->LogLines();
+    } catch (const std::exception &) {
+        // Its lines are lost, not the job.
+    }
     lane.Session.reset();
 }
 
@@ -153,9 +158,14 @@ bool TReadAheadLanes::LogIn(TLane &lane)
     return result == srOk;
 }
 
+// Until the lane ends; its session cannot be trusted once interrupted.
 void TReadAheadLanes::ServeWalks(TLane &lane)
 {
     while (TFetchAhead *walk = NextWalk(lane)) {
+        if (lane.Link.Interrupt().IsRequested()) {
+            Left(lane);
+            return;
+        }
         const TFetchAhead::TServed served = walk->Serve(*lane.Session, lane.Link);
         Left(lane);
         if (served == TFetchAhead::TServed::Failed) {

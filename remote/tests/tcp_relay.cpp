@@ -277,7 +277,7 @@ void TTcpRelay::Run()
             // Nothing is read until the allowance has grown by a chunk.
             timeout = timeout < 0 ? MillisecondsToNextAllowance() : std::min(timeout, MillisecondsToNextAllowance());
             for (std::size_t i = 3; i < fds.size(); ++i)
-                fds[i].events = 0;
+                fds[i].fd = -1; // a closed side would wake the wait at once
         }
         if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             break;

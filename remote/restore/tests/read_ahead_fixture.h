@@ -141,6 +141,7 @@ protected:
     // The job's read-ahead made as the test wants it, before the job starts.
     void UseReadAhead(TReadAheadSetup setup)
     {
+        context_->ReadAheadLanes.reset(); // it lets go of the session's hook first
         context_->ReadAheadLanes = std::make_shared<TReadAheadLanes>(*context_, std::move(setup));
     }
     // The job restores one version after another, as without a read-ahead.
