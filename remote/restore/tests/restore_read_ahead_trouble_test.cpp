@@ -16,7 +16,10 @@
 #include <time.h>
 
 #include <chrono>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace talvo::testing_support {
 namespace {
@@ -227,7 +230,7 @@ TEST_F(TReadAheadTest, OnASlowLinkNoTransferIsThrownAway)
 // replaces its old copy in turn, but not for the files decoded ahead beside
 // them: they give their room back, and everything is restored as one by one.
 // While the walk asks about the first version, a decoder ahead fills the room
-// with the second, and the decoders wait at the next ones until the answer.
+// with another, and the decoders wait at the next ones until the answer.
 TEST_P(TReadAheadTrouble, FilesDecodedAheadGiveTheirRoomBackToTheWalk)
 {
     PutVersions(versions_);
@@ -251,14 +254,25 @@ TEST_P(TReadAheadTrouble, FilesDecodedAheadGiveTheirRoomBackToTheWalk)
 
     putOldCopies();
     Connect();
-    std::promise<void> secondDone; // a decoder has gone on to the fourth version
-    std::promise<void> answered; // the decoders go on
+    // The first decoder ahead decodes one version whole; any other decode
+    // ahead waits for the answer.
+    std::mutex decodersMutex;
+    std::optional<std::thread::id> first;
+    bool told = false;
+    std::promise<void> secondDone; // the first decoder has gone on to another version
+    std::promise<void> answered;
     std::shared_future<void> release = answered.get_future().share();
-    UseReadAhead({.DecodingAhead = [&](std::size_t index) {
-        if (index == 3)
-            secondDone.set_value();
-        if (index >= 2)
-            release.wait();
+    UseReadAhead({.DecodingAhead = [&](std::size_t) {
+        {
+            const std::lock_guard lock(decodersMutex);
+            if (!first) {
+                first = std::this_thread::get_id();
+                return;
+            }
+            if (*first == std::this_thread::get_id() && !std::exchange(told, true))
+                secondDone.set_value();
+        }
+        release.wait();
     }});
     TimeFromTheFirstAnswer([&] {
         const bool filled = secondDone.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
