@@ -169,17 +169,21 @@ TEST_F(TReadAheadTest, AWalkWaitingForASlowDecoderSleeps)
     const bool entered =
         window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 1) &&
         decoding.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    // Once the first version's line is there, the walk goes to the second and waits.
+    const QString logLine = QStringLiteral("ShowLogLine");
+    const int linesBefore = int(window_.CallsOf(logLine).size());
     if (entered)
         window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+    const bool waiting = entered && window_.WaitForCalls(logLine, linesBefore + 1);
     const auto before = cpu();
     // The decoder is held twenty stall time-outs.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const auto used = cpu() - before;
     release.set_value();
-    if (!entered)
+    if (!waiting)
         control_.RequestStop();
     walk.join();
-    ASSERT_TRUE(entered);
+    ASSERT_TRUE(waiting);
     EXPECT_LT(used, milliseconds(50)) << std::chrono::duration_cast<milliseconds>(used).count() << " ms";
     EXPECT_EQ(result, 0);
     ExpectAllRestoredAsOneByOne();
