@@ -16,6 +16,13 @@ namespace {
 // Above this size the log says which file is being handled.
 constexpr std::uint64_t kQuietSize = 256 * 1024;
 
+// A decode that may have failed for want of room: a sealed decode tells it,
+// an extraction cannot, its failures all being one code.
+bool MayLackRoom(const TDecodeOutcome &outcome)
+{
+    return outcome.NoSpace || (outcome.Kind == TDecodeOutcome::UnzipFailed && outcome.UnzipCode == arFailed);
+}
+
 int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStringList &Log,
            const TMakeRoom &makeRoom)
 {
@@ -23,13 +30,9 @@ int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStri
         return fetched.Result;
     if (plan.Kind == TDecodeKind::Raw)
         return CommitPlainCopy(fetched);
-    if (fetched.DecodedFile) { // decoded ahead
-        if (CommitDecoded(fetched) != srOk)
-            return srError;
-        return SettleDecode(context, plan, fetched.Download, TDecodeOutcome{}, Log);
-    }
-    TDecodeOutcome outcome = DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
-    if (outcome.NoSpace && makeRoom && makeRoom())
+    TDecodeOutcome outcome =
+        DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
+    if (MayLackRoom(outcome) && makeRoom && makeRoom(*plan.Target))
         outcome = DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
     return SettleDecode(context, plan, fetched.Download, outcome, Log);
 }
@@ -78,7 +81,6 @@ int Conclude(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QSt
 
 void Discard(TFetched &fetched)
 {
-    fetched.DecodedFile.reset(); // removes a file decoded ahead unless committed
     if (fetched.Replacement)
         fetched.Replacement.reset(); // removes the temporary unless committed
     else if (!fetched.Download.isEmpty())

@@ -1,10 +1,8 @@
 #include "restore/fetch_ahead.h"
 
 #include "restore/ahead_files.h"
-#include "restore/file_decode.h"
 #include "restore/lane_link.h"
 #include "restore/read_ahead_lanes.h"
-#include "restore/replacement.h"
 #include "restore/restore_stages.h"
 #include "session/sftp_result.h"
 
@@ -12,15 +10,20 @@
 #include "files/file_layer.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace talvo {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // How often a walk waiting for a lane looks at the stop request and Terminate,
 // which then interrupt the lanes' network waits at once.
@@ -47,43 +50,31 @@ std::uint64_t ListedSize(const TFilePlan &plan)
     return plan.Item->Attributes.Size;
 }
 
+std::int64_t LocalSize(const QString &path)
+{
+    return GetFileSize64(QFile::encodeName(path).toStdString());
+}
+
 bool IsNoSpace(const std::error_code &error)
 {
     return error.value() == ENOSPC || error.value() == EDQUOT;
 }
 
+// Whether two paths' folders lie on one disk; when that cannot be told, they may.
+bool SameDisk(const QString &one, const QString &other)
+{
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(QFileInfo(one).path()).constData(), &first) != 0 ||
+        ::stat(QFile::encodeName(QFileInfo(other).path()).constData(), &second) != 0)
+        return true;
+    return first.st_dev == second.st_dev;
+}
+
 } // namespace
 
-TFetchAhead::TDecoders::~TDecoders()
-{
-    Join();
-}
-
-void TFetchAhead::TDecoders::Start(TJobContext &context)
-{
-    const bool sealed = std::any_of(owner_.plans_.begin(), owner_.plans_.end(),
-                                    [](const TFilePlan &plan) { return plan.Kind == TDecodeKind::Sealed; });
-    try {
-        threads_.reserve(kDecoders); // a thread that started is always joined
-        for (std::size_t decoder = 0; sealed && decoder < kDecoders; ++decoder)
-            threads_.push_back(context.StartThread([this] { owner_.Decoder(); }));
-    } catch (const std::exception &) {
-        // Fewer decoders, or none: the walk decodes what they do not.
-    }
-}
-
-// The decoders leave once their walk stops being served.
-void TFetchAhead::TDecoders::Join()
-{
-    owner_.EndServing();
-    for (std::thread &thread : threads_)
-        thread.join();
-    threads_.clear();
-}
-
 TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
-    : context_(context), plans_(std::move(plans)), aheadName_(context.TempFile), slots_(plans_.size()),
-      decoders_(*this)
+    : context_(context), plans_(std::move(plans)), aheadName_(context.TempFile), slots_(plans_.size())
 {
     const std::size_t lanes = LaneCount(context_, plans_);
     if (lanes == 0)
@@ -93,18 +84,15 @@ TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
     for (std::size_t index = 0; index < plans_.size(); ++index) {
         if (!InsideDateFilter(context_, plans_[index].VersionDate))
             slots_[index].State = TState::Walks;
+        slots_[index].AsksFirst = AsksBeforeWriting(index);
     }
-    // "Non pour tous" of an earlier folder holds from this one's start.
-    if (context_.Answers.NoToAll)
-        SkipExisting();
+    // "Oui pour tous" of an earlier folder holds from this one's start.
+    writeExisting_ = context_.Answers.YesToAll;
     if (!context_.ReadAheadLanes)
         context_.ReadAheadLanes = std::make_shared<TReadAheadLanes>(context_);
     stallTimeout_ = context_.ReadAheadLanes->Setup().StallTimeout;
-    decodingAhead_ = context_.ReadAheadLanes->Setup().DecodingAhead;
-    if (!context_.ReadAheadLanes->Serve(*this, lanes))
-        return;
-    lanes_ = context_.ReadAheadLanes;
-    decoders_.Start(context_);
+    if (context_.ReadAheadLanes->Serve(*this, lanes))
+        lanes_ = context_.ReadAheadLanes;
 }
 
 TFetchAhead::~TFetchAhead()
@@ -115,6 +103,19 @@ TFetchAhead::~TFetchAhead()
     // Trouble after the walk's last version: the job goes on once the lanes are gone.
     if (Troubled() || lanes_->Ended())
         lanes_->EndAll();
+}
+
+// Looked at once, at the start: of the targets, only the walk writes any, and
+// a version restored to the target of an earlier one meets it there.
+bool TFetchAhead::AsksBeforeWriting(std::size_t index) const
+{
+    const TFilePlan &plan = plans_[index];
+    if (plan.DirCase || !plan.Target)
+        return false;
+    const auto earlier = plans_.begin() + std::ptrdiff_t(index);
+    return PathExists(QFile::encodeName(*plan.Target).toStdString()) ||
+           std::any_of(plans_.begin(), earlier,
+                       [&](const TFilePlan &other) { return other.Target == plan.Target; });
 }
 
 bool TFetchAhead::Troubled()
@@ -148,13 +149,12 @@ bool TFetchAhead::Cancelled() const
 
 void TFetchAhead::MoveTo(std::size_t index)
 {
-    std::vector<TFetched> dropped;
+    std::vector<std::optional<TFetched>> dropped;
     {
         const std::lock_guard lock(mutex_);
         for (std::size_t passed = position_; passed < index; ++passed) {
             TSlot &slot = slots_[passed];
-            if (slot.State == TState::Fetched)
-                dropped.push_back(std::move(slot.Fetched));
+            dropped.push_back(std::exchange(slot.Held, std::nullopt));
             if (slot.Lane) { // cancelled at its next progress, counted until then
                 ++passedFiles_;
                 passedBytes_ += ListedSize(plans_[passed]);
@@ -167,72 +167,64 @@ void TFetchAhead::MoveTo(std::size_t index)
     // `dropped` removes its files as it goes, outside the lock.
 }
 
-void TFetchAhead::SkipExisting()
-{
-    if (skipExisting_)
-        return;
-    skipExisting_ = true;
-    // Looked at once, outside the lock: of the targets, only the walk writes any.
-    std::vector<std::size_t> existing;
-    for (std::size_t index = position_; index < plans_.size(); ++index) {
-        const std::optional<QString> &target = plans_[index].Target;
-        if (target && PathExists(QFile::encodeName(*target).toStdString()))
-            existing.push_back(index);
-    }
-    const std::lock_guard lock(mutex_);
-    for (const std::size_t index : existing) {
-        if (slots_[index].State == TState::Waiting)
-            slots_[index].State = TState::Walks;
-    }
-}
-
-// A decoder found the destination full: the read-ahead ends, and the walk
-// drops what it holds before it goes on.
-void TFetchAhead::NoRoom()
+void TFetchAhead::WriteExisting()
 {
     {
         const std::lock_guard lock(mutex_);
-        trouble_ = TTrouble::Room;
+        if (writeExisting_)
+            return;
+        writeExisting_ = true;
     }
-    lanes_->End();
+    changed_.notify_all();
 }
 
-bool TFetchAhead::GiveRoomBack()
+bool TFetchAhead::GiveRoomBack(const QString &where)
 {
-    bool held = false; // whole, or in the making
+    if (!SameDisk(aheadName_, where))
+        return false;
     {
         const std::lock_guard lock(mutex_);
         trouble_ = TTrouble::Room;
-        held = std::any_of(slots_.begin(), slots_.end(), [](const TSlot &slot) {
-            return slot.State == TState::Fetched || slot.State == TState::Working;
-        });
     }
     EndReadAhead();
-    return held;
+    return DropHeld(std::nullopt) > 0;
 }
 
 // On the walk's thread: ends the read-ahead, and returns once the lanes have
-// closed their sessions and the decoders are gone; after trouble of room, what
-// the read-ahead held is gone too.
+// closed their sessions and delivered what they fetched.
 void TFetchAhead::EndReadAhead()
 {
-    if (lanes_)
-        lanes_->EndAll();
-    decoders_.Join();
+    if (!lanes_)
+        return;
+    lanes_->EndAll();
     lanes_.reset();
+}
+
+// Removes the files the read-ahead holds, but for version `keep`'s; how many.
+std::size_t TFetchAhead::DropHeld(std::optional<std::size_t> keep)
+{
     std::vector<TFetched> dropped;
     {
         const std::lock_guard lock(mutex_);
-        for (TSlot &slot : slots_) {
-            if (trouble_ == TTrouble::Room && slot.State == TState::Fetched) {
-                dropped.push_back(std::move(slot.Fetched));
-                slot.State = TState::Walks;
-            }
+        for (std::size_t index = 0; index < slots_.size(); ++index) {
+            if (index != keep && slots_[index].Held)
+                dropped.push_back(*std::exchange(slots_[index].Held, std::nullopt));
         }
     }
-    // `dropped` removes its files as it goes, outside the lock.
+    return dropped.size(); // `dropped` removes its files as it goes, outside the lock
 }
 
+TFetched TFetchAhead::Fetch(std::size_t index)
+{
+    std::optional<TFetched> held = Take(index);
+    if (held && held->Result == srOk)
+        return Whole(std::move(*held));
+    return FetchItself(index, std::move(held));
+}
+
+// What the read-ahead holds of version `index` once no lane works on it any
+// more. After trouble the walk goes on alone, and only once the lanes have
+// closed their sessions: a lane given up delivers its partial file first.
 std::optional<TFetched> TFetchAhead::Take(std::size_t index)
 {
     std::unique_lock lock(mutex_);
@@ -244,95 +236,118 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
         context_.MarkTick();
         WaitWhileWorking(lock, slot);
     }
-    std::optional<TFetched> fetched;
-    if (slot.State == TState::Fetched)
-        fetched = std::move(slot.Fetched);
-    slot.State = TState::Walks;
-    const bool troubled = trouble_ != TTrouble::None;
+    const TTrouble trouble = trouble_;
     lock.unlock();
-    // After trouble the walk goes on alone, and only once the lanes have
-    // closed their sessions. The version it takes stays: one by one would
-    // hold it too.
-    if (lanes_ && (troubled || lanes_->Ended()))
+    if (lanes_ && (trouble != TTrouble::None || lanes_->Ended()))
         EndReadAhead();
-    if (!fetched)
-        return std::nullopt;
-    context_.TransferSize = GetFileSize64(QFile::encodeName(fetched->Download).toStdString());
-    context_.MarkTick();
-    if (!fetched->DecodedFile)
-        UnderTempFile(*fetched);
-    return fetched;
+    // The version the walk is at stays: one by one would hold it too.
+    if (trouble == TTrouble::Room)
+        DropHeld(index);
+    lock.lock();
+    slot.State = TState::Walks;
+    return std::exchange(slot.Held, std::nullopt);
 }
 
-// Shows the progress of the lane or decoder working on the walk's version
-// until it is done. A lane whose link has not moved for the stall time-out is
-// given up: the read-ahead ends and the version is the walk's. Wakes at each
+// Shows the progress of the lane working on the walk's version until it is
+// done. The walk gives the lane up when its link has not moved for the stall
+// time-out, or when waiting for it costs more than the walk's own fetch of the
+// rest would, beyond what the job still allows (walk_pace.h). Wakes at each
 // report, and at least every kStopCheck to pass a stop on.
 void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot)
 {
+    TWalkPace &pace = lanes_->Pace;
+    const Clock::time_point start = Clock::now();
+    const std::uint64_t left = slot.Total > slot.Current ? slot.Total - slot.Current : 0;
+    const std::optional<Clock::duration> own = pace.OwnTime(left);
+    const Clock::time_point tooLong = own ? start + *own + pace.LossLeft() : Clock::time_point::max();
     std::uint64_t shown = 0; // reports
     while (slot.State == TState::Working) {
         if (slot.Reports != shown) {
             shown = slot.Reports;
-            const TProgressNote note = slot.Progress;
+            const std::uint64_t total = slot.Total;
+            const std::uint64_t current = slot.Current;
             lock.unlock();
-            Show(note);
+            bool cancel = false; // the lane's own handler cancels
+            context_.TransferProgress(total, current, cancel);
             lock.lock();
             continue;
         }
-        const auto now = std::chrono::steady_clock::now();
-        auto wake = now + kStopCheck;
-        if (slot.Lane) {
-            const auto stalled = slot.Lane->LastMove() + stallTimeout_;
-            if (now >= stalled) {
-                slot.Lane->Interrupt().Request();
-                slot.State = TState::Walks;
-                trouble_ = TTrouble::Lane;
-                lock.unlock();
-                lanes_->End();
-                lock.lock();
-                return;
-            }
-            wake = std::min(wake, stalled);
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point stalled = slot.Lane->LastMove() + stallTimeout_;
+        if (now >= std::min(stalled, tooLong)) {
+            GiveUp(lock, slot);
+            break;
         }
-        changed_.wait_until(lock, wake);
+        changed_.wait_until(lock, std::min({now + kStopCheck, stalled, tooLong}));
         if (Cancelled())
             InterruptTransfers();
     }
+    if (own)
+        pace.NoteLoss(Clock::now() - start - *own);
 }
 
-void TFetchAhead::Show(const TProgressNote &note)
+// The version is the walk's; the read-ahead ends.
+void TFetchAhead::GiveUp(std::unique_lock<std::mutex> &lock, TSlot &slot)
 {
-    if (note.Decoding) {
-        context_.DecodeProgress(note.Percent);
-        return;
-    }
-    bool cancel = false; // the lane's own handler cancels
-    context_.TransferProgress(note.Total, note.Current, cancel);
+    slot.Lane->Interrupt().Request();
+    slot.State = TState::Walks;
+    trouble_ = std::max(trouble_, TTrouble::Lane);
+    lock.unlock();
+    lanes_->End();
+    lock.lock();
 }
 
-// The walk decodes it from the worker's TempFile, as it would have fetched it:
-// a failure's text names the same file.
-void TFetchAhead::UnderTempFile(TFetched &fetched)
+TFetched TFetchAhead::Whole(TFetched held)
+{
+    context_.TransferSize = LocalSize(held.Download);
+    context_.MarkTick();
+    UnderTempFile(held);
+    return held;
+}
+
+// As one by one fetches, from where a lane's partial file ends. The walk's
+// own fetches tell how fast the job's session is.
+TFetched TFetchAhead::FetchItself(std::size_t index, std::optional<TFetched> partial)
+{
+    const bool resumes = partial && UnderTempFile(*partial);
+    partial.reset(); // a file that could not be moved goes
+    if (!resumes)
+        PrepareTempFile(context_);
+    const std::uint64_t from =
+        resumes ? std::uint64_t(std::max<std::int64_t>(LocalSize(context_.TempFile), 0)) : 0;
+    const Clock::time_point start = Clock::now();
+    TFetched fetched = FetchFile(context_, plans_[index], context_.TempFile,
+                                 resumes ? TTransferMode::Resume : TTransferMode::Overwrite);
+    const std::uint64_t size = ListedSize(plans_[index]);
+    if (lanes_ && fetched.Result == srOk && size > from)
+        lanes_->Pace.NoteOwnFetch(size - from, Clock::now() - start);
+    return fetched;
+}
+
+// Under the worker's TempFile, as the walk would have fetched it: a failure's
+// text names the same file. False when it could not be moved there.
+bool TFetchAhead::UnderTempFile(TFetched &fetched)
 {
     PrepareTempFile(context_);
     std::error_code error;
     std::filesystem::rename(fetched.Replacement->Path(), NativePath(context_.TempFile), error);
     if (error)
-        return;
+        return false;
     fetched.Download = context_.TempFile;
     fetched.Replacement.reset(); // its name is gone
+    return true;
 }
 
-// Whether the version is still wanted from the lane or decoder reporting.
-bool TFetchAhead::Note(std::size_t index, const TProgressNote &note)
+// Whether the version is still wanted from the lane reporting.
+bool TFetchAhead::Note(std::size_t index, std::uint64_t total, std::uint64_t current)
 {
     bool walkWaits = false; // only the walk waits for progress, on its own version
     bool wanted = false;
     {
         const std::lock_guard lock(mutex_);
         TSlot &slot = slots_[index];
-        slot.Progress = note;
+        slot.Total = total;
+        slot.Current = current;
         ++slot.Reports;
         walkWaits = index == position_;
         wanted = !stopping_ && slot.State == TState::Working;
@@ -351,11 +366,13 @@ TFetchAhead::TServed TFetchAhead::Serve(TSFTPTool &session, TLaneLink &link)
             changed_.wait(lock, [&] { return stopping_ || (index = NextForLane()).has_value(); });
             if (stopping_)
                 return TServed::WalkEnded;
-            slots_[*index].State = TState::Working;
-            slots_[*index].Lane = &link;
+            TSlot &slot = slots_[*index];
+            slot.State = TState::Working;
+            slot.Total = ListedSize(plans_[*index]);
+            slot.Lane = &link;
             link.Restart(); // the stall counts from the transfer's start at the earliest
         }
-        if (const std::optional<TServed> ended = Fetch(session, link, *index))
+        if (const std::optional<TServed> ended = FetchForLane(session, link, *index))
             return *ended;
     }
 }
@@ -365,7 +382,7 @@ std::optional<std::size_t> TFetchAhead::NextForLane() const
 {
     for (std::size_t index = position_ + 1; index < slots_.size(); ++index) {
         const TSlot &slot = slots_[index];
-        if (slot.State == TState::Waiting && ForLanes(plans_[index]))
+        if (slot.State == TState::Waiting && ForLanes(plans_[index]) && (writeExisting_ || !slot.AsksFirst))
             return WithinBounds(index) ? std::optional(index) : std::nullopt;
     }
     return std::nullopt;
@@ -376,8 +393,8 @@ bool TFetchAhead::WithinBounds(std::size_t index) const
     std::size_t files = passedFiles_;
     std::uint64_t bytes = passedBytes_;
     for (std::size_t ahead = position_ + 1; ahead <= index; ++ahead) {
-        const TState state = slots_[ahead].State;
-        if (ahead == index || state == TState::Working || state == TState::Fetched) {
+        const TSlot &slot = slots_[ahead];
+        if (ahead == index || slot.State == TState::Working || slot.Held) {
             ++files;
             bytes += ListedSize(plans_[ahead]);
         }
@@ -385,107 +402,30 @@ bool TFetchAhead::WithinBounds(std::size_t index) const
     return files <= kAheadFiles && bytes <= kAheadBytes;
 }
 
-// The decoders' loop: the nearest version fetched and not yet tried, until the walk ends.
-void TFetchAhead::Decoder()
-{
-    for (;;) {
-        std::optional<std::size_t> index;
-        TFetched fetched;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || (index = NextToDecode()).has_value(); });
-            if (stopping_)
-                return;
-            TSlot &slot = slots_[*index];
-            slot.State = TState::Working;
-            slot.DecodeTried = true;
-            fetched = std::move(slot.Fetched);
-        }
-        try {
-            DecodeAhead(*index, fetched);
-        } catch (const std::exception &) {
-            fetched.DecodedFile.reset(); // the walk decodes it
-        }
-        Deliver(*index, std::move(fetched));
-    }
-}
-
-// Beyond the walk's version: the walk decodes its own on all its threads.
-std::optional<std::size_t> TFetchAhead::NextToDecode() const
-{
-    for (std::size_t index = position_ + 1; index < slots_.size(); ++index) {
-        const TSlot &slot = slots_[index];
-        if (slot.State == TState::Fetched && !slot.DecodeTried && plans_[index].Kind == TDecodeKind::Sealed)
-            return index;
-    }
-    return std::nullopt;
-}
-
-// A file beside the target, created exclusively so that no file of the user's
-// is touched, under a name no version of the walk is restored to.
-std::unique_ptr<TRestoreReplacement> TFetchAhead::MakeDecodedFile(const QString &target) const
-{
-    for (;;) {
-        std::unique_ptr<TRestoreReplacement> file = MakeReplacement(target);
-        const QString made = QFile::decodeName(QByteArray::fromStdString(file->Path().string()));
-        if (std::none_of(plans_.begin(), plans_.end(),
-                         [&](const TFilePlan &plan) { return plan.Target == made; }))
-            return file;
-    }
-}
-
-// A sealed version into a file beside the target, put in place once the walk
-// gets there. Only a success is kept: the walk decodes again what failed, so
-// that what it says and asks is as one by one. A full disk there is trouble:
-// the files decoded ahead would take the room the walk's own need.
-void TFetchAhead::DecodeAhead(std::size_t index, TFetched &fetched)
-{
-    if (decodingAhead_)
-        decodingAhead_(index);
-    TFilePlan beside = plans_[index];
-    try {
-        fetched.DecodedFile = MakeDecodedFile(*beside.Target);
-    } catch (const std::system_error &error) {
-        if (IsNoSpace(error.code()))
-            NoRoom();
-        return;
-    }
-    beside.Target = QFile::decodeName(QByteArray::fromStdString(fetched.DecodedFile->Path().string()));
-    bool cut = false; // by the walk's end, its passing by or a stop: the file may be incomplete
-    const TDecodeHooks hooks{[this, index, &cut](int percent, bool &cancel) {
-                                 cut = cut || !Note(index, {true, 0, 0, percent}) || Cancelled();
-                                 cancel = cut;
-                             },
-                             {}};
-    const TDecodeOutcome outcome =
-        DecodeFile(beside, fetched.Download, context_.Places.Pin, false, hooks, kDecoderWorkers);
-    if (cut || outcome.Kind != TDecodeOutcome::Decoded)
-        fetched.DecodedFile.reset();
-    if (outcome.NoSpace)
-        NoRoom();
-}
-
 // A lane fetches one version; none while the lane goes on serving the walk.
 // A transfer cut by an interrupt or a cancel leaves a session that cannot be
 // trusted: the lane ends. Its session lost, no room for the file, or anything
 // thrown is trouble; a version the server refuses, the walk meets as well.
-std::optional<TFetchAhead::TServed> TFetchAhead::Fetch(TSFTPTool &session, TLaneLink &link, std::size_t index)
+std::optional<TFetchAhead::TServed> TFetchAhead::FetchForLane(TSFTPTool &session, TLaneLink &link,
+                                                              std::size_t index)
 {
-    std::optional<TFetched> fetched;
-    int result = srError;
+    TFetched fetched;
+    bool thrown = false;
     try {
-        fetched = Download(session, index);
-        result = fetched->Result;
+        Download(session, index, fetched);
     } catch (const std::system_error &error) {
-        result = IsNoSpace(error.code()) ? srNoSpace : srError;
+        thrown = true;
+        fetched.Result = IsNoSpace(error.code()) ? srNoSpace : srError;
     } catch (const std::exception &) {
-        result = srError;
+        thrown = true;
+        fetched.Result = srError;
     }
+    const int result = fetched.Result;
     const bool whole = result == srOk;
     const bool cut = link.Interrupt().IsRequested() || result == srStopped;
-    const bool failed = !whole && !cut && (result == srNoSpace || !fetched || !session.Client.Active());
+    const bool failed = !whole && !cut && (result == srNoSpace || thrown || !session.Client.Active());
     const TTrouble trouble = !failed ? TTrouble::None : result == srNoSpace ? TTrouble::Room : TTrouble::Lane;
-    Deliver(index, whole ? std::move(fetched) : std::nullopt, trouble);
+    Deliver(index, std::move(fetched), trouble);
     if (failed)
         return TServed::Failed;
     if (cut)
@@ -495,44 +435,44 @@ std::optional<TFetchAhead::TServed> TFetchAhead::Fetch(TSFTPTool &session, TLane
 
 // Version `index` into a file of its own beside the download target; raises
 // std::system_error when that file cannot be made.
-TFetched TFetchAhead::Download(TSFTPTool &session, std::size_t index)
+void TFetchAhead::Download(TSFTPTool &session, std::size_t index, TFetched &into)
 {
     const TFilePlan &plan = plans_[index];
-    TFetched fetched;
-    fetched.Replacement = MakeAheadFile(aheadName_);
-    fetched.Download = QFile::decodeName(QByteArray::fromStdString(fetched.Replacement->Path().string()));
+    into.Replacement = MakeAheadFile(aheadName_);
+    into.Download = QFile::decodeName(QByteArray::fromStdString(into.Replacement->Path().string()));
     session.CurrentDir = plan.RemoteFolder;
     session.Client.DownloadBlockSize = kLaneBlock;
     session.OnProgress = [this, index](std::uint64_t total, std::uint64_t current, bool &cancel) {
-        cancel = !Note(index, {false, total, current, 0}) || Cancelled();
+        cancel = !Note(index, total, current) || Cancelled();
     };
-    fetched.Result = session.DownloadFile(fetched.Replacement->Path(), *plan.Item);
+    into.Result = session.DownloadFile(into.Replacement->Path(), *plan.Item);
     session.OnProgress = nullptr; // it names this walk
-    return fetched;
 }
 
-// Hands the version to its slot, or back to the walk when none came, unless
-// the walk has passed it by since: then `fetched` removes its files as it
-// goes, outside the lock. Trouble is told in the same step, so that the walk
-// that takes the version back ends the read-ahead first.
-void TFetchAhead::Deliver(std::size_t index, std::optional<TFetched> fetched, TTrouble trouble)
+// Hands what the lane fetched to the slot: a whole file, or a partial one for
+// the walk to resume (downloads write in order, so it holds the version's
+// first bytes); nothing when the walk has passed the version by. Trouble is
+// told in the same step, so that the walk that finds the version done ends
+// the read-ahead first. What is not kept removes its file as it goes,
+// outside the lock.
+void TFetchAhead::Deliver(std::size_t index, TFetched fetched, TTrouble trouble)
 {
+    const std::int64_t size = fetched.Replacement ? LocalSize(fetched.Download) : 0;
+    const bool worth =
+        fetched.Result == srOk || (size > 0 && std::uint64_t(size) < ListedSize(plans_[index]));
     {
         const std::lock_guard lock(mutex_);
         trouble_ = std::max(trouble_, trouble);
         TSlot &slot = slots_[index];
-        if (slot.Lane) {
-            slot.Lane = nullptr;
-            if (index < position_) { // passed by while its transfer ran
-                --passedFiles_;
-                passedBytes_ -= ListedSize(plans_[index]);
-            }
+        slot.Lane = nullptr;
+        if (index < position_) { // passed by while its transfer ran
+            --passedFiles_;
+            passedBytes_ -= ListedSize(plans_[index]);
+        } else if (worth && fetched.Replacement) {
+            slot.Held = std::move(fetched);
         }
-        if (slot.State == TState::Working) {
-            slot.State = fetched ? TState::Fetched : TState::Walks;
-            if (fetched)
-                slot.Fetched = std::move(*fetched);
-        }
+        if (slot.State == TState::Working)
+            slot.State = TState::Done;
     }
     changed_.notify_all();
 }

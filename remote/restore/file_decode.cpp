@@ -31,12 +31,12 @@ TDecodeOutcome Unzip(const TFilePlan &plan, const QString &source, const QString
 } // namespace
 
 TDecodeOutcome DecodeFile(const TFilePlan &plan, const QString &source, const QString &pin, bool retrying,
-                          const TDecodeHooks &hooks, unsigned workers)
+                          const TDecodeHooks &hooks)
 {
     try {
         if (plan.Kind == TDecodeKind::Zip)
             return Unzip(plan, source, pin, retrying, hooks.Zip);
-        DecodeSealedFile(source, *plan.Target, pin, hooks.Sealed, workers);
+        DecodeSealedFile(source, *plan.Target, pin, hooks.Sealed);
         return {};
     } catch (const ESealError &failure) {
         TDecodeOutcome outcome = FailureOf(QString::fromUtf8(failure.what()));

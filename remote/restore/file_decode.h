@@ -24,9 +24,8 @@ struct TDecodeOutcome {
     bool NoSpace = false; // Failed: the target's disk is full
 };
 
-// With `retrying`, any failed extraction counts as a wrong password. A sealed
-// file's buffers are opened on up to `workers` threads.
+// With `retrying`, any failed extraction counts as a wrong password.
 TDecodeOutcome DecodeFile(const TFilePlan &plan, const QString &source, const QString &pin, bool retrying,
-                          const TDecodeHooks &hooks, unsigned workers = DefaultDecodeWorkers());
+                          const TDecodeHooks &hooks);
 
 } // namespace talvo

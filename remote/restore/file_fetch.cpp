@@ -18,11 +18,11 @@ std::int64_t LocalSize(const QString &path)
     return GetFileSize64(QFile::encodeName(path).toStdString());
 }
 
-int Download(TJobContext &context, const TFilePlan &plan, const QString &path)
+int Download(TJobContext &context, const TFilePlan &plan, const QString &path, TTransferMode mode)
 {
     context.TransferSize = std::int64_t(plan.Item->Attributes.Size);
     context.MarkTick();
-    const int result = context.Tool.DownloadFile(NativePath(path), *plan.Item);
+    const int result = context.Tool.DownloadFile(NativePath(path), *plan.Item, mode);
     context.TransferSize = LocalSize(path);
     context.MarkTick();
     return result;
@@ -30,12 +30,12 @@ int Download(TJobContext &context, const TFilePlan &plan, const QString &path)
 
 } // namespace
 
-TFetched FetchFile(TJobContext &context, const TFilePlan &plan, const QString &download)
+TFetched FetchFile(TJobContext &context, const TFilePlan &plan, const QString &download, TTransferMode mode)
 {
     TFetched fetched;
     if (plan.Kind != TDecodeKind::Raw) {
         fetched.Download = download;
-        fetched.Result = Download(context, plan, download);
+        fetched.Result = Download(context, plan, download, mode);
         return fetched;
     }
     try {
@@ -46,32 +46,18 @@ TFetched FetchFile(TJobContext &context, const TFilePlan &plan, const QString &d
         return fetched;
     }
     fetched.Download = QFile::decodeName(QByteArray::fromStdString(fetched.Replacement->Path().string()));
-    fetched.Result = Download(context, plan, fetched.Download);
+    fetched.Result = Download(context, plan, fetched.Download, TTransferMode::Overwrite);
     return fetched;
 }
 
-namespace {
-
-int Commit(TRestoreReplacement &file)
+int CommitPlainCopy(TFetched &fetched)
 {
     try {
-        file.Commit();
+        fetched.Replacement->Commit();
     } catch (const std::system_error &) {
         return srError;
     }
     return srOk;
-}
-
-} // namespace
-
-int CommitPlainCopy(TFetched &fetched)
-{
-    return Commit(*fetched.Replacement);
-}
-
-int CommitDecoded(TFetched &fetched)
-{
-    return Commit(*fetched.DecodedFile);
 }
 
 } // namespace talvo

@@ -6,6 +6,8 @@
 #include "restore/file_plan.h"
 #include "restore/replacement.h"
 
+#include "sftp/sftp_client.h"
+
 #include <memory>
 #include <optional>
 
@@ -14,18 +16,15 @@ namespace talvo {
 struct TFetched {
     int Result = -1;                                  // SFTP result code
     QString Download;                                 // where the bytes are
-    std::unique_ptr<TRestoreReplacement> Replacement; // a plain copy's
-    // A successful decode already run by the read-ahead: the file it made
-    // beside the target, which CommitDecoded puts in place.
-    std::unique_ptr<TRestoreReplacement> DecodedFile;
+    std::unique_ptr<TRestoreReplacement> Replacement; // a plain copy's, or a file fetched ahead
 };
 
-// `download` is the download file for versions to decode.
-TFetched FetchFile(TJobContext &context, const TFilePlan &plan, const QString &download);
+// `download` is the download file for versions to decode; with Resume, the
+// download goes on from what it holds (never for a plain copy).
+TFetched FetchFile(TJobContext &context, const TFilePlan &plan, const QString &download,
+                   TTransferMode mode = TTransferMode::Overwrite);
 
 // Renames a fetched plain copy over its target; an SFTP result code.
 int CommitPlainCopy(TFetched &fetched);
-// Renames a file decoded ahead over its target; an SFTP result code.
-int CommitDecoded(TFetched &fetched);
 
 } // namespace talvo

@@ -18,9 +18,9 @@ namespace talvo {
 // version may be written.
 int Announce(TJobContext &context, const TFilePlan &plan, QStringList &Log);
 
-// Gives room back on the target's disk (the read-ahead's decoded files); true
-// when it did, and a decode that found the disk full is tried once more.
-using TMakeRoom = std::function<bool()>;
+// Gives room back on the disk of `where` (the read-ahead's files); true when
+// it did, and a decode that may have found the disk full is tried once more.
+using TMakeRoom = std::function<bool(const QString &where)>;
 
 // Decodes the fetched bytes, its progress shown, or puts the plain copy in
 // place, then logs and dates the file. The version's result; the download

@@ -19,6 +19,7 @@
 // failed logged goes to the worker's session log when the lanes end.
 
 #include "restore/lane_link.h"
+#include "restore/walk_pace.h"
 
 #include "jobs/job_context.h"
 
@@ -45,8 +46,6 @@ struct TReadAheadSetup {
     // Makes the signal that interrupts a lane's session; throws, as the
     // signal does, when the system cannot.
     std::function<std::unique_ptr<TStopSignal>()> MakeSignal = [] { return std::make_unique<TStopSignal>(); };
-    // Called on a decoder's thread before it decodes version `index` of a walk ahead.
-    std::function<void(std::size_t index)> DecodingAhead = nullptr;
 };
 
 class TReadAheadLanes {
@@ -76,6 +75,9 @@ public:
     void EndAll();
 
     const TSetup &Setup() const { return setup_; }
+
+    // The job's own pace, over all its walks: the walks' thread's alone.
+    TWalkPace Pace;
 
 private:
     struct TLane {

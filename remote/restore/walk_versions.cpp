@@ -9,29 +9,22 @@
 namespace talvo {
 namespace {
 
-TFetched FetchItself(TJobContext &context, const TFilePlan &plan)
-{
-    PrepareTempFile(context);
-    return FetchFile(context, plan, context.TempFile);
-}
-
 int RestoreOne(TJobContext &context, TFetchAhead &ahead, std::size_t index, const TFilePlan &plan,
                QStringList &Log)
 {
     if (!InsideDateFilter(context, plan.VersionDate))
         return rrOk;
     const int announced = Announce(context, plan, Log);
-    if (context.Answers.NoToAll)
-        ahead.SkipExisting();
+    if (context.Answers.YesToAll)
+        ahead.WriteExisting();
     if (announced != rrOk)
         return announced;
-    std::optional<TFetched> fetched = ahead.Take(index);
-    if (!fetched)
-        fetched = FetchItself(context, plan);
-    // The files fetched or decoded ahead may have taken the room: they go.
-    if (fetched->Result == srNoSpace && ahead.GiveRoomBack())
-        fetched = FetchItself(context, plan);
-    return Conclude(context, plan, *fetched, Log, [&ahead] { return ahead.GiveRoomBack(); });
+    TFetched fetched = ahead.Fetch(index);
+    // The files fetched ahead may have taken the room: they go.
+    if (fetched.Result == srNoSpace && ahead.GiveRoomBack(context.TempFile))
+        fetched = ahead.Fetch(index);
+    return Conclude(context, plan, fetched, Log,
+                    [&ahead](const QString &where) { return ahead.GiveRoomBack(where); });
 }
 
 } // namespace

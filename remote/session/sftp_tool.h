@@ -40,7 +40,7 @@ struct TSessionContext {
     // handle sharing the address with its source: a session that outlives
     // the data module still reads and clears a live one.
     std::optional<ServerAddress> serverIP;
-    std::filesystem::path knownHostsFile;     // the explorer's known_hosts
+    std::filesystem::path knownHostsFile; // the explorer's known_hosts
     TRetryTick retryTick = WaitOneSecond;
 };
 
@@ -92,8 +92,10 @@ public:
     int ChangeAbsDir(QString Path);
     int ChangeDir(QString Name);
     int DeleteAbsFile(const QString &Path);
-    // Checks the received size against the listed one.
-    int DownloadFile(const std::filesystem::path &LocalPath, const TElSftpFileInfo &Item);
+    // Checks the received size against the listed one. `first` Resume goes on
+    // from the local file's size, as every attempt after a reconnect does.
+    int DownloadFile(const std::filesystem::path &LocalPath, const TElSftpFileInfo &Item,
+                     TTransferMode first = TTransferMode::Overwrite);
     int ListFiles(QString Path, bool Quiet);
     int MakeAbsDir(QString Path);
     int ForceDirectories(QString Path);

@@ -22,7 +22,8 @@ QString LocalSizeText(std::uintmax_t size, const std::error_code &error)
 
 } // namespace
 
-int TSFTPTool::DownloadFile(const std::filesystem::path &LocalPath, const TElSftpFileInfo &Item)
+int TSFTPTool::DownloadFile(const std::filesystem::path &LocalPath, const TElSftpFileInfo &Item,
+                            TTransferMode first)
 {
     const QString remote = GetCurrentDirSlash() + FromServerPath(Item.Name);
     if (Item.Attributes.Directory) {
@@ -32,7 +33,8 @@ int TSFTPTool::DownloadFile(const std::filesystem::path &LocalPath, const TElSft
     const TFailureArgs args{remote, LocalText(LocalPath.parent_path()), LocalPath};
     const int result = Run("DownloadFile", kDownloadFileRows, args, [&](bool repeated) {
         std::error_code error;
-        const bool resume = repeated && std::filesystem::exists(LocalPath, error);
+        const bool resume =
+            (repeated || first == TTransferMode::Resume) && std::filesystem::exists(LocalPath, error);
         Client.DownloadFile(ToServerPath(remote), LocalPath,
                             resume ? TTransferMode::Resume : TTransferMode::Overwrite, Item.Attributes.Size);
     });
@@ -84,7 +86,8 @@ int TSFTPTool::CheckDownloadedSize(const QString &remote, const std::filesystem:
     const auto localSize = std::filesystem::file_size(localPath, error);
     if (!error && localSize == listedSize)
         return srOk;
-    log_.LogKey("strsSFTP_TailleRecue", {remote, LocalSizeText(localSize, error), QString::number(listedSize)});
+    log_.LogKey("strsSFTP_TailleRecue",
+                {remote, LocalSizeText(localSize, error), QString::number(listedSize)});
     return srSizeMismatch;
 }
 

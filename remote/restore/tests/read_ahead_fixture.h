@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -43,12 +44,37 @@ protected:
     }
 
     // Every version's target exists, so the job asks before each one.
-    void PutVersionsAndTheirTargets()
+    void PutVersionsAndTheirTargets() { PutVersionsAndTargets(versions_); }
+
+    // The targets of the first `existing` versions the job meets exist: the
+    // job asks before each of them, while the lanes fetch the new ones beyond.
+    void PutVersionsAndTargets(int existing)
     {
         PutVersions(versions_);
         std::filesystem::create_directory(local_->Path() / "dest" / Local());
-        for (int index = 0; index < versions_; ++index)
-            WriteLocal(Local() + Name(index), kUserCopy.toStdString());
+        const std::vector<int> order = MetOrder();
+        for (int met = 0; met < existing; ++met)
+            WriteLocal(Local() + Name(order[std::size_t(met)]), kUserCopy.toStdString());
+    }
+
+    // The versions in the order the job meets them: a selection's own, or for
+    // a walk the server's listing, which is the order of its folder on disk.
+    std::vector<int> MetOrder() const
+    {
+        std::vector<int> order;
+        if (way_ == TWay::Selection) {
+            for (int index = 0; index < versions_; ++index)
+                order.push_back(index);
+            return order;
+        }
+        for (const auto &entry :
+             std::filesystem::directory_iterator(servers_->chroot / "votrecompte" / folder_ / "w")) {
+            for (int index = 0; index < versions_; ++index) {
+                if (entry.path().filename() == RemoteName(index))
+                    order.push_back(index);
+            }
+        }
+        return order;
     }
 
     int RestoreTheWay(int count)
@@ -109,18 +135,21 @@ protected:
         return restored;
     }
 
-    // Each target holds either the user's copy or the whole version, and nothing
-    // else is beside them.
+    // Each target there holds either the user's copy or the whole version, and
+    // nothing else is beside them.
     void ExpectOnlyWholeFiles() const
     {
+        const QStringList present = QDir(Dest() + u'/' + QString::fromStdString(Local()))
+                                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        int targets = 0;
         for (int index = 0; index < versions_; ++index) {
+            if (!present.contains(QString::fromStdString(Name(index))))
+                continue;
+            ++targets;
             const std::string content = ReadLocal(Local() + Name(index));
             EXPECT_TRUE(content == kUserCopy.toStdString() || content == Plain(index)) << Name(index);
         }
-        EXPECT_EQ(QDir(Dest() + u'/' + QString::fromStdString(Local()))
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                      .size(),
-                  versions_);
+        EXPECT_EQ(present.size(), targets) << present.join(u' ').toStdString();
     }
 
     // Every version whole in its place, nothing else beside them or in the

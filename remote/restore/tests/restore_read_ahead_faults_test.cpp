@@ -32,7 +32,8 @@ TEST_P(TReadAheadFaults, ATempFolderWithRoomForOneVersionRestoresThemAll)
 {
     PutVersions(versions_);
     Connect();
-    const auto sealed = std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
+    const auto sealed =
+        std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
     const std::string temp = LocalPath("temp").toStdString();
     const std::string room = "size=" + std::to_string((sealed * 3 / 2 + 4095) / 4096 * 4);
     if (::mount("tmpfs", temp.c_str(), "tmpfs", 0, (room + "k").c_str()) != 0)
@@ -50,7 +51,8 @@ TEST_P(TReadAheadFaults, ATempFolderWithoutRoomAfterTheLanesEndedFailsAsOneByOne
 {
     PutVersions(versions_);
     Connect();
-    const auto sealed = std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
+    const auto sealed =
+        std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
     const std::string temp = LocalPath("temp").toStdString();
     const std::string room = "size=" + std::to_string(std::max<std::uintmax_t>(sealed / 2 / 1024, 4));
     if (::mount("tmpfs", temp.c_str(), "tmpfs", 0, (room + "k").c_str()) != 0)
@@ -71,8 +73,9 @@ TEST_P(TReadAheadFaults, ATempFolderWithoutRoomAfterTheLanesEndedFailsAsOneByOne
 // met is in the worker's session log.
 TEST_P(TReadAheadFaults, ALaneCutEndsTheReadAheadAndLeavesItsVersionsToTheWalk)
 {
-    PutVersionsAndTheirTargets();
-    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kBreakAfter, TTcpRelay::TFaulty::LaterConnections);
+    PutVersionsAndTargets(1);
+    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kBreakAfter,
+                    TTcpRelay::TFaulty::LaterConnections);
     Connect(kRightPin, relay.Port());
     TJobApart job(*this);
     ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 1, TOverwriteAnswer::OuiPourTous));
@@ -91,7 +94,8 @@ TEST_P(TReadAheadFaults, ALaneCutEndsTheReadAheadAndLeavesItsVersionsToTheWalk)
 TEST_P(TReadAheadFaults, ALaneGoneSilentLeavesItsVersionToTheWalk)
 {
     PutVersions(versions_);
-    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kBreakAfter, TTcpRelay::TFaulty::LaterConnections);
+    TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kBreakAfter,
+                    TTcpRelay::TFaulty::LaterConnections);
     Connect(kRightPin, relay.Port());
     UseReadAhead({.StallTimeout = std::chrono::milliseconds(50)});
     EXPECT_EQ(RestoreTheWay(versions_), 0);
@@ -100,11 +104,10 @@ TEST_P(TReadAheadFaults, ALaneGoneSilentLeavesItsVersionToTheWalk)
 
 // A lane whose link still moves a byte now and then, never enough for a
 // packet, never reaches its socket time-out: the walk gives it up all the same
-// after the stall time-out and fetches its version itself. Each question waits
-// for the walk to get there, which it would not while it waited for the lane.
+// after the stall time-out and fetches its version itself.
 TEST_P(TReadAheadFaults, ALaneThatTricklesLeavesItsVersionToTheWalk)
 {
-    PutVersionsAndTheirTargets();
+    PutVersionsAndTargets(1);
     TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Trickle, kBreakAfter,
                     TTcpRelay::TFaulty::LaterConnections);
     Connect(kRightPin, relay.Port());
@@ -112,8 +115,6 @@ TEST_P(TReadAheadFaults, ALaneThatTricklesLeavesItsVersionToTheWalk)
     TJobApart job(*this);
     // A lane trickles on a version beyond the walk's, which the walk reaches.
     ASSERT_NO_FATAL_FAILURE(AnswerOnceBroken(relay, 1, TOverwriteAnswer::Oui));
-    for (int question = 2; question <= versions_; ++question)
-        ASSERT_NO_FATAL_FAILURE(Answer(question, TOverwriteAnswer::Oui));
     EXPECT_EQ(job.Result(), 0);
     ExpectAllRestoredAsOneByOne();
 }
@@ -127,8 +128,10 @@ TEST_P(TReadAheadFaults, AServerThatCapsTheSessionsRefusesLanesOnce)
     TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
     relay.RefusePast(3);
     ServerAddress serverIP;
-    serverIP.ResolveInBackground(QStringLiteral("server"), [](const QString &) { return QStringList{"127.0.0.1"}; },
-                                 std::chrono::hours(1))
+    serverIP
+        .ResolveInBackground(
+            QStringLiteral("server"), [](const QString &) { return QStringList{"127.0.0.1"}; },
+            std::chrono::hours(1))
         .wait();
     serverIP_ = &serverIP;
     attemptsMax_ = 5;
@@ -147,7 +150,7 @@ TEST_P(TReadAheadFaults, AServerThatCapsTheSessionsRefusesLanesOnce)
 // session's next attempt gets in.
 TEST_P(TReadAheadFaults, TheJobsSessionGetsInAgainOnceTheLanesGaveTheirSessionsBack)
 {
-    PutVersionsAndTheirTargets();
+    PutVersionsAndTargets(1);
     TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, TTcpRelay::kOnRequestOnly);
     relay.RefusePast(3);
     attemptsMax_ = 2;
@@ -169,7 +172,9 @@ TEST_P(TReadAheadFaults, ALaneThatCannotBeMadeLeavesTheVersionsToTheWalk)
 {
     versions_ = 3;
     PutVersions(versions_);
-    const auto noDescriptor = [] { throw std::system_error(std::make_error_code(std::errc::too_many_files_open)); };
+    const auto noDescriptor = [] {
+        throw std::system_error(std::make_error_code(std::errc::too_many_files_open));
+    };
     const auto noMemory = [] { throw std::bad_alloc(); };
     struct TCase {
         const char *what;
@@ -258,15 +263,20 @@ TEST_F(TReadAheadTest, ARestoreRemovesTheFilesFetchedAheadAKilledProgramLeft)
     versions_ = 3;
     PutVersions(versions_);
     const std::vector<std::string> left = {"_readahead.tmp-8817263544190-0", "_readahead.tmp-1-15"};
-    const std::vector<std::string> others = {"_readahead.tmp-1-15.txt", "_readahead.tmp-",  "x_readahead.tmp-1-2",
-                                             "_readahead.tmp-a-1",      "_readahead.tmp-1-2\n", "_rggeggg.tmp.tmp-1-2",
+    const std::vector<std::string> others = {"_readahead.tmp-1-15.txt",
+                                             "_readahead.tmp-",
+                                             "x_readahead.tmp-1-2",
+                                             "_readahead.tmp-a-1",
+                                             "_readahead.tmp-1-2\n",
+                                             "_rggeggg.tmp.tmp-1-2",
                                              "notes.txt"};
     for (const std::vector<std::string> *names : {&left, &others}) {
         for (const std::string &name : *names)
             WriteWholeFile(local_->Path() / "temp" / name, "left");
     }
     // Another copy of the program restores with the same temp folder: its file stays.
-    const std::unique_ptr<TRestoreReplacement> running = MakeAheadFile(LocalPath("temp/") + "_retaurtempfile");
+    const std::unique_ptr<TRestoreReplacement> running =
+        MakeAheadFile(LocalPath("temp/") + "_retaurtempfile");
     Connect();
     EXPECT_EQ(RestoreTheWay(versions_), 0);
     EXPECT_EQ(Restored(), versions_);

@@ -9,7 +9,6 @@
 
 #include "qstring_printer.h"
 
-
 namespace talvo::testing_support {
 namespace {
 
@@ -20,7 +19,7 @@ INSTANTIATE_TEST_SUITE_P(, TReadAheadWays, ::testing::Values(TWay::Walk, TWay::S
 
 TEST_P(TReadAheadWays, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTempFolder)
 {
-    PutVersionsAndTheirTargets();
+    PutVersionsAndTargets(2);
     // The job's own session passes; every read-ahead session stalls mid-version.
     const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Stall, kBreakAfter,
                           TTcpRelay::TFaulty::LaterConnections);
@@ -39,7 +38,7 @@ TEST_P(TReadAheadWays, AStopWithVersionsFetchedAheadLeavesWholeFilesAndAnEmptyTe
 
 TEST_P(TReadAheadWays, ReadAheadConnectionsCutMidVersionLeaveTheWalkEveryVersion)
 {
-    PutVersionsAndTheirTargets();
+    PutVersionsAndTargets(1);
     const TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, kBreakAfter,
                           TTcpRelay::TFaulty::LaterConnections);
     Connect(kRightPin, relay.Port());

@@ -2,8 +2,8 @@
 // alone, never slower, with no more bytes and no fewer files than one by one:
 // lanes gone silent cost one stall time-out at most, a server holding two
 // sessions of the account lets the job's own session in again at once, a slow
-// link's live transfers are not thrown away, the files decoded ahead give
-// their room back to the walk, and a walk waiting for a decoder sleeps.
+// link's live transfers are not thrown away, and a destination with room for
+// one by one has room for the read-ahead.
 
 #include "read_ahead_fixture.h"
 
@@ -11,15 +11,10 @@
 
 #include "qstring_printer.h"
 
-#include <pthread.h>
 #include <sys/mount.h>
-#include <time.h>
 
 #include <chrono>
-#include <mutex>
-#include <optional>
 #include <thread>
-#include <utility>
 
 namespace talvo::testing_support {
 namespace {
@@ -43,10 +38,13 @@ protected:
         return Clock::now() - answered;
     }
 
-    void PutTheUsersCopies() const
+    // The first version's target holds the user's copy, so the job asks
+    // there; the others are new, for the lanes to fetch meanwhile.
+    void PutTheFirstTargetOnly() const
     {
         for (int index = 0; index < versions_; ++index)
-            WriteLocal(Local() + Name(index), kUserCopy.toStdString());
+            std::filesystem::remove(local_->Path() / "dest" / Local() / Name(index));
+        WriteLocal(Local() + Name(MetOrder().front()), kUserCopy.toStdString());
     }
 
     std::uintmax_t SealedSize(int index) const
@@ -71,17 +69,17 @@ TEST_P(TReadAheadTrouble, SilentLanesCostOneStallTimeOutAtMost)
         const char *when;
         std::uint64_t afterBytes; // of each lane's connection
     };
-    PutVersionsAndTheirTargets();
+    PutVersionsAndTargets(1);
     for (const TCase &row : {TCase{"from the first byte", 0}, TCase{"after the first file", kBreakAfter}}) {
         SCOPED_TRACE(row.when);
-        PutTheUsersCopies();
+        PutTheFirstTargetOnly();
         const TTcpRelay plain(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
         Connect(kRightPin, plain.Port());
         OneByOne();
         const Clock::duration oneByOne = TimeFromTheFirstAnswer([] {});
         ASSERT_EQ(Restored(), versions_);
 
-        PutTheUsersCopies();
+        PutTheFirstTargetOnly();
         TTcpRelay silent(servers_->sftpPort, TTcpRelay::TFault::Stall, row.afterBytes,
                          TTcpRelay::TFaulty::LaterConnections);
         Connect(kRightPin, silent.Port());
@@ -113,8 +111,8 @@ TEST_P(TReadAheadTrouble, TheJobsSessionCutGetsInAgainAtOnceOnAServerHoldingTwoS
         SCOPED_TRACE("versions " + std::to_string(row.versions) + ", AttemptsMax " +
                      std::to_string(row.attemptsMax));
         versions_ = row.versions;
-        PutVersionsAndTheirTargets();
-        PutTheUsersCopies();
+        PutVersionsAndTargets(1);
+        PutTheFirstTargetOnly();
         TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, TTcpRelay::kOnRequestOnly);
         relay.RefusePast(2);
         attemptsMax_ = row.attemptsMax;
@@ -132,61 +130,6 @@ TEST_P(TReadAheadTrouble, TheJobsSessionCutGetsInAgainAtOnceOnAServerHoldingTwoS
         ExpectAllRestoredAsOneByOne();
         EXPECT_EQ(*ticks_, 0) << "a wait between attempts";
     }
-}
-
-// The walk waits for a version a decoder ahead holds longer than the stall
-// time-out (a slow disk, a large buffer): it sleeps meanwhile. The decoder
-// starts on the second version while the walk asks about the first.
-TEST_F(TReadAheadTest, AWalkWaitingForASlowDecoderSleeps)
-{
-    versions_ = 2;
-    PutVersionsAndTheirTargets();
-    Connect();
-    std::promise<void> decoding;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    UseReadAhead({.StallTimeout = milliseconds(50), .DecodingAhead = [&](std::size_t index) {
-                      if (index != 1)
-                          return;
-                      decoding.set_value();
-                      released.wait();
-                  }});
-    window_.OnUnqueuedQuestion = nullptr; // the test answers
-    std::promise<clockid_t> walkClock;
-    int result = -1;
-    std::thread walk([&] {
-        clockid_t clock{};
-        pthread_getcpuclockid(pthread_self(), &clock);
-        walkClock.set_value(clock);
-        result = RestoreTheWay(versions_);
-    });
-    const clockid_t clock = walkClock.get_future().get();
-    const auto cpu = [clock] {
-        timespec used{};
-        clock_gettime(clock, &used);
-        return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
-    };
-    const bool entered =
-        window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 1) &&
-        decoding.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-    // Once the first version's line is there, the walk goes to the second and waits.
-    const QString logLine = QStringLiteral("ShowLogLine");
-    const int linesBefore = int(window_.CallsOf(logLine).size());
-    if (entered)
-        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
-    const bool waiting = entered && window_.WaitForCalls(logLine, linesBefore + 1);
-    const auto before = cpu();
-    // The decoder is held twenty stall time-outs.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const auto used = cpu() - before;
-    release.set_value();
-    if (!waiting)
-        control_.RequestStop();
-    walk.join();
-    ASSERT_TRUE(waiting);
-    EXPECT_LT(used, milliseconds(50)) << std::chrono::duration_cast<milliseconds>(used).count() << " ms";
-    EXPECT_EQ(result, 0);
-    ExpectAllRestoredAsOneByOne();
 }
 
 // A slow link, shared by the lanes and the job's session (scaled: 120 KB/s
@@ -231,18 +174,17 @@ TEST_F(TReadAheadTest, OnASlowLinkNoTransferIsThrownAway)
 }
 
 // A destination with room for the restore one by one, where each version
-// replaces its old copy in turn, but not for the files decoded ahead beside
-// them: they give their room back, and everything is restored as one by one.
-// While the walk asks about the first version, a decoder ahead fills the room
-// with another, and the decoders wait at the next ones until the answer.
-TEST_P(TReadAheadTrouble, FilesDecodedAheadGiveTheirRoomBackToTheWalk)
+// replaces its old copy in turn, and no more: nothing the read-ahead makes
+// goes beside the targets, and everything is restored as one by one.
+TEST_P(TReadAheadTrouble, ADestinationWithRoomForOneByOneTakesTheReadAheadToo)
 {
     PutVersions(versions_);
     Connect();
     const std::string dest = Dest().toStdString();
     // The old copies, one version being decoded, and a little for the folders.
     const std::size_t room = (std::size_t(versions_) + 1) * kVersionSize + 64 * 1024;
-    if (::mount("tmpfs", dest.c_str(), "tmpfs", 0, ("size=" + std::to_string(room / 1024) + "k").c_str()) != 0)
+    if (::mount("tmpfs", dest.c_str(), "tmpfs", 0, ("size=" + std::to_string(room / 1024) + "k").c_str()) !=
+        0)
         GTEST_SKIP() << "mounting a small file system takes root";
     const std::unique_ptr<const std::string, void (*)(const std::string *)> unmount(
         &dest, [](const std::string *path) { ::umount2(path->c_str(), MNT_DETACH); });
@@ -258,31 +200,8 @@ TEST_P(TReadAheadTrouble, FilesDecodedAheadGiveTheirRoomBackToTheWalk)
 
     putOldCopies();
     Connect();
-    // The first decoder ahead decodes one version whole; any other decode
-    // ahead waits for the answer.
-    std::mutex decodersMutex;
-    std::optional<std::thread::id> first;
-    bool told = false;
-    std::promise<void> secondDone; // the first decoder has gone on to another version
-    std::promise<void> answered;
-    std::shared_future<void> release = answered.get_future().share();
-    UseReadAhead({.DecodingAhead = [&](std::size_t) {
-        {
-            const std::lock_guard lock(decodersMutex);
-            if (!first) {
-                first = std::this_thread::get_id();
-                return;
-            }
-            if (*first == std::this_thread::get_id() && !std::exchange(told, true))
-                secondDone.set_value();
-        }
-        release.wait();
-    }});
-    TimeFromTheFirstAnswer([&] {
-        const bool filled = secondDone.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-        answered.set_value();
-        ASSERT_TRUE(filled);
-    });
+    UseReadAhead({});
+    TimeFromTheFirstAnswer([] {});
     ExpectAllRestoredAsOneByOne();
 }
 
