@@ -2,6 +2,7 @@
 
 #include "cipher/cipher_errors.h"
 #include "secrets/sealed_text.h"
+#include "secrets/typed_text.h"
 
 namespace talvo {
 namespace {
@@ -44,17 +45,30 @@ QString TXMLSealedNode::ReadSealed(const SealedPairElement &pair) const
 
 std::optional<QString> TXMLSealedNode::TryReadSealed(const SealedPairElement &pair) const
 {
+    return ReadTaken(TakeText(pair));
+}
+
+TXMLSealedNode::TakenText TXMLSealedNode::TakeText(const SealedPairElement &pair) const
+{
     const QString name = QString::fromLatin1(pair.name);
     const QList<XmlText> texts = ReadChildTexts({name + QStringLiteral("256"), name});
     const QString &strong = RequireText(texts[0]);
     if (!strong.isEmpty()) {
-        return TryOpenStoredText(strong, context_->key, TKeyHash::RipeMD256);
+        return {strong, TKeyHash::RipeMD256};
     }
     const QString &plain = RequireText(texts[1]);
     if (pair.unsealed == UnsealedText::Accepted && !plain.isEmpty() && LooksUnsealed(plain)) {
-        return plain;
+        return {plain, std::nullopt};
     }
-    return TryOpenStoredText(plain, context_->key, TKeyHash::RipeMD128);
+    return {plain, TKeyHash::RipeMD128};
+}
+
+std::optional<QString> TXMLSealedNode::ReadTaken(const TakenText &taken) const
+{
+    if (!taken.keyHash) {
+        return taken.text;
+    }
+    return TryOpenStoredText(taken.text, context_->key, *taken.keyHash);
 }
 
 QString TXMLSealedNode::ReadSealed(const SealedElement &element) const
@@ -73,8 +87,25 @@ QString TXMLSealedNode::ReadSealed(const SealedElement &element) const
     }
 }
 
+bool TXMLSealedNode::OpensScrambled(const SealedPairElement &pair) const
+{
+    try {
+        const TakenText taken = TakeText(pair);
+        if (!taken.keyHash) {
+            return false;
+        }
+        const std::optional<QString> value = ReadTaken(taken);
+        return value && !CouldHaveBeenTyped(*value);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool TXMLSealedNode::Reseal(const SealedPairElement &pair) const
 {
+    if (OpensScrambled(pair)) {
+        return false;
+    }
     std::optional<QString> value;
     try {
         value = TryReadSealed(pair);

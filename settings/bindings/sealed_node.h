@@ -33,9 +33,13 @@ public:
 
     // Writes the pair again with its own value, both forms. False, leaving
     // the pair as it was, when its stored text cannot be opened (no usable
-    // settings key, damaged text) or its value cannot be sealed: a stored
-    // password is never replaced by a value that is not its own.
+    // settings key, damaged text), opens scrambled or its value cannot be
+    // sealed: a stored password is never replaced by a value that is not its own.
     bool Reseal(const SealedPairElement &pair) const;
+    // Whether the pair's sealed text opens to text no one could have typed
+    // (CouldHaveBeenTyped): the settings key is not the one that sealed it.
+    // False for plain text and for text that does not open; never raises.
+    bool OpensScrambled(const SealedPairElement &pair) const;
 
 protected:
     // Raises when an element holds more than text or a sealed text is not
@@ -53,6 +57,15 @@ protected:
     const std::shared_ptr<const SettingsContext> &SharedContext() const { return context_; }
 
 private:
+    // The text a pair's readers take, and the key hash it is opened under:
+    // none for plain text, read unchanged. Raises as ReadSealed.
+    struct TakenText {
+        QString text;
+        std::optional<TKeyHash> keyHash;
+    };
+    TakenText TakeText(const SealedPairElement &pair) const;
+    std::optional<QString> ReadTaken(const TakenText &taken) const;
+
     std::shared_ptr<const SettingsContext> context_;
 };
 

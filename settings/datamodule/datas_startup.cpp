@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace talvo {
 namespace {
 
@@ -86,19 +88,26 @@ bool TDatas::LoadSettings()
 // writing each one again adds its RIPEMD-256 form. A password that cannot be
 // sealed again (a plain one holding a character outside Windows-1252) or
 // that does not open (no usable settings key, a damaged text) stays as it
-// was, and so does "TypeCrypt", so that the next start tries again.
+// was, and so does "TypeCrypt", so that the next start tries again. One
+// settings key seals them all: when a password opens scrambled, the key is
+// not theirs and would scramble whatever else it opens or seals, even what
+// looks typed; then none is written.
 void TDatas::ResealPasswords()
 {
     const SealedPairElement passwords[] = {
         config_elements::motdepasseserveur, config_elements::motdepassecryptage,
         config_elements::motdepasseglobal, config_elements::MailSMTPPassword};
     TXMLConfigType &config = *xmlConfig_;
-    bool all = true;
-    for (const SealedPairElement &password : passwords) {
-        all = config.Reseal(password) && all;
-    }
-    if (all) {
-        config.Set_TypeCrypt(256);
+    const bool anotherKey = std::ranges::any_of(
+        passwords, [&config](const SealedPairElement &password) { return config.OpensScrambled(password); });
+    if (!anotherKey) {
+        bool all = true;
+        for (const SealedPairElement &password : passwords) {
+            all = config.Reseal(password) && all;
+        }
+        if (all) {
+            config.Set_TypeCrypt(256);
+        }
     }
     SaveSettingsTo(configFileName_);
 }

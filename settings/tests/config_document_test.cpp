@@ -202,6 +202,52 @@ TEST(ConfigDocument, WithoutAUsableKeyReadsAreEmptyAndWritesAreRefused)
     EXPECT_TRUE(Saved(*config).contains(sealed));
 }
 
+struct ScrambledCase {
+    const char *name;
+    SealedPairElement pair;
+    QString body;
+    std::shared_ptr<const SettingsContext> context;
+    bool scrambled;
+    bool resealed;
+};
+
+// Only a sealed text that opens to text no one could have typed is taken
+// for scrambled, and Reseal leaves it as stored, as it does a text that does
+// not open. The pass phrase "2S1zmC" gives a key under which "server-pw"
+// opens with control bytes in either form.
+TEST(ConfigDocument, OnlyPairsThatOpenScrambledAreTakenForScrambled)
+{
+    const auto anotherKey = test::ContextWithPassPhrase("2S1zmC");
+    const auto sealed = [](const char *name, TKeyHash keyHash) {
+        return QStringLiteral("<%1>%2</%1>")
+            .arg(QString::fromLatin1(name), test::SealWithBuiltInKey(QStringLiteral("server-pw"), keyHash));
+    };
+    const ScrambledCase rows[] = {
+        {"TheKeyThatSealedIt", config_elements::motdepasseserveur, sealed("motdepasseserveur", TKeyHash::RipeMD128),
+         test::ContextWithoutStore(), false, true},
+        {"AnotherKey", config_elements::motdepasseserveur, sealed("motdepasseserveur", TKeyHash::RipeMD128), anotherKey, true,
+         false},
+        {"AnotherKeyOnThe256Form", config_elements::motdepasseserveur, sealed("motdepasseserveur256", TKeyHash::RipeMD256),
+         anotherKey, true, false},
+        {"NoUsableKey", config_elements::motdepasseserveur, sealed("motdepasseserveur", TKeyHash::RipeMD128),
+         test::ContextWithoutUsableKey(), false, false},
+        {"NotHexadecimal", config_elements::motdepasseserveur, QStringLiteral("<motdepasseserveur>XYZ</motdepasseserveur>"),
+         test::ContextWithoutStore(), false, false},
+        {"PlainTextIsNotOpenedSoNotJudged", config_elements::MailSMTPPassword,
+         QStringLiteral("<MailSMTPPassword>pass\tword</MailSMTPPassword>"), test::ContextWithoutStore(), false,
+         true},
+    };
+    for (const ScrambledCase &row : rows) {
+        SCOPED_TRACE(row.name);
+        const IXMLConfigType config = ConfigFromText(row.body, row.context);
+        EXPECT_EQ(config->OpensScrambled(row.pair), row.scrambled);
+        // Reading has added the missing form, empty: what Reseal may change is the texts.
+        const QString before = Saved(*config);
+        EXPECT_EQ(config->Reseal(row.pair), row.resealed);
+        EXPECT_EQ(Saved(*config) != before, row.resealed);
+    }
+}
+
 TEST(ConfigDocument, PasswordsOutsideWindows1252AreRefused)
 {
     const IXMLConfigType config = ConfigFromText({});

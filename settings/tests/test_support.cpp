@@ -52,6 +52,14 @@ std::shared_ptr<const SettingsContext> ContextWithoutUsableKey()
                         secrets.defaultSocksPassword, FrenchLocale(), nullptr});
 }
 
+std::shared_ptr<const SettingsContext> ContextWithPassPhrase(const std::string &passPhrase)
+{
+    const SecretSettings secrets = SecretSettings::BuiltIn();
+    return std::make_shared<const SettingsContext>(
+        SettingsContext{SettingsKey(secrets.settingsKeyConstant, passPhrase), secrets.defaultSocksPassword,
+                        FrenchLocale(), nullptr});
+}
+
 QString FixturePath(const QString &name)
 {
     return QStringLiteral(TALVO_TESTDATA_DIR "/settings/") + name;

@@ -21,6 +21,9 @@ std::shared_ptr<const SettingsContext> ContextWithoutStore();
 std::shared_ptr<const SettingsContext> ContextWithStore(const QString &iniPath);
 // A context whose settings key does not open.
 std::shared_ptr<const SettingsContext> ContextWithoutUsableKey();
+// The built-in settings key constant opened with another pass phrase: a key
+// that opens what the built-in key sealed, to scrambled bytes.
+std::shared_ptr<const SettingsContext> ContextWithPassPhrase(const std::string &passPhrase);
 
 QString FixturePath(const QString &name);
 QByteArray ReadFile(const QString &path);

@@ -71,6 +71,11 @@ QString SealedServerPassword()
     return test::SealWithBuiltInKey(QStringLiteral("server-pw"), TKeyHash::RipeMD128);
 }
 
+QString SealedPin()
+{
+    return test::SealWithBuiltInKey(QStringLiteral("1234-PIN"), TKeyHash::RipeMD128);
+}
+
 // Sealed texts that no longer open: an unknown mode in the header, and a
 // payload shorter than the header says.
 QString WithUnknownMode(const QString &sealedText)
@@ -88,26 +93,31 @@ QString CutShort(const QString &sealedText)
 // given, a PIN sealed under RIPEMD-128 and an empty global password.
 void WriteOlderConfigWithServerPassword(const DataModuleSandbox &sandbox, const QString &storedServerPassword)
 {
-    const QString pin = test::SealWithBuiltInKey(QStringLiteral("1234-PIN"), TKeyHash::RipeMD128);
     test::WriteFile(sandbox.ConfigPath(),
                     QStringLiteral("<config><TypeCrypt>128</TypeCrypt><login>alice</login>"
                                    "<motdepasseserveur>%1</motdepasseserveur>"
                                    "<motdepassecryptage>%2</motdepassecryptage>"
                                    "<motdepasseglobal/></config>")
-                        .arg(storedServerPassword, pin)
+                        .arg(storedServerPassword, SealedPin())
                         .toUtf8());
 }
 
-// A password that did not open was saved back as it was stored, with no
-// "256" form (reading may add it empty), and "TypeCrypt" stays so that the
-// next start tries again.
+// A password that was not written again was saved back as it was stored,
+// with no "256" form (reading may add it empty).
+void ExpectKeptAsStored(const QByteArray &saved, const QString &element, const QString &stored)
+{
+    const QString open = u'<' + element;
+    EXPECT_TRUE(saved.contains((open + u'>' + stored + QStringLiteral("</") + element + u'>').toUtf8()))
+        << saved.constData();
+    EXPECT_FALSE(saved.contains((open + QStringLiteral("256>")).toUtf8())) << saved.constData();
+}
+
+// A password that did not open was kept as stored, and "TypeCrypt" stays so
+// that the next start tries again.
 void ExpectServerPasswordKeptAsStored(const DataModuleSandbox &sandbox, const QString &storedServerPassword)
 {
     const QByteArray saved = test::ReadFile(sandbox.ConfigPath());
-    EXPECT_TRUE(saved.contains(
-        QStringLiteral("<motdepasseserveur>%1</motdepasseserveur>").arg(storedServerPassword).toUtf8()))
-        << saved.constData();
-    EXPECT_FALSE(saved.contains("<motdepasseserveur256>")) << saved.constData();
+    ExpectKeptAsStored(saved, QStringLiteral("motdepasseserveur"), storedServerPassword);
     EXPECT_TRUE(saved.contains("<TypeCrypt>128</TypeCrypt>")) << saved.constData();
     // A really empty password is no password that fails to open: it is resealed.
     EXPECT_TRUE(saved.contains("<motdepasseglobal256")) << saved.constData();
@@ -356,6 +366,23 @@ const StartupCase kCases[] = {
      },
      [](DataModuleSandbox &sandbox, TDatas &) {
          ExpectServerPasswordKeptAsStored(sandbox, SealedServerPassword());
+         // Once the key is mended, the passwords open as before.
+         const IXMLConfigType mended = LoadConfig(sandbox.ConfigPath(), test::ContextWithoutStore());
+         EXPECT_EQ(mended->Get_motdepasseserveur(), QStringLiteral("server-pw"));
+         EXPECT_EQ(mended->Get_motdepassecryptage(), QStringLiteral("1234-PIN"));
+     }},
+    {"OlderConfigOpenedWithAnotherPassPhraseKeepsEveryPassword",
+     [](DataModuleSandbox &sandbox) {
+         WriteOlderConfigWithServerPassword(sandbox, SealedServerPassword());
+         // With the key this pass phrase gives, the connection password opens
+         // to bytes holding control codes, the PIN to bytes that look typed.
+         test::WriteFile(sandbox.RegistryPath(), "[Secrets]\nSettingsKeyPassPhrase=2S1zmC\n");
+     },
+     [](DataModuleSandbox &sandbox, TDatas &) {
+         const QByteArray saved = test::ReadFile(sandbox.ConfigPath());
+         ExpectKeptAsStored(saved, QStringLiteral("motdepasseserveur"), SealedServerPassword());
+         ExpectKeptAsStored(saved, QStringLiteral("motdepassecryptage"), SealedPin());
+         EXPECT_TRUE(saved.contains("<TypeCrypt>128</TypeCrypt>")) << saved.constData();
          // Once the key is mended, the passwords open as before.
          const IXMLConfigType mended = LoadConfig(sandbox.ConfigPath(), test::ContextWithoutStore());
          EXPECT_EQ(mended->Get_motdepasseserveur(), QStringLiteral("server-pw"));
