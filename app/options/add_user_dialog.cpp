@@ -189,6 +189,11 @@ bool TFAddUser::MayClose(int result)
             ask_(TMessageKind::Error, Message("strsLoginInvalide"), QMessageBox::Ok);
             return false;
         }
+        // The login may have been edited since the test, which refuses it too.
+        if (AccountNameTaken(*services_.accounts, account.login)) {
+            ask_(TMessageKind::Error, Message("strsLoginExisteDeja"), QMessageBox::Ok);
+            return false;
+        }
         if (!NewAccountStorable(account)) {
             ask_(TMessageKind::Error, UnsupportedCharacterText(language_), QMessageBox::Ok);
             return false;

@@ -120,7 +120,8 @@ public:
     // the user's place.
     void SetAskUser(TAskUser ask) { askUser_ = std::move(ask); }
     // "Ajouter un compte": an account added joins both account lists; the
-    // active account stays.
+    // active account stays. The dialog is modal; while it is open, the
+    // command only brings it forward.
     void AddAccountCommand();
 
     // The common start of the restore, delete and upload jobs: the window
@@ -231,6 +232,8 @@ private:
     void BuildAccountDialogs();
     TAccountTest TestService(std::unique_ptr<TAccountTester> &tester);
     std::optional<TNewAccount> AskNewAccount();
+    // Shows the add-account dialog, whose end goes to `answered`.
+    void OpenAddUser(void (TFormSFTP::*answered)(int));
     void AskFirstAccount();
     void FirstAccountAnswered(int result);
     void AccountAdded(int result);
@@ -309,8 +312,9 @@ private:
     TPasswordQuestion protectionQuestion_;
     std::function<int()> screenDpi_;
     QTimer endOfTask_; // Timer2
-    // Top-level windows of their own: no parent, so the main window's
-    // translation never reaches their controls of the same names.
+    // The settings dialog is a top-level window of its own, without parent;
+    // the add-account dialog is this window's. The main window's translation
+    // skips the dialogs it owns, whose controls share names with its own.
     std::unique_ptr<TAccountTester> addUserTester_;
     std::unique_ptr<TAccountTester> optionsTester_;
     std::unique_ptr<TFAddUser> addUser_;

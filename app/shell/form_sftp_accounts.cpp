@@ -37,10 +37,13 @@ void TFormSFTP::BuildAccountDialogs()
 {
     const ServerNaming naming = environment_.settings->ServerNames();
     // Each dialog looks logins up on its own: one's lookup never drops the other's.
-    addUser_ = std::make_unique<TFAddUser>(TAddUserServices{environment_.accounts, environment_.newLoginLookup(),
-                                                            TestService(addUserTester_),
-                                                            [this] { return accounts_->count() > 0; },
-                                                            [this] { EndProgram(); }, naming});
+    TAddUserServices addUserServices{environment_.accounts, environment_.newLoginLookup(),
+                                     TestService(addUserTester_), [this] { return accounts_->count() > 0; },
+                                     [this] { EndProgram(); }, naming};
+    // The add-account dialog belongs to this window, so that the desktop
+    // keeps it above; modal for the whole program, it leaves the settings
+    // dialog no "Ajouter" of its own to run meanwhile.
+    addUser_ = std::make_unique<TFAddUser>(std::move(addUserServices), this);
     addUser_->setWindowModality(Qt::ApplicationModal);
     options_ = std::make_unique<TOptions>(TOptionsServices{
         environment_.settings, environment_.accounts, environment_.saveAccounts,
@@ -91,10 +94,22 @@ void TFormSFTP::SettingsCommand()
     options_->raise();
 }
 
+// show(), not open(): open() would make the dialog modal for this window only.
+void TFormSFTP::OpenAddUser(void (TFormSFTP::*answered)(int))
+{
+    connect(addUser_.get(), &QDialog::finished, this, answered, Qt::SingleShotConnection);
+    addUser_->show();
+}
+
 void TFormSFTP::AddAccountCommand()
 {
-    connect(addUser_.get(), &QDialog::finished, this, &TFormSFTP::AccountAdded, Qt::SingleShotConnection);
-    addUser_->open();
+    // A second opening would answer one "Ajouter" twice.
+    if (addUser_->isVisible()) {
+        addUser_->setWindowState((addUser_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        addUser_->raise();
+        return;
+    }
+    OpenAddUser(&TFormSFTP::AccountAdded);
 }
 
 void TFormSFTP::AccountAdded(int result)
@@ -113,8 +128,7 @@ void TFormSFTP::AskFirstAccount()
     if (!environment_.settings->Get_motdepassecryptage().isEmpty() || addUser_->isVisible())
         return;
     accounts_->clear();
-    connect(addUser_.get(), &QDialog::finished, this, &TFormSFTP::FirstAccountAnswered, Qt::SingleShotConnection);
-    addUser_->open();
+    OpenAddUser(&TFormSFTP::FirstAccountAnswered);
 }
 
 void TFormSFTP::FirstAccountAnswered(int result)

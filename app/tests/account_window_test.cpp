@@ -25,6 +25,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <unistd.h>
 
 #include <atomic>
@@ -81,6 +82,31 @@ QStringList Items(const QComboBox &list)
     return items;
 }
 
+QPoint InWindow(const QWidget &control)
+{
+    return control.mapTo(control.window(), control.rect().center());
+}
+
+// A click as the window system hands it to the button's window: a window
+// that a modal dialog blocks passes it to none of its controls.
+bool TakesClick(QPushButton &button)
+{
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QTest::mouseClick(button.window()->windowHandle(), Qt::LeftButton, {}, InWindow(button));
+    return !clicked.isEmpty();
+}
+
+// Whether the same way reaches the button, without running its command:
+// the press is released away from it.
+bool TakesPress(QPushButton &button)
+{
+    QWindow &window = *button.window()->windowHandle();
+    QTest::mousePress(&window, Qt::LeftButton, {}, InWindow(button));
+    const bool down = button.isDown();
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(0, 0));
+    return down;
+}
+
 } // namespace
 
 class AccountWindowTest : public QObject {
@@ -98,6 +124,12 @@ private slots:
     void firstShowWithoutPin_refusal();
     void minimisedStartWithoutPin_asksThenHides();
     void addAccount_joinsBothListsKeepsTheActive();
+    void addAccountOpen_mainWindowButtonsTakeNoClick_data();
+    void addAccountOpen_mainWindowButtonsTakeNoClick();
+    void addAccountOpen_settingsDialogTakesNoClick();
+    void addAccountAgain_whileOpen_bringsTheSameOpeningForward();
+    void addAccountTwice_oneAjouterAddsOnce_data();
+    void addAccountTwice_oneAjouterAddsOnce();
     void settingsCommand_whileConnectedDisconnectsAndShowsTheDocuments();
     void settingsDelete_ofTheActiveAccountFollowsInTheMainList();
     void settingsTest_replacedWhileHeld_windowDoesNotWait();
@@ -227,6 +259,120 @@ void AccountWindowTest::addAccount_joinsBothListsKeepsTheActive()
     QCOMPARE(SettingsList(window).currentIndex(), 2);
     QVERIFY(!user.Texts().contains(SettingsWindowTable().Message(QStringLiteral("strsConfirmQuitter"),
                                                                   Language::Francais)));
+}
+
+void AccountWindowTest::addAccountOpen_mainWindowButtonsTakeNoClick_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("firstAccount");
+    for (const char *button : {"spSkinButton1", "spSkinButtonLabel3", "spSkinButton4"}) {
+        QTest::addRow("%s, after \"Ajouter un compte\"", button) << button << false;
+        QTest::addRow("%s, asked at a show without PIN", button) << button << true;
+    }
+}
+
+// "Connexion", "Ajouter un compte" and "Quitter" take no click while the
+// dialog is open, however it was opened; once it is gone, the same way
+// reaches the button.
+void AccountWindowTest::addAccountOpen_mainWindowButtonsTakeNoClick()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, firstAccount);
+    TShellFixture fixture;
+    if (firstAccount)
+        fixture.settings->Set_motdepassecryptage(QString());
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!firstAccount)
+        Find<QPushButton>(window, "spSkinButtonLabel3")->click();
+    TFAddUser &dialog = window.AddUserDialog();
+    QTRY_VERIFY(dialog.isVisible());
+
+    auto *pressed = Find<QPushButton>(window, qPrintable(button));
+    QVERIFY(!TakesClick(*pressed));
+    QVERIFY(dialog.isVisible());
+
+    dialog.hide();
+    QVERIFY(TakesPress(*pressed));
+}
+
+// The settings dialog takes no click either: its "Ajouter" would answer the
+// same opening once more.
+void AccountWindowTest::addAccountOpen_settingsDialogTakesNoClick()
+{
+    TShellFixture fixture;
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    window.show();
+    window.Menus().settings->trigger();
+    TOptions &settings = window.OptionsDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    Find<QPushButton>(window, "spSkinButtonLabel3")->click();
+    TFAddUser &dialog = window.AddUserDialog();
+    QVERIFY(dialog.isVisible());
+
+    auto *networkPanel = Find<QPushButton>(settings, "spSkinXFormButton3");
+    QVERIFY(!TakesClick(*networkPanel));
+    dialog.hide();
+    QVERIFY(TakesPress(*networkPanel));
+}
+
+// Opened again while open, the dialog is not emptied: it comes forward as
+// it is, restored if minimised, above the main window that it belongs to.
+void AccountWindowTest::addAccountAgain_whileOpen_bringsTheSameOpeningForward()
+{
+    TShellFixture fixture;
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    window.show();
+    auto *link = Find<QPushButton>(window, "spSkinButtonLabel3");
+    link->click();
+    TFAddUser &dialog = window.AddUserDialog();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.windowHandle()->transientParent(), window.windowHandle());
+    Find<QLineEdit>(dialog, "loginEdit")->setText(kNewLogin);
+    dialog.showMinimized();
+    QVERIFY(dialog.isMinimized());
+
+    link->click();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.isMinimized());
+    QCOMPARE(Find<QLineEdit>(dialog, "loginEdit")->text(), kNewLogin);
+}
+
+void AccountWindowTest::addAccountTwice_oneAjouterAddsOnce_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("two commands") << false;
+    QTest::newRow("a double click") << true;
+}
+
+void AccountWindowTest::addAccountTwice_oneAjouterAddsOnce()
+{
+    QFETCH(bool, doubleClick);
+    RequirePeers();
+    TShellFixture fixture;
+    fixture.UseServer(peers_->Servers());
+    fixture.lookupFinds = QStringLiteral("127.0.0.1");
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    TAnsweringUser user;
+    window.AddUserDialog().SetAskUser(user.Asker());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *link = Find<QPushButton>(window, "spSkinButtonLabel3");
+    if (doubleClick) {
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, InWindow(*link));
+    } else {
+        link->click();
+        link->click();
+    }
+    AddThroughDialog(window.AddUserDialog(), kNewLogin);
+
+    const TXMLUsersType users = fixture.accounts->Get_Users();
+    QCOMPARE(users.Count(), 3);
+    QCOMPARE(users.Get_User(2).Get_nom(), kNewLogin);
+    QCOMPARE(fixture.saves, 1);
+    QCOMPARE(Items(MainList(window)).count(kNewLogin), 1);
+    QCOMPARE(Items(SettingsList(window)).count(kNewLogin), 1);
 }
 
 void AccountWindowTest::settingsCommand_whileConnectedDisconnectsAndShowsTheDocuments()

@@ -159,6 +159,8 @@ private slots:
     void closing_the_waiting_window_drops_the_test();
     void accepting_checks_the_fields_data();
     void accepting_checks_the_fields();
+    void accepting_refuses_a_present_login_data();
+    void accepting_refuses_a_present_login();
     void leaving_without_any_account_asks_to_quit();
     void its_table_fits_it();
 };
@@ -418,6 +420,48 @@ void AddUserDialogTest::accepting_checks_the_fields()
     } else {
         QCOMPARE(harness.user.Texts(), QStringList{message});
         QVERIFY(harness.dialog->isVisible());
+    }
+}
+
+void AddUserDialogTest::accepting_refuses_a_present_login_data()
+{
+    QTest::addColumn<QString>("tested");
+    QTest::addColumn<QString>("accepted");
+    QTest::addColumn<bool>("presentBeforeTheTest");
+    QTest::addColumn<bool>("refused");
+    // The present account is named "marie@exemple.fr".
+    QTest::newRow("edited after the test") << "jean@exemple.fr" << "marie@exemple.fr" << true << true;
+    QTest::newRow("added since the test") << "marie@exemple.fr" << "marie@exemple.fr" << false << true;
+    QTest::newRow("another letter case") << "jean@exemple.fr" << "Marie@exemple.fr" << true << false;
+}
+
+// The test refuses a login already in the list; "Ajouter" refuses it too,
+// whatever happened since the test, and the dialog stays open.
+void AddUserDialogTest::accepting_refuses_a_present_login()
+{
+    QFETCH(QString, tested);
+    QFETCH(QString, accepted);
+    QFETCH(bool, presentBeforeTheTest);
+    QFETCH(bool, refused);
+    TAddUserHarness harness;
+    const auto addPresent = [&harness] {
+        harness.fixture.accounts->Get_Users().Add().Set_nom(QStringLiteral("marie@exemple.fr"));
+    };
+    if (presentBeforeTheTest)
+        addPresent();
+    harness.PassTest(tested);
+    if (!presentBeforeTheTest)
+        addPresent();
+    harness.Edit("loginEdit")->setText(accepted);
+    harness.Button("spSkinButtonAjouter")->click();
+    if (refused) {
+        QCOMPARE(harness.user.Texts(), QStringList{Message("strsLoginExisteDeja")});
+        QCOMPARE(harness.user.asked.front().kind, TMessageKind::Error);
+        QVERIFY(harness.dialog->isVisible());
+        QCOMPARE(harness.dialog->result(), 0);
+    } else {
+        QVERIFY(harness.user.asked.empty());
+        QCOMPARE(harness.dialog->result(), 1);
     }
 }
 
