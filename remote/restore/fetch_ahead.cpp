@@ -186,8 +186,11 @@ bool TFetchAhead::GiveRoomBack(const QString &where)
         const std::lock_guard lock(mutex_);
         trouble_ = TTrouble::Room;
     }
+    // Running lanes may have held room when the write failed and have let it
+    // go since (a file passed by, an empty one): that is worth a try too.
+    const bool running = lanes_ != nullptr;
     EndReadAhead();
-    return DropHeld(std::nullopt) > 0;
+    return DropHeld(std::nullopt) > 0 || running;
 }
 
 // On the walk's thread: ends the read-ahead, and returns once the lanes have

@@ -80,7 +80,7 @@ public:
     void WriteExisting();
     // The walk's own write into `where` found no room: when the read-ahead's
     // files share its disk, the read-ahead ends and what it holds goes. False
-    // when that freed nothing, and the walk would meet the same.
+    // when it held nothing there, and the walk would meet the same.
     bool GiveRoomBack(const QString &where);
 
     // How a lane's serving of the walk ended.
