@@ -1,0 +1,136 @@
+// The read-ahead does no worse than restoring one version after another,
+// measured in the same test: the same files, bit for bit, the same result and
+// the same error lines in the log; over the link a tenth more bytes at most,
+// plus the lanes' logins; and no longer than one by one, one stall time-out
+// and a second. Each test runs the job one by one first, then with the lanes.
+
+#include "read_ahead_fixture.h"
+
+#include "qstring_printer.h"
+
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace talvo::testing_support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The user reads the first question this long before answering, and the
+// lanes work meanwhile: a short stand-in for a person, part of the scenario.
+constexpr milliseconds kReading{1000};
+
+// The saved log's lines that tell of a file not restored or not decoded.
+QStringList ErrorLines(const QString &log)
+{
+    const QString mark = QStringLiteral("\x01");
+    const QStringList starts{CatalogueLine("strsErreurRecupDe", {mark}).section(mark, 0, 0),
+                             CatalogueLine("strsDecryptError", {mark, mark}).section(mark, 0, 0)};
+    QStringList errors;
+    for (QString line : log.split(u'\n')) {
+        line = line.trimmed();
+        if (std::any_of(starts.begin(), starts.end(),
+                        [&](const QString &start) { return line.startsWith(start); }))
+            errors.append(line);
+    }
+    return errors;
+}
+
+class TNoWorseThanOneByOne : public TReadAheadTest {
+protected:
+    // Mounts a file system of `bytes` on the destination for the test's time.
+    bool MountDestination(std::size_t bytes)
+    {
+        dest_ = Dest().toStdString();
+        if (::mount("tmpfs", dest_.c_str(), "tmpfs", 0,
+                    ("size=" + std::to_string(bytes / 1024) + "k").c_str()) != 0)
+            return false;
+        mounted_ = true;
+        return true;
+    }
+    void TearDown() override
+    {
+        if (mounted_)
+            ::umount2(dest_.c_str(), MNT_DETACH);
+        TReadAheadTest::TearDown();
+    }
+
+    // The job apart: the user reads the next question for kReading, gives
+    // `first`, then `then` at every later one; the job's result.
+    int RestoreReadingTheFirstQuestion(TOverwriteAnswer first,
+                                       std::optional<TOverwriteAnswer> then = std::nullopt)
+    {
+        const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
+        TJobApart job(*this);
+        if (!window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + 1)) {
+            ADD_FAILURE() << "no question";
+            return -1;
+        }
+        std::this_thread::sleep_for(kReading); // the user reads
+        window_.PendingOverwrite()->Give(first);
+        for (int question = 2; then && question <= versions_; ++question) {
+            if (!window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + question)) {
+                ADD_FAILURE() << "no question " << question;
+                return -1;
+            }
+            window_.PendingOverwrite()->Give(*then);
+        }
+        return job.Result();
+    }
+
+    std::string dest_;
+    bool mounted_ = false;
+};
+
+// A ZIP version, then two sealed ones, every target there with an old copy,
+// on a destination with room for the old copies and two versions more: one
+// by one, each version replaces its old copy in turn and needs one. While the
+// user reads the ZIP's question, nothing done ahead may take the room its
+// extraction needs.
+TEST_F(TNoWorseThanOneByOne, AZipVersionIsRestoredOnADestinationWithRoomForOneByOne)
+{
+    versions_ = 3;
+    PutFolder(folder_ + "/w");
+    PutZip(folder_ + "/w/DATET40E656CB02F684BE-" + Name(0) + ".ZIP", Name(0), Plain(0));
+    for (int index = 1; index < versions_; ++index)
+        PutSealed(folder_ + "/w/" + RemoteName(index), Plain(index));
+    // Less than a version is left over, for the folders.
+    if (!MountDestination((std::size_t(versions_) + 2) * kVersionSize + 64 * 1024))
+        GTEST_SKIP() << "mounting a small file system takes root";
+    std::filesystem::create_directory(local_->Path() / "dest" / "w");
+    const auto restore = [this](bool oneByOne) {
+        for (int index = 0; index < versions_; ++index)
+            WriteLocal("w/" + Name(index), PatternBytes(kVersionSize, unsigned(100 + index)));
+        Connect();
+        if (oneByOne)
+            OneByOne();
+        const qsizetype asked = window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size();
+        const int result = RestoreReadingTheFirstQuestion(TOverwriteAnswer::OuiPourTous);
+        const QStringList questions = window_.CallsOf(QStringLiteral("ConfirmOverwrite")).mid(asked);
+        EXPECT_EQ(questions.size(), 1);
+        EXPECT_TRUE(!questions.isEmpty() && questions[0].endsWith(QString::fromStdString(Name(0))))
+            << "the only question is the ZIP's: " << questions.join(u',').toStdString();
+        return result;
+    };
+    ASSERT_EQ(restore(true), 0);
+    ASSERT_EQ(Restored(), versions_) << "no room for one by one: " << SavedLog().toStdString();
+    ASSERT_EQ(ErrorLines(SavedLog()), QStringList());
+
+    EXPECT_EQ(restore(false), 0);
+    EXPECT_EQ(ErrorLines(SavedLog()), QStringList());
+    ExpectAllRestoredAsOneByOne();
+}
+
+} // namespace
+} // namespace talvo::testing_support
