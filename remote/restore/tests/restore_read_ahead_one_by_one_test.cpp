@@ -89,9 +89,46 @@ protected:
         return job.Result();
     }
 
+    // The entries of the versions' local folder, with what each holds.
+    std::vector<std::string> LocalEntries() const
+    {
+        std::vector<std::string> entries;
+        const auto folder = local_->Path() / "dest" / Local();
+        for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            std::string what =
+                entry.is_directory() ? "a folder" : "a file of " + std::to_string(entry.file_size());
+            for (int index = 0; index < versions_; ++index) {
+                if (name == Name(index) && !entry.is_directory()) {
+                    const std::string content = ReadLocal(Local() + name);
+                    what = content == Plain(index)              ? "the version"
+                           : content == kUserCopy.toStdString() ? "the user's copy"
+                                                                : what;
+                }
+            }
+            entries.push_back(name + ": " + what);
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
     std::string dest_;
     bool mounted_ = false;
 };
+
+class TNoWorseThanOneByOneWays : public TNoWorseThanOneByOne, public ::testing::WithParamInterface<TWay> {
+protected:
+    void SetUp() override
+    {
+        way_ = GetParam();
+        TNoWorseThanOneByOne::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, TNoWorseThanOneByOneWays, ::testing::Values(TWay::Walk, TWay::Selection),
+                         [](const ::testing::TestParamInfo<TWay> &info) {
+                             return info.param == TWay::Walk ? "Walk" : "Selection";
+                         });
 
 // A ZIP version, then two sealed ones, every target there with an old copy,
 // on a destination with room for the old copies and two versions more: one
@@ -130,6 +167,50 @@ TEST_F(TNoWorseThanOneByOne, AZipVersionIsRestoredOnADestinationWithRoomForOneBy
     EXPECT_EQ(restore(false), 0);
     EXPECT_EQ(ErrorLines(SavedLog()), QStringList());
     ExpectAllRestoredAsOneByOne();
+}
+
+// Three versions, the second's target name taken by a folder of the user's,
+// the first's by the user's copy: "Oui pour tous" at the only question, the
+// first's. One by one fails the second's decode, logs it and restores the
+// third; so does the read-ahead, with the same result, files and error lines.
+TEST_P(TNoWorseThanOneByOneWays, AVersionThatCannotBePutInPlaceFailsAsOneByOne)
+{
+    versions_ = 3;
+    PutVersions(versions_);
+    std::filesystem::create_directory(local_->Path() / "dest" / Local());
+    struct TOutcome {
+        int result = -1;
+        QStringList asked;
+        QStringList errors;
+        std::vector<std::string> files;
+    };
+    const auto restore = [this](bool oneByOne) {
+        std::filesystem::remove(local_->Path() / "dest" / (Local() + Name(2)));
+        WriteLocal(Local() + Name(0), kUserCopy.toStdString());
+        std::filesystem::create_directory(local_->Path() / "dest" / (Local() + Name(1)));
+        Connect();
+        if (oneByOne)
+            OneByOne();
+        const qsizetype asked = window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size();
+        TOutcome outcome;
+        outcome.result = RestoreReadingTheFirstQuestion(TOverwriteAnswer::OuiPourTous);
+        outcome.asked = window_.CallsOf(QStringLiteral("ConfirmOverwrite")).mid(asked);
+        outcome.errors = ErrorLines(SavedLog());
+        outcome.files = LocalEntries();
+        return outcome;
+    };
+    const TOutcome oneByOne = restore(true);
+    // One by one tells of the second and goes on with the third.
+    ASSERT_EQ(oneByOne.asked.size(), 1);
+    ASSERT_FALSE(oneByOne.errors.isEmpty()) << SavedLog().toStdString();
+    ASSERT_EQ(ReadLocal(Local() + Name(2)), Plain(2));
+
+    const TOutcome readAhead = restore(false);
+    EXPECT_EQ(readAhead.result, oneByOne.result);
+    EXPECT_EQ(readAhead.asked, oneByOne.asked);
+    EXPECT_EQ(readAhead.errors, oneByOne.errors) << SavedLog().toStdString();
+    EXPECT_EQ(readAhead.files, oneByOne.files);
+    EXPECT_TRUE(TempFolderEmpty());
 }
 
 } // namespace
