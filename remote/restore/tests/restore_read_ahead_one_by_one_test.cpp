@@ -8,6 +8,8 @@
 
 #include "qstring_printer.h"
 
+#include "session/sftp_result.h"
+
 #include <sys/mount.h>
 
 #include <algorithm>
@@ -45,6 +47,22 @@ QStringList ErrorLines(const QString &log)
             errors.append(line);
     }
     return errors;
+}
+
+// Bytes a relay carried during a job, and the logins over it.
+struct TLinkUse {
+    std::uint64_t bytes = 0; // from before the job's login to its end
+    int logins = 0;
+};
+
+// The read-ahead moves a tenth more than one by one at most, and each session
+// it opens beside the job's: `session` bytes, from its login to its close.
+void ExpectNoMoreBytesThanOneByOne(const TLinkUse &readAhead, const TLinkUse &oneByOne, std::uint64_t session)
+{
+    const double allowed = 1.1 * double(oneByOne.bytes) + double(readAhead.logins - 1) * double(session);
+    EXPECT_LE(double(readAhead.bytes), allowed)
+        << readAhead.bytes << " bytes with " << readAhead.logins << " logins against " << oneByOne.bytes
+        << " one by one with " << oneByOne.logins << " (a session beside the job's: " << session << " bytes)";
 }
 
 class TNoWorseThanOneByOne : public TReadAheadTest {
@@ -110,6 +128,25 @@ protected:
         }
         std::sort(entries.begin(), entries.end());
         return entries;
+    }
+
+    // The bytes of a session beside the job's that does nothing, from its
+    // login to its close. A second login through the relay makes it take in
+    // all the first one sent before it closed; the two logins weigh the same.
+    std::uint64_t BytesOfASession()
+    {
+        TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+        relay.RefusePast(1);
+        std::uint64_t login = 0;
+        {
+            const std::unique_ptr<TSFTPTool> first = context_->NewSession();
+            EXPECT_EQ(first->Connect({}, {}, context_->Password, relay.Port()), srOk);
+            login = relay.Relayed();
+        }
+        const std::unique_ptr<TSFTPTool> second = context_->NewSession();
+        EXPECT_EQ(second->Connect({}, {}, context_->Password, relay.Port()), srOk);
+        EXPECT_EQ(relay.Refused(), 0);
+        return relay.Relayed() - login;
     }
 
     std::string dest_;
@@ -211,6 +248,41 @@ TEST_P(TNoWorseThanOneByOneWays, AVersionThatCannotBePutInPlaceFailsAsOneByOne)
     EXPECT_EQ(readAhead.errors, oneByOne.errors) << SavedLog().toStdString();
     EXPECT_EQ(readAhead.files, oneByOne.files);
     EXPECT_TRUE(TempFolderEmpty());
+}
+
+// Every target there; the user reads the first question, then refuses each
+// version, one at a time or all at once: what crosses the link is what one by
+// one moves, and the sessions the lanes open.
+TEST_P(TNoWorseThanOneByOneWays, VersionsTheUserRefusesDoNotCrossTheLink)
+{
+    struct TCase {
+        const char *answers;
+        TOverwriteAnswer first;
+        std::optional<TOverwriteAnswer> then;
+    };
+    PutVersionsAndTheirTargets();
+    for (const TCase &row : {TCase{"Non at each", TOverwriteAnswer::Non, TOverwriteAnswer::Non},
+                             TCase{"Non pour tous", TOverwriteAnswer::NonPourTous, std::nullopt}}) {
+        SCOPED_TRACE(row.answers);
+        const auto restore = [&](bool oneByOne) {
+            TLinkUse use;
+            TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+            Connect(kRightPin, relay.Port());
+            if (oneByOne)
+                OneByOne();
+            EXPECT_EQ(RestoreReadingTheFirstQuestion(row.first, row.then), 0);
+            for (int index = 0; index < versions_; ++index)
+                EXPECT_EQ(ReadLocal(Local() + Name(index)), kUserCopy.toStdString()) << Name(index);
+            ExpectOnlyWholeFiles();
+            EXPECT_TRUE(TempFolderEmpty());
+            use.bytes = relay.Relayed();
+            use.logins = relay.Connections();
+            return use;
+        };
+        const TLinkUse oneByOne = restore(true);
+        const TLinkUse readAhead = restore(false);
+        ExpectNoMoreBytesThanOneByOne(readAhead, oneByOne, BytesOfASession());
+    }
 }
 
 } // namespace
