@@ -33,6 +33,11 @@ using std::chrono::milliseconds;
 // lanes work meanwhile: a short stand-in for a person, part of the scenario.
 constexpr milliseconds kReading{1000};
 
+long long Ms(Clock::duration duration)
+{
+    return std::chrono::duration_cast<milliseconds>(duration).count();
+}
+
 // The saved log's lines that tell of a file not restored or not decoded.
 QStringList ErrorLines(const QString &log)
 {
@@ -283,6 +288,78 @@ TEST_P(TNoWorseThanOneByOneWays, VersionsTheUserRefusesDoNotCrossTheLink)
         const TLinkUse readAhead = restore(false);
         ExpectNoMoreBytesThanOneByOne(readAhead, oneByOne, BytesOfASession());
     }
+}
+
+// Two versions, the second large, over a slow link (1 MiB/s: scaled down, a
+// few MiB stand for the tens of a real restore): the second's transfer is cut
+// in its middle, for one by one on the job's own session, with the lanes on
+// the lane that fetches it while the walk fetches the first (the job's session
+// stays whole). One by one logs in again and resumes; the read-ahead moves no
+// more and takes no longer: the half fetched again would cost two seconds.
+TEST_F(TNoWorseThanOneByOne, ALaneCutMidVersionCostsNoMoreThanOneByOnesResume)
+{
+    constexpr milliseconds kStall{100};
+    constexpr std::uint64_t kPace = 1 << 20; // bytes a second, both directions
+    versions_ = 2;
+    const std::string second = PatternBytes(4 << 20, 2);
+    PutFolder(folder_ + "/w");
+    PutSealed(folder_ + "/w/" + RemoteName(0), Plain(0));
+    PutSealed(folder_ + "/w/" + RemoteName(1), second);
+    const auto sealed = [this](int index) {
+        return std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" /
+                                          RemoteName(index));
+    };
+    const auto expectRestored = [&] {
+        EXPECT_TRUE(ReadLocal("w/" + Name(0)) == Plain(0));
+        EXPECT_TRUE(ReadLocal("w/" + Name(1)) == second);
+        EXPECT_FALSE(context_->RestoreHadErrors) << SavedLog().toStdString();
+        EXPECT_EQ(ErrorLines(SavedLog()), QStringList());
+        EXPECT_TRUE(TempFolderEmpty());
+        std::filesystem::remove_all(local_->Path() / "dest" / "w");
+    };
+
+    TLinkUse oneByOne;
+    std::uint64_t login = 0; // the job's
+    Clock::duration oneByOneTime{};
+    {
+        TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, TTcpRelay::kOnRequestOnly);
+        relay.PaceTo(kPace);
+        Connect(kRightPin, relay.Port());
+        login = relay.Relayed();
+        OneByOne();
+        // The job's session is cut once it has carried half the second version.
+        const std::shared_future<void> half = relay.WhenRelayed(login + sealed(0) + sealed(1) / 2);
+        const auto start = Clock::now();
+        TJobApart job(*this);
+        ASSERT_EQ(half.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        relay.FaultNow();
+        EXPECT_EQ(job.Result(), 0);
+        oneByOneTime = Clock::now() - start;
+        oneByOne.bytes = relay.Relayed();
+        oneByOne.logins = relay.Connections();
+        ASSERT_EQ(oneByOne.logins, 2) << "one by one logs in again after the cut";
+        expectRestored();
+    }
+
+    TLinkUse readAhead;
+    Clock::duration readAheadTime{};
+    {
+        // Each session beside the job's is cut after its login and half the second version.
+        TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, login + sealed(1) / 2,
+                        TTcpRelay::TFaulty::LaterConnections);
+        relay.PaceTo(kPace);
+        Connect(kRightPin, relay.Port());
+        UseReadAhead({.StallTimeout = kStall});
+        const auto start = Clock::now();
+        EXPECT_EQ(RestoreTheWay(versions_), 0);
+        readAheadTime = Clock::now() - start;
+        readAhead.bytes = relay.Relayed();
+        readAhead.logins = relay.Connections();
+        expectRestored();
+    }
+    ExpectNoMoreBytesThanOneByOne(readAhead, oneByOne, BytesOfASession());
+    EXPECT_LE(readAheadTime, oneByOneTime + kStall + std::chrono::seconds(1))
+        << Ms(readAheadTime) << " ms against " << Ms(oneByOneTime) << " ms one by one";
 }
 
 } // namespace
