@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -80,6 +81,12 @@ protected:
         TJobApart(const TJobApart &) = delete;
         TJobApart &operator=(const TJobApart &) = delete;
         int Result() { return result_.get(); }
+        // False when the job still runs after `limit`: a test that measures
+        // time need not wait for a job already too slow.
+        bool EndsWithin(std::chrono::steady_clock::duration limit) const
+        {
+            return result_.wait_for(limit) == std::future_status::ready;
+        }
 
     private:
         TJobControl &control_;

@@ -362,5 +362,54 @@ TEST_F(TNoWorseThanOneByOne, ALaneCutMidVersionCostsNoMoreThanOneByOnesResume)
         << Ms(readAheadTime) << " ms against " << Ms(oneByOneTime) << " ms one by one";
 }
 
+// The lanes' link crawls (16 KB/s for each of eight lanes: it moves, the
+// stall time-out never ends it) while the job's own session is fast: a lane
+// slower than the walk does not hold it for the rest of its version. A relay
+// in front sends the job's session, the first to connect, straight to the
+// server, and every later one through the slow relay. Every target there, the
+// user reads the first question while the lanes start; from the answer on,
+// the read-ahead is stopped once it has taken longer than it may.
+TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
+{
+    constexpr milliseconds kStall{1000};
+    PutVersionsAndTheirTargets();
+    const auto restore = [this](bool oneByOne, std::optional<Clock::duration> limit) {
+        for (int index = 0; index < versions_; ++index)
+            WriteLocal(Local() + Name(index), kUserCopy.toStdString());
+        TTcpRelay crawling(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+        crawling.PaceTo(8 * 16 * 1000);
+        bool first = true; // of the front relay's thread
+        TTcpRelay front([&first, direct = servers_->sftpPort, slow = crawling.Port()](int) {
+            return std::optional<std::uint16_t>(std::exchange(first, false) ? direct : slow);
+        });
+        Connect(kRightPin, front.Port());
+        if (oneByOne)
+            OneByOne();
+        else
+            UseReadAhead({.StallTimeout = kStall});
+        const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
+        TJobApart job(*this);
+        if (!window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + 1)) {
+            ADD_FAILURE() << "no question";
+            return Clock::duration::max() / 2;
+        }
+        std::this_thread::sleep_for(kReading); // the user reads
+        const auto answered = Clock::now();
+        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+        if (limit && !job.EndsWithin(*limit)) {
+            ADD_FAILURE() << "still running after " << Ms(Clock::now() - answered) << " ms";
+            return Clock::now() - answered;
+        }
+        EXPECT_EQ(job.Result(), 0);
+        const Clock::duration took = Clock::now() - answered;
+        ExpectAllRestoredAsOneByOne();
+        return took;
+    };
+    const Clock::duration oneByOne = restore(true, std::nullopt);
+    const Clock::duration limit = oneByOne + kStall + std::chrono::seconds(1);
+    const Clock::duration readAhead = restore(false, limit);
+    EXPECT_LE(readAhead, limit) << Ms(readAhead) << " ms against " << Ms(oneByOne) << " ms one by one";
+}
+
 } // namespace
 } // namespace talvo::testing_support
