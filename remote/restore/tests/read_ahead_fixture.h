@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,12 @@ protected:
         {
             test.window_.OnUnqueuedQuestion = nullptr; // the test answers them
             result_ = std::async(std::launch::async, [&test] { return test.RestoreTheWay(test.versions_); });
+        }
+        // The job restores with `restore`: versions named otherwise.
+        TJobApart(TReadAheadTest &test, std::function<int()> restore) : control_(test.control_)
+        {
+            test.window_.OnUnqueuedQuestion = nullptr; // the test answers them
+            result_ = std::async(std::launch::async, std::move(restore));
         }
         ~TJobApart()
         {

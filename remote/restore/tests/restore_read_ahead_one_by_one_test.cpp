@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,13 +90,19 @@ protected:
         TReadAheadTest::TearDown();
     }
 
-    // The job apart: the user reads the next question for kReading, gives
-    // `first`, then `then` at every later one; the job's result.
+    // The job apart (restoring the test's way, or with `restore`): the user
+    // reads the next question for kReading, gives `first`, then `then` at
+    // every later one; the job's result.
     int RestoreReadingTheFirstQuestion(TOverwriteAnswer first,
-                                       std::optional<TOverwriteAnswer> then = std::nullopt)
+                                       std::optional<TOverwriteAnswer> then = std::nullopt,
+                                       std::function<int()> restore = nullptr)
     {
         const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
-        TJobApart job(*this);
+        std::optional<TJobApart> job;
+        if (restore)
+            job.emplace(*this, std::move(restore));
+        else
+            job.emplace(*this);
         if (!window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + 1)) {
             ADD_FAILURE() << "no question";
             return -1;
@@ -109,7 +116,7 @@ protected:
             }
             window_.PendingOverwrite()->Give(*then);
         }
-        return job.Result();
+        return job->Result();
     }
 
     // The entries of the versions' local folder, with what each holds.
@@ -172,30 +179,36 @@ INSTANTIATE_TEST_SUITE_P(, TNoWorseThanOneByOneWays, ::testing::Values(TWay::Wal
                              return info.param == TWay::Walk ? "Walk" : "Selection";
                          });
 
-// A ZIP version, then two sealed ones, every target there with an old copy,
-// on a destination with room for the old copies and two versions more: one
-// by one, each version replaces its old copy in turn and needs one. While the
-// user reads the ZIP's question, nothing done ahead may take the room its
-// extraction needs.
+// A ZIP version selected first, then two sealed ones, every target there
+// with an old copy, on a destination with room for the old copies and two
+// versions more: one by one, each version replaces its old copy in turn and
+// needs one. While the user reads the ZIP's question, nothing done ahead may
+// take the room its extraction needs. A selection, so that the ZIP comes first
+// however the server lists the folder.
 TEST_F(TNoWorseThanOneByOne, AZipVersionIsRestoredOnADestinationWithRoomForOneByOne)
 {
     versions_ = 3;
+    way_ = TWay::Selection;
+    const std::string zip = "DATET40E656CB02F684BE-" + Name(0) + ".ZIP";
     PutFolder(folder_ + "/w");
-    PutZip(folder_ + "/w/DATET40E656CB02F684BE-" + Name(0) + ".ZIP", Name(0), Plain(0));
-    for (int index = 1; index < versions_; ++index)
+    PutZip(folder_ + "/w/" + zip, Name(0), Plain(0));
+    QStringList names{QString::fromStdString(zip)};
+    for (int index = 1; index < versions_; ++index) {
         PutSealed(folder_ + "/w/" + RemoteName(index), Plain(index));
+        names.append(QString::fromStdString(RemoteName(index)));
+    }
     // Less than a version is left over, for the folders.
     if (!MountDestination((std::size_t(versions_) + 2) * kVersionSize + 64 * 1024))
         GTEST_SKIP() << "mounting a small file system takes root";
-    std::filesystem::create_directory(local_->Path() / "dest" / "w");
-    const auto restore = [this](bool oneByOne) {
+    const auto restore = [&](bool oneByOne) {
         for (int index = 0; index < versions_; ++index)
-            WriteLocal("w/" + Name(index), PatternBytes(kVersionSize, unsigned(100 + index)));
+            WriteLocal(Name(index), PatternBytes(kVersionSize, unsigned(100 + index)));
         Connect();
         if (oneByOne)
             OneByOne();
         const qsizetype asked = window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size();
-        const int result = RestoreReadingTheFirstQuestion(TOverwriteAnswer::OuiPourTous);
+        const int result = RestoreReadingTheFirstQuestion(TOverwriteAnswer::OuiPourTous, std::nullopt,
+                                                          [&] { return Restore(folder_ + "/w", names); });
         const QStringList questions = window_.CallsOf(QStringLiteral("ConfirmOverwrite")).mid(asked);
         EXPECT_EQ(questions.size(), 1);
         EXPECT_TRUE(!questions.isEmpty() && questions[0].endsWith(QString::fromStdString(Name(0))))
