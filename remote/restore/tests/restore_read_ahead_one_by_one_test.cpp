@@ -161,6 +161,29 @@ protected:
         return relay.Relayed() - login;
     }
 
+    // The versions' indices in the order the job restores them: a walk takes
+    // them as the server lists them, a selection as selected.
+    std::vector<int> RestoreOrder()
+    {
+        std::vector<int> order;
+        if (way_ == TWay::Selection) {
+            for (int index = 0; index < versions_; ++index)
+                order.push_back(index);
+            return order;
+        }
+        EXPECT_EQ(
+            tool_->ChangeAbsDir(QStringLiteral("/votrecompte/") + QString::fromStdString(folder_ + "/w")),
+            srOk);
+        EXPECT_EQ(tool_->ListFiles({}, false), srOk);
+        for (const TElSftpFileInfo &entry : tool_->Listing) {
+            for (int index = 0; index < versions_; ++index) {
+                if (entry.Name == RemoteName(index))
+                    order.push_back(index);
+            }
+        }
+        return order;
+    }
+
     std::string dest_;
     bool mounted_ = false;
 };
@@ -224,14 +247,21 @@ TEST_F(TNoWorseThanOneByOne, AZipVersionIsRestoredOnADestinationWithRoomForOneBy
     ExpectAllRestoredAsOneByOne();
 }
 
-// Three versions, the second's target name taken by a folder of the user's,
-// the first's by the user's copy: "Oui pour tous" at the only question, the
-// first's. One by one fails the second's decode, logs it and restores the
-// third; so does the read-ahead, with the same result, files and error lines.
+// Three versions in the order the job restores them: the first's target is
+// the user's copy, the second's name is taken by a folder of the user's, the
+// third is new. "Oui pour tous" at the only question, the first's. One by one
+// fails the second's decode, logs it and restores the third; so does the
+// read-ahead, with the same result, files and error lines.
 TEST_P(TNoWorseThanOneByOneWays, AVersionThatCannotBePutInPlaceFailsAsOneByOne)
 {
     versions_ = 3;
     PutVersions(versions_);
+    Connect();
+    const std::vector<int> order = RestoreOrder();
+    ASSERT_EQ(order.size(), 3U);
+    const std::string usersCopy = Local() + Name(order[0]);
+    const std::string takenByAFolder = Local() + Name(order[1]);
+    const std::string fresh = Local() + Name(order[2]);
     std::filesystem::create_directory(local_->Path() / "dest" / Local());
     struct TOutcome {
         int result = -1;
@@ -239,10 +269,10 @@ TEST_P(TNoWorseThanOneByOneWays, AVersionThatCannotBePutInPlaceFailsAsOneByOne)
         QStringList errors;
         std::vector<std::string> files;
     };
-    const auto restore = [this](bool oneByOne) {
-        std::filesystem::remove(local_->Path() / "dest" / (Local() + Name(2)));
-        WriteLocal(Local() + Name(0), kUserCopy.toStdString());
-        std::filesystem::create_directory(local_->Path() / "dest" / (Local() + Name(1)));
+    const auto restore = [&](bool oneByOne) {
+        std::filesystem::remove(local_->Path() / "dest" / fresh);
+        WriteLocal(usersCopy, kUserCopy.toStdString());
+        std::filesystem::create_directory(local_->Path() / "dest" / takenByAFolder);
         Connect();
         if (oneByOne)
             OneByOne();
@@ -255,10 +285,11 @@ TEST_P(TNoWorseThanOneByOneWays, AVersionThatCannotBePutInPlaceFailsAsOneByOne)
         return outcome;
     };
     const TOutcome oneByOne = restore(true);
-    // One by one tells of the second and goes on with the third.
+    // One by one asks about the first, tells of the second and goes on with the third.
     ASSERT_EQ(oneByOne.asked.size(), 1);
+    ASSERT_TRUE(oneByOne.asked[0].endsWith(QString::fromStdString(usersCopy)));
     ASSERT_FALSE(oneByOne.errors.isEmpty()) << SavedLog().toStdString();
-    ASSERT_EQ(ReadLocal(Local() + Name(2)), Plain(2));
+    ASSERT_EQ(ReadLocal(fresh), Plain(order[2]));
 
     const TOutcome readAhead = restore(false);
     EXPECT_EQ(readAhead.result, oneByOne.result);
