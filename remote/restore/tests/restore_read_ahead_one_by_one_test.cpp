@@ -334,17 +334,19 @@ TEST_P(TNoWorseThanOneByOneWays, VersionsTheUserRefusesDoNotCrossTheLink)
     }
 }
 
-// Two versions, the second large, over a slow link (1 MiB/s: scaled down, a
-// few MiB stand for the tens of a real restore): the second's transfer is cut
-// in its middle, for one by one on the job's own session, with the lanes on
-// the lane that fetches it while the walk fetches the first (the job's session
-// stays whole). One by one logs in again and resumes; the read-ahead moves no
-// more and takes no longer: the half fetched again would cost two seconds.
+// Two versions selected, the second large, over a slow link (1 MiB/s: scaled
+// down, a few MiB stand for the tens of a real restore); the first's target
+// is there. The second's transfer is cut in its middle: for one by one on the
+// job's own session, with the lanes on the lane that fetches it (the job's
+// session stays whole). One by one logs in again and resumes; the read-ahead
+// moves no more and, from the answer on, takes no longer: the half fetched
+// again would cost two seconds.
 TEST_F(TNoWorseThanOneByOne, ALaneCutMidVersionCostsNoMoreThanOneByOnesResume)
 {
     constexpr milliseconds kStall{100};
     constexpr std::uint64_t kPace = 1 << 20; // bytes a second, both directions
     versions_ = 2;
+    way_ = TWay::Selection; // the large one second, however the server lists the folder
     const std::string second = PatternBytes(4 << 20, 2);
     PutFolder(folder_ + "/w");
     PutSealed(folder_ + "/w/" + RemoteName(0), Plain(0));
@@ -354,13 +356,15 @@ TEST_F(TNoWorseThanOneByOne, ALaneCutMidVersionCostsNoMoreThanOneByOnesResume)
                                           RemoteName(index));
     };
     const auto expectRestored = [&] {
-        EXPECT_TRUE(ReadLocal("w/" + Name(0)) == Plain(0));
-        EXPECT_TRUE(ReadLocal("w/" + Name(1)) == second);
+        EXPECT_TRUE(ReadLocal(Name(0)) == Plain(0));
+        EXPECT_TRUE(ReadLocal(Name(1)) == second);
         EXPECT_FALSE(context_->RestoreHadErrors) << SavedLog().toStdString();
         EXPECT_EQ(ErrorLines(SavedLog()), QStringList());
         EXPECT_TRUE(TempFolderEmpty());
-        std::filesystem::remove_all(local_->Path() / "dest" / "w");
+        std::filesystem::remove(local_->Path() / "dest" / Name(1));
+        WriteLocal(Name(0), kUserCopy.toStdString());
     };
+    WriteLocal(Name(0), kUserCopy.toStdString());
 
     TLinkUse oneByOne;
     std::uint64_t login = 0; // the job's
@@ -373,12 +377,15 @@ TEST_F(TNoWorseThanOneByOne, ALaneCutMidVersionCostsNoMoreThanOneByOnesResume)
         OneByOne();
         // The job's session is cut once it has carried half the second version.
         const std::shared_future<void> half = relay.WhenRelayed(login + sealed(0) + sealed(1) / 2);
-        const auto start = Clock::now();
         TJobApart job(*this);
+        ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 1)); // the first of the test
+        // Nothing moves while the question is open: the user answers at once.
+        const auto answered = Clock::now();
+        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
         ASSERT_EQ(half.wait_for(std::chrono::seconds(60)), std::future_status::ready);
         relay.FaultNow();
         EXPECT_EQ(job.Result(), 0);
-        oneByOneTime = Clock::now() - start;
+        oneByOneTime = Clock::now() - answered;
         oneByOne.bytes = relay.Relayed();
         oneByOne.logins = relay.Connections();
         ASSERT_EQ(oneByOne.logins, 2) << "one by one logs in again after the cut";
@@ -394,9 +401,17 @@ TEST_F(TNoWorseThanOneByOne, ALaneCutMidVersionCostsNoMoreThanOneByOnesResume)
         relay.PaceTo(kPace);
         Connect(kRightPin, relay.Port());
         UseReadAhead({.StallTimeout = kStall});
-        const auto start = Clock::now();
-        EXPECT_EQ(RestoreTheWay(versions_), 0);
-        readAheadTime = Clock::now() - start;
+        // Beyond the logins and the listing, only a lane on the second version moves bytes.
+        const std::shared_future<void> laneStarted = relay.WhenRelayed(3 * login + 128 * 1024);
+        TJobApart job(*this);
+        ASSERT_TRUE(
+            window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 2)); // one by one asked the first
+        // The user reads until a lane has started on it, a second at most.
+        laneStarted.wait_for(kReading);
+        const auto answered = Clock::now();
+        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+        EXPECT_EQ(job.Result(), 0);
+        readAheadTime = Clock::now() - answered;
         readAhead.bytes = relay.Relayed();
         readAhead.logins = relay.Connections();
         expectRestored();
