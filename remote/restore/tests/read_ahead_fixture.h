@@ -11,7 +11,9 @@
 
 #include <QDir>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,12 @@ protected:
             test.window_.OnUnqueuedQuestion = nullptr; // the test answers them
             result_ = std::async(std::launch::async, [&test] { return test.RestoreTheWay(test.versions_); });
         }
+        // The job restores with `restore`: versions named otherwise.
+        TJobApart(TReadAheadTest &test, std::function<int()> restore) : control_(test.control_)
+        {
+            test.window_.OnUnqueuedQuestion = nullptr; // the test answers them
+            result_ = std::async(std::launch::async, std::move(restore));
+        }
         ~TJobApart()
         {
             if (result_.valid()) {
@@ -106,6 +114,12 @@ protected:
         TJobApart(const TJobApart &) = delete;
         TJobApart &operator=(const TJobApart &) = delete;
         int Result() { return result_.get(); }
+        // False when the job still runs after `limit`: a test that measures
+        // time need not wait for a job already too slow.
+        bool EndsWithin(std::chrono::steady_clock::duration limit) const
+        {
+            return result_.wait_for(limit) == std::future_status::ready;
+        }
 
     private:
         TJobControl &control_;

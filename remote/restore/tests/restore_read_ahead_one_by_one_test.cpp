@@ -1,0 +1,474 @@
+// The read-ahead does no worse than restoring one version after another,
+// measured in the same test: the same files, bit for bit, the same result and
+// the same error lines in the log; over the link a tenth more bytes at most,
+// plus the lanes' logins; and no longer than one by one, one stall time-out
+// and a second. Each test runs the job one by one first, then with the lanes.
+
+#include "read_ahead_fixture.h"
+
+#include "qstring_printer.h"
+
+#include "session/sftp_result.h"
+
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace talvo::testing_support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The user reads the first question this long before answering, and the
+// lanes work meanwhile: a short stand-in for a person, part of the scenario.
+constexpr milliseconds kReading{1000};
+
+long long Ms(Clock::duration duration)
+{
+    return std::chrono::duration_cast<milliseconds>(duration).count();
+}
+
+// The saved log's lines that tell of a file not restored or not decoded.
+QStringList ErrorLines(const QString &log)
+{
+    const QString mark = QStringLiteral("\x01");
+    const QStringList starts{CatalogueLine("strsErreurRecupDe", {mark}).section(mark, 0, 0),
+                             CatalogueLine("strsDecryptError", {mark, mark}).section(mark, 0, 0)};
+    QStringList errors;
+    for (QString line : log.split(u'\n')) {
+        line = line.trimmed();
+        if (std::any_of(starts.begin(), starts.end(),
+                        [&](const QString &start) { return line.startsWith(start); }))
+            errors.append(line);
+    }
+    return errors;
+}
+
+// Bytes a relay carried during a job, and the logins over it.
+struct TLinkUse {
+    std::uint64_t bytes = 0; // from before the job's login to its end
+    int logins = 0;
+};
+
+// The read-ahead moves a tenth more than one by one at most, and each session
+// it opens beside the job's: `session` bytes, from its login to its close.
+void ExpectNoMoreBytesThanOneByOne(const TLinkUse &readAhead, const TLinkUse &oneByOne, std::uint64_t session)
+{
+    const double allowed = 1.1 * double(oneByOne.bytes) + double(readAhead.logins - 1) * double(session);
+    EXPECT_LE(double(readAhead.bytes), allowed)
+        << readAhead.bytes << " bytes with " << readAhead.logins << " logins against " << oneByOne.bytes
+        << " one by one with " << oneByOne.logins << " (a session beside the job's: " << session << " bytes)";
+}
+
+class TNoWorseThanOneByOne : public TReadAheadTest {
+protected:
+    // Mounts a file system of `bytes` on the destination for the test's time.
+    bool MountDestination(std::size_t bytes)
+    {
+        dest_ = Dest().toStdString();
+        if (::mount("tmpfs", dest_.c_str(), "tmpfs", 0,
+                    ("size=" + std::to_string(bytes / 1024) + "k").c_str()) != 0)
+            return false;
+        mounted_ = true;
+        return true;
+    }
+    void TearDown() override
+    {
+        if (mounted_)
+            ::umount2(dest_.c_str(), MNT_DETACH);
+        TReadAheadTest::TearDown();
+    }
+
+    // The job apart (restoring the test's way, or with `restore`): the user
+    // reads the next question for kReading, gives `first`, then `then` at
+    // every later one; the job's result.
+    int RestoreReadingTheFirstQuestion(TOverwriteAnswer first,
+                                       std::optional<TOverwriteAnswer> then = std::nullopt,
+                                       std::function<int()> restore = nullptr)
+    {
+        const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
+        std::optional<TJobApart> job;
+        if (restore)
+            job.emplace(*this, std::move(restore));
+        else
+            job.emplace(*this);
+        if (!window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + 1)) {
+            ADD_FAILURE() << "no question";
+            return -1;
+        }
+        std::this_thread::sleep_for(kReading); // the user reads
+        window_.PendingOverwrite()->Give(first);
+        for (int question = 2; then && question <= versions_; ++question) {
+            if (!window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + question)) {
+                ADD_FAILURE() << "no question " << question;
+                return -1;
+            }
+            window_.PendingOverwrite()->Give(*then);
+        }
+        return job->Result();
+    }
+
+    // The entries of the versions' local folder, with what each holds.
+    std::vector<std::string> LocalEntries() const
+    {
+        std::vector<std::string> entries;
+        const auto folder = local_->Path() / "dest" / Local();
+        for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            std::string what =
+                entry.is_directory() ? "a folder" : "a file of " + std::to_string(entry.file_size());
+            for (int index = 0; index < versions_; ++index) {
+                if (name == Name(index) && !entry.is_directory()) {
+                    const std::string content = ReadLocal(Local() + name);
+                    what = content == Plain(index)              ? "the version"
+                           : content == kUserCopy.toStdString() ? "the user's copy"
+                                                                : what;
+                }
+            }
+            entries.push_back(name + ": " + what);
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
+    // The bytes of a session beside the job's that does nothing, from its
+    // login to its close. A second login through the relay makes it take in
+    // all the first one sent before it closed; the two logins weigh the same.
+    std::uint64_t BytesOfASession()
+    {
+        TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+        relay.RefusePast(1);
+        std::uint64_t login = 0;
+        {
+            const std::unique_ptr<TSFTPTool> first = context_->NewSession();
+            EXPECT_EQ(first->Connect({}, {}, context_->Password, relay.Port()), srOk);
+            login = relay.Relayed();
+        }
+        const std::unique_ptr<TSFTPTool> second = context_->NewSession();
+        EXPECT_EQ(second->Connect({}, {}, context_->Password, relay.Port()), srOk);
+        EXPECT_EQ(relay.Refused(), 0);
+        return relay.Relayed() - login;
+    }
+
+    // The versions' indices in the order the job restores them: a walk takes
+    // them as the server lists them, a selection as selected.
+    std::vector<int> RestoreOrder()
+    {
+        std::vector<int> order;
+        if (way_ == TWay::Selection) {
+            for (int index = 0; index < versions_; ++index)
+                order.push_back(index);
+            return order;
+        }
+        EXPECT_EQ(
+            tool_->ChangeAbsDir(QStringLiteral("/votrecompte/") + QString::fromStdString(folder_ + "/w")),
+            srOk);
+        EXPECT_EQ(tool_->ListFiles({}, false), srOk);
+        for (const TElSftpFileInfo &entry : tool_->Listing) {
+            for (int index = 0; index < versions_; ++index) {
+                if (entry.Name == RemoteName(index))
+                    order.push_back(index);
+            }
+        }
+        return order;
+    }
+
+    std::string dest_;
+    bool mounted_ = false;
+};
+
+class TNoWorseThanOneByOneWays : public TNoWorseThanOneByOne, public ::testing::WithParamInterface<TWay> {
+protected:
+    void SetUp() override
+    {
+        way_ = GetParam();
+        TNoWorseThanOneByOne::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, TNoWorseThanOneByOneWays, ::testing::Values(TWay::Walk, TWay::Selection),
+                         [](const ::testing::TestParamInfo<TWay> &info) {
+                             return info.param == TWay::Walk ? "Walk" : "Selection";
+                         });
+
+// A ZIP version selected first, then two sealed ones, every target there
+// with an old copy, on a destination with room for the old copies and two
+// versions more: one by one, each version replaces its old copy in turn and
+// needs one. While the user reads the ZIP's question, nothing done ahead may
+// take the room its extraction needs. A selection, so that the ZIP comes first
+// however the server lists the folder.
+TEST_F(TNoWorseThanOneByOne, AZipVersionIsRestoredOnADestinationWithRoomForOneByOne)
+{
+    versions_ = 3;
+    way_ = TWay::Selection;
+    const std::string zip = "DATET40E656CB02F684BE-" + Name(0) + ".ZIP";
+    PutFolder(folder_ + "/w");
+    PutZip(folder_ + "/w/" + zip, Name(0), Plain(0));
+    QStringList names{QString::fromStdString(zip)};
+    for (int index = 1; index < versions_; ++index) {
+        PutSealed(folder_ + "/w/" + RemoteName(index), Plain(index));
+        names.append(QString::fromStdString(RemoteName(index)));
+    }
+    // Less than a version is left over, for the folders.
+    if (!MountDestination((std::size_t(versions_) + 2) * kVersionSize + 64 * 1024))
+        GTEST_SKIP() << "mounting a small file system takes root";
+    const auto restore = [&](bool oneByOne) {
+        for (int index = 0; index < versions_; ++index)
+            WriteLocal(Name(index), PatternBytes(kVersionSize, unsigned(100 + index)));
+        Connect();
+        if (oneByOne)
+            OneByOne();
+        const qsizetype asked = window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size();
+        const int result = RestoreReadingTheFirstQuestion(TOverwriteAnswer::OuiPourTous, std::nullopt,
+                                                          [&] { return Restore(folder_ + "/w", names); });
+        const QStringList questions = window_.CallsOf(QStringLiteral("ConfirmOverwrite")).mid(asked);
+        EXPECT_EQ(questions.size(), 1);
+        EXPECT_TRUE(!questions.isEmpty() && questions[0].endsWith(QString::fromStdString(Name(0))))
+            << "the only question is the ZIP's: " << questions.join(u',').toStdString();
+        return result;
+    };
+    ASSERT_EQ(restore(true), 0);
+    ASSERT_EQ(Restored(), versions_) << "no room for one by one: " << SavedLog().toStdString();
+    ASSERT_EQ(ErrorLines(SavedLog()), QStringList());
+
+    EXPECT_EQ(restore(false), 0);
+    EXPECT_EQ(ErrorLines(SavedLog()), QStringList());
+    ExpectAllRestoredAsOneByOne();
+}
+
+// Three versions in the order the job restores them: the first's target is
+// the user's copy, the second's name is taken by a folder of the user's, the
+// third is new. "Oui pour tous" at the only question, the first's. One by one
+// fails the second's decode, logs it and restores the third; so does the
+// read-ahead, with the same result, files and error lines.
+TEST_P(TNoWorseThanOneByOneWays, AVersionThatCannotBePutInPlaceFailsAsOneByOne)
+{
+    versions_ = 3;
+    PutVersions(versions_);
+    Connect();
+    const std::vector<int> order = RestoreOrder();
+    ASSERT_EQ(order.size(), 3U);
+    const std::string usersCopy = Local() + Name(order[0]);
+    const std::string takenByAFolder = Local() + Name(order[1]);
+    const std::string fresh = Local() + Name(order[2]);
+    std::filesystem::create_directory(local_->Path() / "dest" / Local());
+    struct TOutcome {
+        int result = -1;
+        QStringList asked;
+        QStringList errors;
+        std::vector<std::string> files;
+    };
+    const auto restore = [&](bool oneByOne) {
+        std::filesystem::remove(local_->Path() / "dest" / fresh);
+        WriteLocal(usersCopy, kUserCopy.toStdString());
+        std::filesystem::create_directory(local_->Path() / "dest" / takenByAFolder);
+        Connect();
+        if (oneByOne)
+            OneByOne();
+        const qsizetype asked = window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size();
+        TOutcome outcome;
+        outcome.result = RestoreReadingTheFirstQuestion(TOverwriteAnswer::OuiPourTous);
+        outcome.asked = window_.CallsOf(QStringLiteral("ConfirmOverwrite")).mid(asked);
+        outcome.errors = ErrorLines(SavedLog());
+        outcome.files = LocalEntries();
+        return outcome;
+    };
+    const TOutcome oneByOne = restore(true);
+    // One by one asks about the first, tells of the second and goes on with the third.
+    ASSERT_EQ(oneByOne.asked.size(), 1);
+    ASSERT_TRUE(oneByOne.asked[0].endsWith(QString::fromStdString(usersCopy)));
+    ASSERT_FALSE(oneByOne.errors.isEmpty()) << SavedLog().toStdString();
+    ASSERT_EQ(ReadLocal(fresh), Plain(order[2]));
+
+    const TOutcome readAhead = restore(false);
+    EXPECT_EQ(readAhead.result, oneByOne.result);
+    EXPECT_EQ(readAhead.asked, oneByOne.asked);
+    EXPECT_EQ(readAhead.errors, oneByOne.errors) << SavedLog().toStdString();
+    EXPECT_EQ(readAhead.files, oneByOne.files);
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+// Every target there; the user reads the first question, then refuses each
+// version, one at a time or all at once: what crosses the link is what one by
+// one moves, and the sessions the lanes open.
+TEST_P(TNoWorseThanOneByOneWays, VersionsTheUserRefusesDoNotCrossTheLink)
+{
+    struct TCase {
+        const char *answers;
+        TOverwriteAnswer first;
+        std::optional<TOverwriteAnswer> then;
+    };
+    PutVersionsAndTheirTargets();
+    for (const TCase &row : {TCase{"Non at each", TOverwriteAnswer::Non, TOverwriteAnswer::Non},
+                             TCase{"Non pour tous", TOverwriteAnswer::NonPourTous, std::nullopt}}) {
+        SCOPED_TRACE(row.answers);
+        const auto restore = [&](bool oneByOne) {
+            TLinkUse use;
+            TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+            Connect(kRightPin, relay.Port());
+            if (oneByOne)
+                OneByOne();
+            EXPECT_EQ(RestoreReadingTheFirstQuestion(row.first, row.then), 0);
+            for (int index = 0; index < versions_; ++index)
+                EXPECT_EQ(ReadLocal(Local() + Name(index)), kUserCopy.toStdString()) << Name(index);
+            ExpectOnlyWholeFiles();
+            EXPECT_TRUE(TempFolderEmpty());
+            use.bytes = relay.Relayed();
+            use.logins = relay.Connections();
+            return use;
+        };
+        const TLinkUse oneByOne = restore(true);
+        const TLinkUse readAhead = restore(false);
+        ExpectNoMoreBytesThanOneByOne(readAhead, oneByOne, BytesOfASession());
+    }
+}
+
+// Two versions selected, the second large, over a slow link (1 MiB/s: scaled
+// down, a few MiB stand for the tens of a real restore); the first's target
+// is there. The second's transfer is cut in its middle: for one by one on the
+// job's own session, with the lanes on the lane that fetches it (the job's
+// session stays whole). One by one logs in again and resumes; the read-ahead
+// moves no more and, from the answer on, takes no longer: the half fetched
+// again would cost two seconds.
+TEST_F(TNoWorseThanOneByOne, ALaneCutMidVersionCostsNoMoreThanOneByOnesResume)
+{
+    constexpr milliseconds kStall{100};
+    constexpr std::uint64_t kPace = 1 << 20; // bytes a second, both directions
+    versions_ = 2;
+    way_ = TWay::Selection; // the large one second, however the server lists the folder
+    const std::string second = PatternBytes(4 << 20, 2);
+    PutFolder(folder_ + "/w");
+    PutSealed(folder_ + "/w/" + RemoteName(0), Plain(0));
+    PutSealed(folder_ + "/w/" + RemoteName(1), second);
+    const auto sealed = [this](int index) {
+        return std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" /
+                                          RemoteName(index));
+    };
+    const auto expectRestored = [&] {
+        EXPECT_TRUE(ReadLocal(Name(0)) == Plain(0));
+        EXPECT_TRUE(ReadLocal(Name(1)) == second);
+        EXPECT_FALSE(context_->RestoreHadErrors) << SavedLog().toStdString();
+        EXPECT_EQ(ErrorLines(SavedLog()), QStringList());
+        EXPECT_TRUE(TempFolderEmpty());
+        std::filesystem::remove(local_->Path() / "dest" / Name(1));
+        WriteLocal(Name(0), kUserCopy.toStdString());
+    };
+    WriteLocal(Name(0), kUserCopy.toStdString());
+
+    TLinkUse oneByOne;
+    std::uint64_t login = 0; // the job's
+    Clock::duration oneByOneTime{};
+    {
+        TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, TTcpRelay::kOnRequestOnly);
+        relay.PaceTo(kPace);
+        Connect(kRightPin, relay.Port());
+        login = relay.Relayed();
+        OneByOne();
+        // The job's session is cut once it has carried half the second version.
+        const std::shared_future<void> half = relay.WhenRelayed(login + sealed(0) + sealed(1) / 2);
+        TJobApart job(*this);
+        ASSERT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 1)); // the first of the test
+        // Nothing moves while the question is open: the user answers at once.
+        const auto answered = Clock::now();
+        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+        ASSERT_EQ(half.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        relay.FaultNow();
+        EXPECT_EQ(job.Result(), 0);
+        oneByOneTime = Clock::now() - answered;
+        oneByOne.bytes = relay.Relayed();
+        oneByOne.logins = relay.Connections();
+        ASSERT_EQ(oneByOne.logins, 2) << "one by one logs in again after the cut";
+        expectRestored();
+    }
+
+    TLinkUse readAhead;
+    Clock::duration readAheadTime{};
+    {
+        // Each session beside the job's is cut after its login and half the second version.
+        TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, login + sealed(1) / 2,
+                        TTcpRelay::TFaulty::LaterConnections);
+        relay.PaceTo(kPace);
+        Connect(kRightPin, relay.Port());
+        UseReadAhead({.StallTimeout = kStall});
+        // Beyond the logins and the listing, only a lane on the second version moves bytes.
+        const std::shared_future<void> laneStarted = relay.WhenRelayed(3 * login + 128 * 1024);
+        TJobApart job(*this);
+        ASSERT_TRUE(
+            window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), 2)); // one by one asked the first
+        // The user reads until a lane has started on it, a second at most.
+        laneStarted.wait_for(kReading);
+        const auto answered = Clock::now();
+        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+        EXPECT_EQ(job.Result(), 0);
+        readAheadTime = Clock::now() - answered;
+        readAhead.bytes = relay.Relayed();
+        readAhead.logins = relay.Connections();
+        expectRestored();
+    }
+    ExpectNoMoreBytesThanOneByOne(readAhead, oneByOne, BytesOfASession());
+    EXPECT_LE(readAheadTime, oneByOneTime + kStall + std::chrono::seconds(1))
+        << Ms(readAheadTime) << " ms against " << Ms(oneByOneTime) << " ms one by one";
+}
+
+// The lanes' link crawls (16 KB/s for each of eight lanes: it moves, the
+// stall time-out never ends it) while the job's own session is fast: a lane
+// slower than the walk does not hold it for the rest of its version. A relay
+// in front sends the job's session, the first to connect, straight to the
+// server, and every later one through the slow relay. Every target there, the
+// user reads the first question while the lanes start; from the answer on,
+// the read-ahead is stopped once it has taken longer than it may.
+TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
+{
+    constexpr milliseconds kStall{1000};
+    PutVersionsAndTheirTargets();
+    const auto restore = [this](bool oneByOne, std::optional<Clock::duration> limit) {
+        for (int index = 0; index < versions_; ++index)
+            WriteLocal(Local() + Name(index), kUserCopy.toStdString());
+        TTcpRelay crawling(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+        crawling.PaceTo(8 * 16 * 1000);
+        bool first = true; // of the front relay's thread
+        TTcpRelay front([&first, direct = servers_->sftpPort, slow = crawling.Port()](int) {
+            return std::optional<std::uint16_t>(std::exchange(first, false) ? direct : slow);
+        });
+        Connect(kRightPin, front.Port());
+        if (oneByOne)
+            OneByOne();
+        else
+            UseReadAhead({.StallTimeout = kStall});
+        const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
+        TJobApart job(*this);
+        if (!window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + 1)) {
+            ADD_FAILURE() << "no question";
+            return Clock::duration::max() / 2;
+        }
+        std::this_thread::sleep_for(kReading); // the user reads
+        const auto answered = Clock::now();
+        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+        if (limit && !job.EndsWithin(*limit)) {
+            ADD_FAILURE() << "still running after " << Ms(Clock::now() - answered) << " ms";
+            return Clock::now() - answered;
+        }
+        EXPECT_EQ(job.Result(), 0);
+        const Clock::duration took = Clock::now() - answered;
+        ExpectAllRestoredAsOneByOne();
+        return took;
+    };
+    const Clock::duration oneByOne = restore(true, std::nullopt);
+    const Clock::duration limit = oneByOne + kStall + std::chrono::seconds(1);
+    const Clock::duration readAhead = restore(false, limit);
+    EXPECT_LE(readAhead, limit) << Ms(readAhead) << " ms against " << Ms(oneByOne) << " ms one by one";
+}
+
+} // namespace
+} // namespace talvo::testing_support
