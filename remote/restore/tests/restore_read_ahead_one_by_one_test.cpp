@@ -161,29 +161,6 @@ protected:
         return relay.Relayed() - login;
     }
 
-    // The versions' indices in the order the job restores them: a walk takes
-    // them as the server lists them, a selection as selected.
-    std::vector<int> RestoreOrder()
-    {
-        std::vector<int> order;
-        if (way_ == TWay::Selection) {
-            for (int index = 0; index < versions_; ++index)
-                order.push_back(index);
-            return order;
-        }
-        EXPECT_EQ(
-            tool_->ChangeAbsDir(QStringLiteral("/votrecompte/") + QString::fromStdString(folder_ + "/w")),
-            srOk);
-        EXPECT_EQ(tool_->ListFiles({}, false), srOk);
-        for (const TElSftpFileInfo &entry : tool_->Listing) {
-            for (int index = 0; index < versions_; ++index) {
-                if (entry.Name == RemoteName(index))
-                    order.push_back(index);
-            }
-        }
-        return order;
-    }
-
     std::string dest_;
     bool mounted_ = false;
 };
@@ -257,7 +234,7 @@ TEST_P(TNoWorseThanOneByOneWays, AVersionThatCannotBePutInPlaceFailsAsOneByOne)
     versions_ = 3;
     PutVersions(versions_);
     Connect();
-    const std::vector<int> order = RestoreOrder();
+    const std::vector<int> order = MetOrder();
     ASSERT_EQ(order.size(), 3U);
     const std::string usersCopy = Local() + Name(order[0]);
     const std::string takenByAFolder = Local() + Name(order[1]);
