@@ -61,11 +61,13 @@ struct TLinkUse {
     int logins = 0;
 };
 
-// The read-ahead moves a tenth more than one by one at most, and each session
-// it opens beside the job's: `session` bytes, from its login to its close.
+// The read-ahead moves a tenth more than one by one at most, with each session
+// it opens beside the job's: `session` bytes, from its login to its close. A
+// tenth more there too: a lane's session is not byte for byte the one measured
+// (its signatures' lengths, its folder).
 void ExpectNoMoreBytesThanOneByOne(const TLinkUse &readAhead, const TLinkUse &oneByOne, std::uint64_t session)
 {
-    const double allowed = 1.1 * double(oneByOne.bytes) + double(readAhead.logins - 1) * double(session);
+    const double allowed = 1.1 * (double(oneByOne.bytes) + double(readAhead.logins - 1) * double(session));
     EXPECT_LE(double(readAhead.bytes), allowed)
         << readAhead.bytes << " bytes with " << readAhead.logins << " logins against " << oneByOne.bytes
         << " one by one with " << oneByOne.logins << " (a session beside the job's: " << session << " bytes)";
