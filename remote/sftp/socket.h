@@ -1,8 +1,9 @@
 #pragma once
-// The client's own TCP socket, and the only file of the client that calls the
-// system's socket functions: non-blocking from the start, connected with a
-// time-out, every wait interruptible by a stop request, every call repeated when
-// a signal interrupts it. Failures are ESftpError with the socket origin.
+// The client's own TCP socket, and with the name lookup (name_lookup.h) the only
+// file of the client that calls the system's socket functions: non-blocking from
+// the start, connected with a time-out, every wait interruptible by a stop
+// request, every call repeated when a signal interrupts it. Failures are
+// ESftpError with the socket origin.
 
 #include <chrono>
 #include <cstddef>

@@ -1,0 +1,33 @@
+#pragma once
+// The name lookup of a connection, beside the socket (socket.h), and the other
+// file of the client that calls the system's network functions. A numeric
+// address needs no lookup.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct addrinfo;
+
+namespace talvo {
+
+struct TAddressListDeleter {
+    void operator()(addrinfo *list) const;
+};
+using TAddressList = std::unique_ptr<addrinfo, TAddressListDeleter>;
+
+// The addresses of the host (a name or a numeric address) for a stream to the
+// port. Throws ESftpError: InvalidAddress for a name the resolver cannot turn
+// into an address, a socket error for any other resolver failure.
+TAddressList LookUpAddresses(const std::string &host, std::uint16_t port);
+
+// For tests only, which make lookups slow with it: called with the host name
+// just before the system looks a name up (never for a numeric address), on the
+// lookup's thread. Each lookup takes the function set when it starts and keeps
+// its copy until it ends, so whatever the function refers to must outlive every
+// lookup that took it. An empty function takes it away.
+using TBeforeNameLookup = std::function<void(const std::string &host)>;
+void SetBeforeNameLookupForTests(TBeforeNameLookup hook);
+
+} // namespace talvo
