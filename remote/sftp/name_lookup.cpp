@@ -1,11 +1,16 @@
 #include "sftp/name_lookup.h"
 
 #include "sftp/sftp_error.h"
+#include "sftp/socket.h"
 
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <netdb.h>
+#include <sys/eventfd.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace talvo {
@@ -50,6 +55,7 @@ TOutcome LookUpNow(const std::string &host, const std::string &service, int flag
     hints.ai_flags = flags;
     addrinfo *found = nullptr;
     const int code = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+    // errno is the calling thread's: it is taken here, on the lookup's thread.
     const int error = code == EAI_SYSTEM ? errno : 0;
     return {code, error, TAddressList(found)};
 }
@@ -59,6 +65,65 @@ TOutcome LookUpName(const std::string &host, const std::string &service, const T
     if (before)
         before(host);
     return LookUpNow(host, service, 0);
+}
+
+// What a lookup's thread shares with its caller. Whichever lets go of it last
+// frees it, so a caller that left leaves the thread only what the thread owns.
+class TPendingLookup {
+public:
+    TPendingLookup(std::string host, std::string service, TBeforeNameLookup before)
+        : host_(std::move(host)), service_(std::move(service)), before_(std::move(before)),
+          done_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    {
+        if (done_ < 0)
+            throw std::system_error(errno, std::generic_category(), "eventfd");
+    }
+    ~TPendingLookup() { ::close(done_); }
+    TPendingLookup(const TPendingLookup &) = delete;
+    TPendingLookup &operator=(const TPendingLookup &) = delete;
+
+    // On the lookup's thread.
+    void Run()
+    {
+        TOutcome outcome = LookUpName(host_, service_, before_);
+        {
+            const std::lock_guard lock(mutex_);
+            outcome_ = std::move(outcome);
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(done_, &one, sizeof one);
+    }
+    // Becomes readable once Run has its outcome.
+    int Done() const { return done_; }
+    TOutcome Take()
+    {
+        const std::lock_guard lock(mutex_);
+        return std::move(outcome_);
+    }
+
+private:
+    const std::string host_;
+    const std::string service_;
+    const TBeforeNameLookup before_;
+    const int done_;
+    std::mutex mutex_;
+    TOutcome outcome_;
+};
+
+TOutcome LookUpNameInterruptibly(const std::string &host, const std::string &service,
+                                 std::chrono::milliseconds timeout, const TStopSignal *stop)
+{
+    TBeforeNameLookup before = CurrentHook();
+    std::shared_ptr<TPendingLookup> pending;
+    try {
+        pending = std::make_shared<TPendingLookup>(host, service, before);
+        std::thread([pending] { pending->Run(); }).detach();
+    } catch (const std::system_error &) {
+        // No thread or descriptor to spare: the lookup holds the caller, as it always did.
+        return LookUpName(host, service, before);
+    }
+    WaitForDescriptor(pending->Done(), kReadable, timeout, stop);
+    return pending->Take();
 }
 
 // A name the resolver cannot turn into an address is the invalid address that the
@@ -91,12 +156,13 @@ TAddressList AddressesOf(TOutcome outcome, const std::string &host)
 
 } // namespace
 
-TAddressList LookUpAddresses(const std::string &host, std::uint16_t port)
+TAddressList LookUpAddresses(const std::string &host, std::uint16_t port, std::chrono::milliseconds timeout,
+                             const TStopSignal *stop)
 {
     const std::string service = std::to_string(port);
     TOutcome outcome = LookUpNow(host, service, AI_NUMERICHOST);
     if (outcome.code == EAI_NONAME) // not a numeric address: a name for the resolver
-        outcome = LookUpName(host, service, CurrentHook());
+        outcome = LookUpNameInterruptibly(host, service, timeout, stop);
     return AddressesOf(std::move(outcome), host);
 }
 

@@ -86,7 +86,7 @@ std::optional<std::vector<std::uint8_t>> NumericAddress(const std::string &host)
 TSocket TSocket::Connect(const std::string &host, std::uint16_t port, const TWaitLimits &limits)
 {
     const auto deadline = Clock::now() + limits.timeout;
-    const TAddressList addresses = LookUpAddresses(host, port);
+    const TAddressList addresses = LookUpAddresses(host, port, limits.timeout, limits.stop);
     int lastError = EADDRNOTAVAIL;
     for (const addrinfo *address = addresses.get(); address; address = address->ai_next) {
         TSocket socket(::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));

@@ -45,8 +45,9 @@ struct TSocketStep {
 
 class TSocket {
 public:
-    // Resolves the host (a name or a numeric address) and connects to the first
-    // address that accepts within the time-out.
+    // Looks the host (a name or a numeric address) up and connects to the first
+    // address that accepts; the lookup and the connection share the time-out,
+    // and the stop request interrupts either.
     static TSocket Connect(const std::string &host, std::uint16_t port, const TWaitLimits &limits);
 
     TSocket(TSocket &&other) noexcept;

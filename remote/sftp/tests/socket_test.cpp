@@ -6,7 +6,9 @@
 #include "silent_port.h"
 
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace talvo {
 namespace {
@@ -66,6 +68,41 @@ TEST(NameLookup, ANameIsLookedUpAndANumericAddressIsNot)
         }
         EXPECT_EQ(seen.Seen(),
                   row.lookedUp ? std::vector<std::string>{row.host} : std::vector<std::string>{});
+    }
+}
+
+// A lookup that does not answer, as behind a slow name server, ends the
+// connect at once when the stop request or the time-out comes: the connect
+// fails while the lookup is still held, and leaves it behind.
+TEST(NameLookup, AHeldLookupIsLeftAtOnceOnAStopOrTheTimeOut)
+{
+    struct TCase {
+        const char *what;
+        std::chrono::milliseconds timeout;
+        bool stopped;
+        TSftpFailure failure;
+    };
+    const TSilentPort server;
+    for (const TCase &row : {TCase{"stop", 1h, true, TSftpFailure::Cancelled},
+                             TCase{"time-out", 50ms, false, TSftpFailure::TimedOut}}) {
+        SCOPED_TRACE(row.what);
+        // Longer than the test takes when the lookup is left, short enough
+        // that a connect waiting for it fails the test instead of hanging it.
+        const THeldLookups held([](const std::string &) { return true; }, 10s);
+        TStopSignal stop;
+        std::jthread requester;
+        if (row.stopped)
+            requester = std::jthread([&] {
+                if (held.FirstHeld().wait_for(60s) == std::future_status::ready)
+                    stop.Request();
+            });
+        try {
+            TSocket::Connect("localhost", server.Port(), {row.timeout, &stop});
+            ADD_FAILURE() << "connected";
+        } catch (const ESftpError &error) {
+            EXPECT_EQ(error.Failure(), row.failure) << error.Detail();
+        }
+        EXPECT_EQ(held.Holding(), 1) << "the connect waited for the lookup";
     }
 }
 
