@@ -29,26 +29,6 @@ using std::chrono::milliseconds;
 
 class TReadAheadTrouble : public TReadAheadWays {
 protected:
-    // The job from the answer "Oui pour tous" at its first question to its
-    // end; `beforeAnswer` runs while the question is open.
-    Clock::duration TimeFromTheFirstAnswer(const std::function<void()> &beforeAnswer)
-    {
-        const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
-        TJobApart job(*this);
-        EXPECT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + 1));
-        beforeAnswer();
-        const auto answered = Clock::now();
-        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
-        EXPECT_EQ(job.Result(), 0);
-        return Clock::now() - answered;
-    }
-
-    void PutTheUsersCopies() const
-    {
-        for (int index = 0; index < versions_; ++index)
-            WriteLocal(Local() + Name(index), kUserCopy.toStdString());
-    }
-
     std::uintmax_t SealedSize(int index) const
     {
         return std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" /
