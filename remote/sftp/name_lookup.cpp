@@ -72,7 +72,7 @@ TOutcome LookUpName(const std::string &host, const std::string &service, const T
 class TPendingLookup {
 public:
     TPendingLookup(std::string host, std::string service, TBeforeNameLookup before)
-        : host_(std::move(host)), service_(std::move(service)), before_(std::move(before)),
+        : before_(std::move(before)), host_(std::move(host)), service_(std::move(service)),
           done_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
         if (done_ < 0)
@@ -102,9 +102,10 @@ public:
     }
 
 private:
+    // First, so that it goes last: a test waits for its copy to go (name_lookup.h).
+    const TBeforeNameLookup before_;
     const std::string host_;
     const std::string service_;
-    const TBeforeNameLookup before_;
     const int done_;
     std::mutex mutex_;
     TOutcome outcome_;

@@ -35,8 +35,9 @@ TAddressList LookUpAddresses(const std::string &host, std::uint16_t port, std::c
 // For tests only, which make lookups slow with it: called with the host name
 // just before the system looks a name up (never for a numeric address), on the
 // lookup's thread. Each lookup takes the function set when it starts and keeps
-// its copy until it ends, so whatever the function refers to must outlive every
-// lookup that took it. An empty function takes it away.
+// its copy until it ends (its copy is about the last thing it lets go of), so
+// whatever the function refers to must outlive every lookup that took it. An
+// empty function takes it away.
 using TBeforeNameLookup = std::function<void(const std::string &host)>;
 void SetBeforeNameLookupForTests(TBeforeNameLookup hook);
 

@@ -2,8 +2,9 @@
 // Name lookups made slow, as a slow name server makes them: while it lives,
 // each lookup of a name that `hold` picks waits in the lookup's hook
 // (sftp/name_lookup.h) for `pause`, or until the end. Its end releases every
-// held lookup and returns only once each lookup that took the hook has ended,
-// so that no lookup thread of the test is left in it, nor runs on past it.
+// held lookup and returns only once each lookup that took the hook has let go
+// of it, about the last thing a lookup's thread does: no lookup of the test is
+// left in the hook, nor with more than its thread's end still to run.
 
 #include "sftp/name_lookup.h"
 
@@ -73,7 +74,8 @@ private:
     struct TState {
         TState(TPick pick, std::chrono::milliseconds pause) : pick(std::move(pick)), pause(pause) {}
 
-        // On a lookup's thread, once `released`: returns at once, the test's `pick` gone.
+        // On a lookup's thread. Once released, it returns at once and calls
+        // no `pick` of the test's, which may be gone.
         void Enter(const std::string &host)
         {
             std::unique_lock lock(mutex);
