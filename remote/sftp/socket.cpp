@@ -1,5 +1,6 @@
 #include "sftp/socket.h"
 
+#include "sftp/name_lookup.h"
 #include "sftp/sftp_error.h"
 #include "sftp/stop_signal.h"
 
@@ -8,7 +9,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -32,42 +32,6 @@ std::chrono::milliseconds Remaining(Clock::time_point deadline)
 [[noreturn]] void ThrowSocketError(int code, const std::string &what)
 {
     throw ESftpError(TErrorOrigin::Socket, code, what + ": " + std::strerror(code));
-}
-
-struct TAddressListDeleter {
-    void operator()(addrinfo *list) const { ::freeaddrinfo(list); }
-};
-using TAddressList = std::unique_ptr<addrinfo, TAddressListDeleter>;
-
-// A name the resolver cannot turn into an address is the invalid address that the
-// session tool recognises; any other resolver failure is a plain socket error.
-TSftpFailure ResolverFailure(int rc)
-{
-    switch (rc) {
-    case EAI_NONAME:
-    case EAI_AGAIN:
-    case EAI_FAIL:
-    case EAI_NODATA:
-    case EAI_FAMILY:
-    case EAI_SERVICE:
-        return TSftpFailure::InvalidAddress;
-    default:
-        return TSftpFailure::SocketError;
-    }
-}
-
-TAddressList Resolve(const std::string &host, std::uint16_t port)
-{
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    const int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-    if (rc == EAI_SYSTEM)
-        ThrowSocketError(errno, "resolving " + host);
-    if (rc != 0)
-        throw ESftpError(ResolverFailure(rc), "resolving " + host + ": " + ::gai_strerror(rc));
-    return TAddressList(found);
 }
 
 // Returns 0 once connected, else the errno of the failure.
@@ -122,7 +86,7 @@ std::optional<std::vector<std::uint8_t>> NumericAddress(const std::string &host)
 TSocket TSocket::Connect(const std::string &host, std::uint16_t port, const TWaitLimits &limits)
 {
     const auto deadline = Clock::now() + limits.timeout;
-    const TAddressList addresses = Resolve(host, port);
+    const TAddressList addresses = LookUpAddresses(host, port, limits.timeout, limits.stop);
     int lastError = EADDRNOTAVAIL;
     for (const addrinfo *address = addresses.get(); address; address = address->ai_next) {
         TSocket socket(::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));

@@ -1,8 +1,9 @@
 #pragma once
-// The client's own TCP socket, and the only file of the client that calls the
-// system's socket functions: non-blocking from the start, connected with a
-// time-out, every wait interruptible by a stop request, every call repeated when
-// a signal interrupts it. Failures are ESftpError with the socket origin.
+// The client's own TCP socket, and with the name lookup (name_lookup.h) the only
+// file of the client that calls the system's socket functions: non-blocking from
+// the start, connected with a time-out, every wait interruptible by a stop
+// request, every call repeated when a signal interrupts it. Failures are
+// ESftpError with the socket origin.
 
 #include <chrono>
 #include <cstddef>
@@ -44,8 +45,9 @@ struct TSocketStep {
 
 class TSocket {
 public:
-    // Resolves the host (a name or a numeric address) and connects to the first
-    // address that accepts within the time-out.
+    // Looks the host (a name or a numeric address) up and connects to the first
+    // address that accepts; the lookup and the connection share the time-out,
+    // and the stop request interrupts either.
     static TSocket Connect(const std::string &host, std::uint16_t port, const TWaitLimits &limits);
 
     TSocket(TSocket &&other) noexcept;

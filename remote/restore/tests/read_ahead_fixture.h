@@ -126,6 +126,26 @@ protected:
         std::future<int> result_;
     };
 
+    // The job from the answer "Oui pour tous" at its first question to its
+    // end; `beforeAnswer` runs while the question is open.
+    std::chrono::steady_clock::duration TimeFromTheFirstAnswer(const std::function<void()> &beforeAnswer)
+    {
+        const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
+        TJobApart job(*this);
+        EXPECT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + 1));
+        beforeAnswer();
+        const auto answered = std::chrono::steady_clock::now();
+        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+        EXPECT_EQ(job.Result(), 0);
+        return std::chrono::steady_clock::now() - answered;
+    }
+
+    void PutTheUsersCopies() const
+    {
+        for (int index = 0; index < versions_; ++index)
+            WriteLocal(Local() + Name(index), kUserCopy.toStdString());
+    }
+
     // Waits for the walk's question number `count` and answers it.
     void Answer(int count, TOverwriteAnswer answer)
     {

@@ -50,6 +50,8 @@ void TRestoreJobTest::TearDown()
 void TRestoreJobTest::Connect(const char *pin, std::uint16_t port)
 {
     TSessionSettings settings = DirectSettings();
+    if (!server_.isEmpty())
+        settings.server = server_;
     if (port != 0)
         settings.port = port;
     settings.maxUpload = speedLimit_;

@@ -61,6 +61,7 @@ protected:
     TThreadStart startThread_ = StartStdThread;
     int speedLimit_ = 0; // the session's, KiB/s; 0: none
     int attemptsMax_ = 1; // "AttemptsMax" of every session; their waits only count
+    QString server_; // the server as the settings name it; empty: the sshd's address
     ServerAddress *serverIP_ = nullptr; // the remembered server address, none by default
     TScriptedWindow window_;
     TJobControl control_;

@@ -24,20 +24,6 @@ using std::chrono::milliseconds;
 
 class TReadAheadTrouble : public TReadAheadWays {
 protected:
-    // The job from the answer "Oui pour tous" at its first question to its
-    // end; `beforeAnswer` runs while the question is open.
-    Clock::duration TimeFromTheFirstAnswer(const std::function<void()> &beforeAnswer)
-    {
-        const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
-        TJobApart job(*this);
-        EXPECT_TRUE(window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + 1));
-        beforeAnswer();
-        const auto answered = Clock::now();
-        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
-        EXPECT_EQ(job.Result(), 0);
-        return Clock::now() - answered;
-    }
-
     // The first version's target holds the user's copy, so the job asks
     // there; the others are new, for the lanes to fetch meanwhile.
     void PutTheFirstTargetOnly() const
