@@ -238,6 +238,8 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
         context_.TransferSize = std::int64_t(ListedSize(plans_[index]));
         context_.MarkTick();
         WaitWhileWorking(lock, slot);
+    } else if (lanes_ && slot.Held && slot.Held->Result == srOk) {
+        lanes_->Pace.NoteSaved(ListedSize(plans_[index]));
     }
     const TTrouble trouble = trouble_;
     lock.unlock();
@@ -253,9 +255,9 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
 
 // Shows the progress of the lane working on the walk's version until it is
 // done. The walk gives the lane up when its link has not moved for the stall
-// time-out, or when waiting for it costs more than the walk's own fetch of the
-// rest would, beyond what the job still allows (walk_pace.h). Wakes at each
-// report, and at least every kStopCheck to pass a stop on.
+// time-out, or when waiting for it lasts longer than the walk's own fetch of
+// the rest would, by more than the lanes may still cost (walk_pace.h). Wakes
+// at each report, and at least every kStopCheck to pass a stop on.
 void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot)
 {
     TWalkPace &pace = lanes_->Pace;
@@ -286,7 +288,7 @@ void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &sl
             InterruptTransfers();
     }
     if (own)
-        pace.NoteLoss(Clock::now() - start - *own);
+        pace.NoteWait(Clock::now() - start, *own);
 }
 
 // The version is the walk's; the read-ahead ends.
