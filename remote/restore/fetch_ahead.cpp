@@ -91,6 +91,7 @@ TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
     if (!context_.ReadAheadLanes)
         context_.ReadAheadLanes = std::make_shared<TReadAheadLanes>(context_);
     stallTimeout_ = context_.ReadAheadLanes->Setup().StallTimeout;
+    handedBack_ = context_.ReadAheadLanes->Setup().HandedBack;
     if (context_.ReadAheadLanes->Serve(*this, lanes))
         lanes_ = context_.ReadAheadLanes;
 }
@@ -430,7 +431,9 @@ std::optional<TFetchAhead::TServed> TFetchAhead::FetchForLane(TSFTPTool &session
     const bool cut = link.Interrupt().IsRequested() || result == srStopped;
     const bool failed = !whole && !cut && (result == srNoSpace || thrown || !session.Client.Active());
     const TTrouble trouble = !failed ? TTrouble::None : result == srNoSpace ? TTrouble::Room : TTrouble::Lane;
-    Deliver(index, std::move(fetched), trouble);
+    Deliver(index, fetched, trouble);
+    if (!whole && handedBack_)
+        handedBack_(link.Interrupt());
     if (failed)
         return TServed::Failed;
     if (cut)
@@ -458,9 +461,9 @@ void TFetchAhead::Download(TSFTPTool &session, std::size_t index, TFetched &into
 // the walk to resume (downloads write in order, so it holds the version's
 // first bytes); nothing when the walk has passed the version by. Trouble is
 // told in the same step, so that the walk that finds the version done ends
-// the read-ahead first. What is not kept removes its file as it goes,
-// outside the lock.
-void TFetchAhead::Deliver(std::size_t index, TFetched fetched, TTrouble trouble)
+// the read-ahead first. What is not kept stays with the lane, whose file goes
+// with it.
+void TFetchAhead::Deliver(std::size_t index, TFetched &fetched, TTrouble trouble)
 {
     const std::int64_t size = fetched.Replacement ? LocalSize(fetched.Download) : 0;
     const bool worth =

@@ -39,6 +39,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,7 @@
 namespace talvo {
 
 class TLaneLink;
+class TStopSignal;
 class TReadAheadLanes;
 
 class TFetchAhead {
@@ -128,7 +130,7 @@ private:
     bool WithinBounds(std::size_t index) const;
     std::optional<TServed> FetchForLane(TSFTPTool &session, TLaneLink &link, std::size_t index);
     void Download(TSFTPTool &session, std::size_t index, TFetched &into);
-    void Deliver(std::size_t index, TFetched fetched, TTrouble trouble);
+    void Deliver(std::size_t index, TFetched &fetched, TTrouble trouble);
     bool Note(std::size_t index, std::uint64_t total, std::uint64_t current);
     bool Cancelled() const;
     void InterruptTransfers(); // with the lock held
@@ -137,6 +139,7 @@ private:
     const std::vector<TFilePlan> plans_;
     const QString aheadName_; // the files fetched ahead are made beside it: the TempFile of the start
     std::chrono::steady_clock::duration stallTimeout_{};
+    std::function<void(const TStopSignal &)> handedBack_;
 
     std::mutex mutex_;
     std::condition_variable changed_;

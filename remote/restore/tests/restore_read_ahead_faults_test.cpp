@@ -11,6 +11,7 @@
 
 #include "qstring_printer.h"
 
+#include <poll.h>
 #include <sys/mount.h>
 
 #include <system_error>
@@ -27,21 +28,39 @@ INSTANTIATE_TEST_SUITE_P(, TReadAheadFaults, ::testing::Values(TWay::Walk, TWay:
 
 // Room in the temp folder for one version at a time: one by one restores
 // them all, and so does the read-ahead, which ends at the first file that
-// finds no room and gives its room back to the walk.
+// finds no room and gives its room back to the walk; also when the lanes that
+// found no room still hold their files while the walk's own write fails, and
+// let them go only once the read-ahead ends (at the latest after a while,
+// so that a read-ahead that never ends fails the test rather than hangs it).
 TEST_P(TReadAheadFaults, ATempFolderWithRoomForOneVersionRestoresThemAll)
 {
+    struct TCase {
+        const char *lanes;
+        std::function<void(const TStopSignal &)> handedBack;
+    };
+    const auto holdUntilEnded = [](const TStopSignal &interrupt) {
+        pollfd ended{interrupt.Descriptor(), POLLIN, 0};
+        EXPECT_EQ(::poll(&ended, 1, 30000), 1) << "the read-ahead did not end";
+    };
     PutVersions(versions_);
-    Connect();
     const auto sealed =
         std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
     const std::string temp = LocalPath("temp").toStdString();
     const std::string room = "size=" + std::to_string((sealed * 3 / 2 + 4095) / 4096 * 4);
-    if (::mount("tmpfs", temp.c_str(), "tmpfs", 0, (room + "k").c_str()) != 0)
-        GTEST_SKIP() << "mounting a small file system takes root";
-    const std::unique_ptr<const std::string, void (*)(const std::string *)> unmount(
-        &temp, [](const std::string *path) { ::umount2(path->c_str(), MNT_DETACH); });
-    EXPECT_EQ(RestoreTheWay(versions_), 0);
-    ExpectAllRestoredAsOneByOne();
+    for (const TCase &row :
+         {TCase{"letting go at once", nullptr}, TCase{"holding their files", holdUntilEnded}}) {
+        SCOPED_TRACE(row.lanes);
+        for (int index = 0; index < versions_; ++index)
+            std::filesystem::remove(local_->Path() / "dest" / Local() / Name(index));
+        Connect();
+        UseReadAhead({.HandedBack = row.handedBack});
+        if (::mount("tmpfs", temp.c_str(), "tmpfs", 0, (room + "k").c_str()) != 0)
+            GTEST_SKIP() << "mounting a small file system takes root";
+        const std::unique_ptr<const std::string, void (*)(const std::string *)> unmount(
+            &temp, [](const std::string *path) { ::umount2(path->c_str(), MNT_DETACH); });
+        EXPECT_EQ(RestoreTheWay(versions_), 0);
+        ExpectAllRestoredAsOneByOne();
+    }
 }
 
 // Lanes ended earlier in the job (a full temp folder or a failed login of
