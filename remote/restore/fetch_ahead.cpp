@@ -1,6 +1,7 @@
 #include "restore/fetch_ahead.h"
 
 #include "restore/ahead_files.h"
+#include "restore/file_restore.h"
 #include "restore/lane_link.h"
 #include "restore/read_ahead_lanes.h"
 #include "restore/restore_stages.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sys/stat.h>
 
@@ -71,6 +73,15 @@ bool SameDisk(const QString &one, const QString &other)
     return first.st_dev == second.st_dev;
 }
 
+// What the disk of `where` has free for the program; 0 when that cannot be told.
+std::uintmax_t FreeSpace(const QString &where)
+{
+    std::error_code error;
+    const std::filesystem::space_info space =
+        std::filesystem::space(NativePath(QFileInfo(where).path()), error);
+    return error ? 0 : space.available;
+}
+
 } // namespace
 
 TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
@@ -81,10 +92,11 @@ TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
         return;
     // Versions outside the date filter now are not fetched ahead: the walk
     // passes them by, or fetches one itself if the filter changed meanwhile.
+    QSet<QString> earlierTargets;
     for (std::size_t index = 0; index < plans_.size(); ++index) {
         if (!InsideDateFilter(context_, plans_[index].VersionDate))
             slots_[index].State = TState::Walks;
-        slots_[index].AsksFirst = AsksBeforeWriting(index);
+        slots_[index].AsksFirst = AsksBeforeWriting(plans_[index], earlierTargets);
     }
     // "Oui pour tous" of an earlier folder holds from this one's start.
     writeExisting_ = context_.Answers.YesToAll;
@@ -106,23 +118,24 @@ TFetchAhead::~TFetchAhead()
         lanes_->EndAll();
 }
 
-// Looked at once, at the start: of the targets, only the walk writes any, and
-// a version restored to the target of an earlier one meets it there.
-bool TFetchAhead::AsksBeforeWriting(std::size_t index) const
+// Looked at once, at the start, for the versions lanes may fetch: of the
+// targets, only the walk writes any, and a version restored to the target of
+// an earlier one meets it there.
+bool TFetchAhead::AsksBeforeWriting(const TFilePlan &plan, QSet<QString> &earlierTargets)
 {
-    const TFilePlan &plan = plans_[index];
-    if (plan.DirCase || !plan.Target)
+    if (!plan.Target)
         return false;
-    const auto earlier = plans_.begin() + std::ptrdiff_t(index);
-    return PathExists(QFile::encodeName(*plan.Target).toStdString()) ||
-           std::any_of(plans_.begin(), earlier,
-                       [&](const TFilePlan &other) { return other.Target == plan.Target; });
+    const bool earlier = earlierTargets.contains(*plan.Target);
+    earlierTargets.insert(*plan.Target);
+    if (plan.DirCase || !ForLanes(plan))
+        return false;
+    return earlier || PathExists(QFile::encodeName(*plan.Target).toStdString());
 }
 
-bool TFetchAhead::Troubled()
+bool TFetchAhead::Troubled(TTrouble atLeast)
 {
     const std::lock_guard lock(mutex_);
-    return trouble_ != TTrouble::None;
+    return trouble_ >= atLeast;
 }
 
 void TFetchAhead::EndServing()
@@ -187,11 +200,22 @@ bool TFetchAhead::GiveRoomBack(const QString &where)
         const std::lock_guard lock(mutex_);
         trouble_ = TTrouble::Room;
     }
-    // Running lanes may have held room when the write failed and have let it
-    // go since (a file passed by, an empty one): that is worth a try too.
-    const bool running = lanes_ != nullptr;
+    const std::uintmax_t before = FreeSpace(where);
     EndReadAhead();
-    return DropHeld(std::nullopt) > 0 || running;
+    // The lanes' ends may have given room back too, when nothing was held.
+    return DropHeld(std::nullopt) > 0 || FreeSpace(where) > before;
+}
+
+TFetched TFetchAhead::FetchAgain(std::size_t index, TFetched failed)
+{
+    const TFilePlan &plan = plans_[index];
+    if (plan.Kind == TDecodeKind::Raw) {
+        Discard(failed);
+        return FetchFile(context_, plan, context_.TempFile);
+    }
+    TFetched again = FetchFile(context_, plan, failed.Download, TTransferMode::Resume);
+    again.Replacement = std::move(failed.Replacement); // a lane's file that could not be moved
+    return again;
 }
 
 // On the walk's thread: ends the read-ahead, and returns once the lanes have
@@ -242,12 +266,13 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
     } else if (lanes_ && slot.Held && slot.Held->Result == srOk) {
         lanes_->Pace.NoteSaved(ListedSize(plans_[index]));
     }
-    const TTrouble trouble = trouble_;
+    const bool troubled = trouble_ != TTrouble::None;
     lock.unlock();
-    if (lanes_ && (trouble != TTrouble::None || lanes_->Ended()))
+    if (lanes_ && (troubled || lanes_->Ended()))
         EndReadAhead();
-    // The version the walk is at stays: one by one would hold it too.
-    if (trouble == TTrouble::Room)
+    // The lanes are gone: what they found is all told. The version the walk
+    // is at stays: one by one would hold it too.
+    if (Troubled(TTrouble::Room))
         DropHeld(index);
     lock.lock();
     slot.State = TState::Walks;
@@ -256,16 +281,15 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
 
 // Shows the progress of the lane working on the walk's version until it is
 // done. The walk gives the lane up when its link has not moved for the stall
-// time-out, or when waiting for it lasts longer than the walk's own fetch of
-// the rest would, by more than the lanes may still cost (walk_pace.h). Wakes
-// at each report, and at least every kStopCheck to pass a stop on.
+// time-out, or when waiting for it has cost more than the lanes may still
+// cost (walk_pace.h); then, or when the wait used the last of that up, the
+// read-ahead ends. Wakes at each report, and at least every kStopCheck to
+// pass a stop on.
 void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot)
 {
     TWalkPace &pace = lanes_->Pace;
     const Clock::time_point start = Clock::now();
-    const std::uint64_t left = slot.Total > slot.Current ? slot.Total - slot.Current : 0;
-    const std::optional<Clock::duration> own = pace.OwnTime(left);
-    const Clock::time_point tooLong = own ? start + *own + pace.LossLeft() : Clock::time_point::max();
+    const std::uint64_t before = slot.Current;
     std::uint64_t shown = 0; // reports
     while (slot.State == TState::Working) {
         if (slot.Reports != shown) {
@@ -280,6 +304,8 @@ void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &sl
         }
         const Clock::time_point now = Clock::now();
         const Clock::time_point stalled = slot.Lane->LastMove() + stallTimeout_;
+        const Clock::time_point tooLong =
+            now + (pace.LossLeft() - pace.Cost(now - start, slot.Current - before));
         if (now >= std::min(stalled, tooLong)) {
             GiveUp(lock, slot);
             break;
@@ -288,8 +314,14 @@ void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &sl
         if (Cancelled())
             InterruptTransfers();
     }
-    if (own)
-        pace.NoteWait(Clock::now() - start, *own);
+    const bool whole = slot.Held && slot.Held->Result == srOk;
+    pace.NoteWait(Clock::now() - start, (whole ? slot.Total : slot.Current) - before);
+    if (pace.LossLeft() <= Clock::duration::zero() && trouble_ == TTrouble::None) {
+        trouble_ = TTrouble::Lane;
+        lock.unlock();
+        lanes_->End();
+        lock.lock();
+    }
 }
 
 // The version is the walk's; the read-ahead ends.
@@ -431,7 +463,9 @@ std::optional<TFetchAhead::TServed> TFetchAhead::FetchForLane(TSFTPTool &session
     const bool cut = link.Interrupt().IsRequested() || result == srStopped;
     const bool failed = !whole && !cut && (result == srNoSpace || thrown || !session.Client.Active());
     const TTrouble trouble = !failed ? TTrouble::None : result == srNoSpace ? TTrouble::Room : TTrouble::Lane;
-    Deliver(index, fetched, trouble);
+    // A local write that failed may have left a hole: only a transfer cut on
+    // the link leaves the version's first bytes.
+    Deliver(index, fetched, trouble, !thrown && result != srNoSpace);
     if (!whole && handedBack_)
         handedBack_(link.Interrupt());
     if (failed)
@@ -457,17 +491,17 @@ void TFetchAhead::Download(TSFTPTool &session, std::size_t index, TFetched &into
     session.OnProgress = nullptr; // it names this walk
 }
 
-// Hands what the lane fetched to the slot: a whole file, or a partial one for
-// the walk to resume (downloads write in order, so it holds the version's
-// first bytes); nothing when the walk has passed the version by. Trouble is
+// Hands what the lane fetched to the slot: a whole file, or a `resumable`
+// partial one for the walk to resume (downloads write in order, so it holds
+// the version's first bytes); nothing when the walk has passed the version by. Trouble is
 // told in the same step, so that the walk that finds the version done ends
 // the read-ahead first. What is not kept stays with the lane, whose file goes
 // with it.
-void TFetchAhead::Deliver(std::size_t index, TFetched &fetched, TTrouble trouble)
+void TFetchAhead::Deliver(std::size_t index, TFetched &fetched, TTrouble trouble, bool resumable)
 {
     const std::int64_t size = fetched.Replacement ? LocalSize(fetched.Download) : 0;
     const bool worth =
-        fetched.Result == srOk || (size > 0 && std::uint64_t(size) < ListedSize(plans_[index]));
+        fetched.Result == srOk || (resumable && size > 0 && std::uint64_t(size) < ListedSize(plans_[index]));
     {
         const std::lock_guard lock(mutex_);
         trouble_ = std::max(trouble_, trouble);

@@ -36,6 +36,8 @@
 
 #include "jobs/job_context.h"
 
+#include <QSet>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -82,8 +84,11 @@ public:
     void WriteExisting();
     // The walk's own write into `where` found no room: when the read-ahead's
     // files share its disk, the read-ahead ends and what it holds goes. False
-    // when it held nothing there, and the walk would meet the same.
+    // when that gave no room back, and the walk would meet the same.
     bool GiveRoomBack(const QString &where);
+    // After room was given back, version `index` again: on from what the
+    // walk's `failed` download holds (a plain copy starts over beside its target).
+    TFetched FetchAgain(std::size_t index, TFetched failed);
 
     // How a lane's serving of the walk ended.
     enum class TServed {
@@ -115,7 +120,7 @@ private:
         TLaneLink *Lane = nullptr; // while a lane's transfer runs, passed by or not
     };
 
-    bool AsksBeforeWriting(std::size_t index) const;
+    static bool AsksBeforeWriting(const TFilePlan &plan, QSet<QString> &earlierTargets);
     std::optional<TFetched> Take(std::size_t index);
     void WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot);
     void GiveUp(std::unique_lock<std::mutex> &lock, TSlot &slot);
@@ -123,14 +128,14 @@ private:
     TFetched FetchItself(std::size_t index, std::optional<TFetched> partial);
     bool UnderTempFile(TFetched &fetched);
     void EndReadAhead();
-    bool Troubled();
+    bool Troubled(TTrouble atLeast = TTrouble::Lane);
     std::size_t DropHeld(std::optional<std::size_t> keep);
 
     std::optional<std::size_t> NextForLane() const;
     bool WithinBounds(std::size_t index) const;
     std::optional<TServed> FetchForLane(TSFTPTool &session, TLaneLink &link, std::size_t index);
     void Download(TSFTPTool &session, std::size_t index, TFetched &into);
-    void Deliver(std::size_t index, TFetched &fetched, TTrouble trouble);
+    void Deliver(std::size_t index, TFetched &fetched, TTrouble trouble, bool resumable);
     bool Note(std::size_t index, std::uint64_t total, std::uint64_t current);
     bool Cancelled() const;
     void InterruptTransfers(); // with the lock held

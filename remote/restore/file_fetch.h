@@ -9,7 +9,6 @@
 #include "sftp/sftp_client.h"
 
 #include <memory>
-#include <optional>
 
 namespace talvo {
 

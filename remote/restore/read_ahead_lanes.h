@@ -46,8 +46,9 @@ struct TReadAheadSetup {
     // Makes the signal that interrupts a lane's session; throws, as the
     // signal does, when the system cannot.
     std::function<std::unique_ptr<TStopSignal>()> MakeSignal = [] { return std::make_unique<TStopSignal>(); };
-    // Called on a lane's thread once it has handed a version back unfetched,
-    // before it lets go of the file it made for it; given the lane's interrupt.
+    // Called on a lane's thread once it has handed a version over unfetched,
+    // before it lets go of what of it the walk does not keep; given the
+    // lane's interrupt.
     std::function<void(const TStopSignal &interrupt)> HandedBack = nullptr;
 };
 

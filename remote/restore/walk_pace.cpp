@@ -1,30 +1,43 @@
 #include "restore/walk_pace.h"
 
+#include <algorithm>
+
 namespace talvo {
+namespace {
+
+// Bounds the sums, whatever a first tiny sample makes of the rate.
+constexpr std::chrono::hours kLongest{24};
+
+} // namespace
 
 void TWalkPace::NoteOwnFetch(std::uint64_t bytes, Clock::duration took)
 {
-    ownBytes_ += bytes;
-    ownTime_ += took;
+    const double seconds = std::chrono::duration<double>(took).count();
+    if (seconds > 0)
+        bytesPerSecond_ = std::max(bytesPerSecond_, double(bytes) / seconds);
 }
 
-std::optional<TWalkPace::Clock::duration> TWalkPace::OwnTime(std::uint64_t bytes) const
+TWalkPace::Clock::duration TWalkPace::OwnTime(std::uint64_t bytes) const
 {
-    if (ownBytes_ == 0)
-        return std::nullopt;
-    const double seconds = std::chrono::duration<double>(ownTime_).count() * double(bytes) / double(ownBytes_);
+    if (bytesPerSecond_ <= 0)
+        return Clock::duration::zero();
+    const double seconds = std::min(double(bytes) / bytesPerSecond_, double(kLongest.count()) * 3600);
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 void TWalkPace::NoteSaved(std::uint64_t bytes)
 {
-    if (const std::optional<Clock::duration> own = OwnTime(bytes))
-        loss_ -= *own;
+    loss_ = std::max(loss_ - OwnTime(bytes), Clock::duration(-kLongest));
 }
 
-void TWalkPace::NoteWait(Clock::duration waited, Clock::duration own)
+TWalkPace::Clock::duration TWalkPace::Cost(Clock::duration waited, std::uint64_t brought) const
 {
-    loss_ += waited - own;
+    return waited - OwnTime(brought);
+}
+
+void TWalkPace::NoteWait(Clock::duration waited, std::uint64_t brought)
+{
+    loss_ = std::clamp(loss_ + Cost(waited, brought), Clock::duration(-kLongest), Clock::duration(kLongest));
 }
 
 } // namespace talvo

@@ -21,8 +21,8 @@ int RestoreOne(TJobContext &context, TFetchAhead &ahead, std::size_t index, cons
         return announced;
     TFetched fetched = ahead.Fetch(index);
     // The files fetched ahead may have taken the room: they go.
-    if (fetched.Result == srNoSpace && ahead.GiveRoomBack(context.TempFile))
-        fetched = ahead.Fetch(index);
+    if (fetched.Result == srNoSpace && ahead.GiveRoomBack(fetched.Download))
+        fetched = ahead.FetchAgain(index, std::move(fetched));
     return Conclude(context, plan, fetched, Log,
                     [&ahead](const QString &where) { return ahead.GiveRoomBack(where); });
 }

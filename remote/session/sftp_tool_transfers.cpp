@@ -1,5 +1,5 @@
-// Downloads and uploads: overwrite on the first run, resume after a reconnect,
-// and check the size that arrived.
+// Downloads and uploads: overwrite on the first run unless told to resume,
+// resume after a reconnect, and check the size that arrived.
 
 #include "session/sftp_tool.h"
 
