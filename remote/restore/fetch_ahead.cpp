@@ -282,14 +282,15 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
 // Shows the progress of the lane working on the walk's version until it is
 // done. The walk gives the lane up when its link has not moved for the stall
 // time-out, or when waiting for it has cost more than the lanes may still
-// cost (walk_pace.h); then, or when the wait used the last of that up, the
-// read-ahead ends. Wakes at each report, and at least every kStopCheck to
-// pass a stop on.
+// cost (walk_pace.h): what all the lanes brought meanwhile counts, the walk
+// needs it next, so that lanes sharing a link fairly cost nothing. Then, or
+// when the wait used the last of that up, the read-ahead ends. Wakes at each report, and at least every
+// kStopCheck to pass a stop on.
 void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot)
 {
     TWalkPace &pace = lanes_->Pace;
     const Clock::time_point start = Clock::now();
-    const std::uint64_t before = slot.Current;
+    const std::uint64_t before = brought_;
     std::uint64_t shown = 0; // reports
     while (slot.State == TState::Working) {
         if (slot.Reports != shown) {
@@ -304,8 +305,7 @@ void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &sl
         }
         const Clock::time_point now = Clock::now();
         const Clock::time_point stalled = slot.Lane->LastMove() + stallTimeout_;
-        const Clock::time_point tooLong =
-            now + (pace.LossLeft() - pace.Cost(now - start, slot.Current - before));
+        const Clock::time_point tooLong = now + (pace.LossLeft() - pace.Cost(now - start, brought_ - before));
         if (now >= std::min(stalled, tooLong)) {
             GiveUp(lock, slot);
             break;
@@ -314,8 +314,7 @@ void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &sl
         if (Cancelled())
             InterruptTransfers();
     }
-    const bool whole = slot.Held && slot.Held->Result == srOk;
-    pace.NoteWait(Clock::now() - start, (whole ? slot.Total : slot.Current) - before);
+    pace.NoteWait(Clock::now() - start, brought_ - before);
     if (pace.LossLeft() <= Clock::duration::zero() && trouble_ == TTrouble::None) {
         trouble_ = TTrouble::Lane;
         lock.unlock();
@@ -384,6 +383,7 @@ bool TFetchAhead::Note(std::size_t index, std::uint64_t total, std::uint64_t cur
     {
         const std::lock_guard lock(mutex_);
         TSlot &slot = slots_[index];
+        brought_ += current > slot.Current ? current - slot.Current : 0;
         slot.Total = total;
         slot.Current = current;
         ++slot.Reports;

@@ -2,7 +2,7 @@
 // How fast the job's own session fetches, as the walk measures its own
 // downloads, and what the lanes have cost or saved the walk against that: a
 // version a lane has ready saves the walk its own fetch of it, a wait for a
-// lane costs what it lasts beyond the walk's own fetch of what the lane
+// lane costs what it lasts beyond the walk's own fetch of what the lanes
 // brought meanwhile. The read-ahead may cost the job kLossAllowed in all that
 // way, then it ends: the lanes are slower than the job's session would be.
 
@@ -26,7 +26,7 @@ public:
 
     // The walk found a version of `bytes` ready.
     void NoteSaved(std::uint64_t bytes);
-    // The walk waited `waited` for a lane while the lane brought `brought` bytes.
+    // The walk waited `waited` for a lane while the lanes brought `brought` bytes.
     void NoteWait(Clock::duration waited, std::uint64_t brought);
     // What waiting `waited` for `brought` bytes would cost against the walk's own fetch.
     Clock::duration Cost(Clock::duration waited, std::uint64_t brought) const;
