@@ -346,7 +346,9 @@ TFetched TFetchAhead::Whole(TFetched held)
 // own fetches tell how fast the job's session is.
 TFetched TFetchAhead::FetchItself(std::size_t index, std::optional<TFetched> partial)
 {
-    const bool resumes = partial && UnderTempFile(*partial);
+    // A local write that failed may have left a hole (a late write-back
+    // error): only a transfer cut on the link leaves the version's first bytes.
+    const bool resumes = partial && partial->Result != srNoSpace && UnderTempFile(*partial);
     partial.reset(); // a file that could not be moved goes
     if (!resumes)
         PrepareTempFile(context_);
@@ -465,7 +467,7 @@ std::optional<TFetchAhead::TServed> TFetchAhead::FetchForLane(TSFTPTool &session
     const TTrouble trouble = !failed ? TTrouble::None : result == srNoSpace ? TTrouble::Room : TTrouble::Lane;
     // A local write that failed may have left a hole: only a transfer cut on
     // the link leaves the version's first bytes.
-    Deliver(index, fetched, trouble, !thrown && result != srNoSpace);
+    Deliver(index, fetched, trouble);
     if (!whole && handedBack_)
         handedBack_(link.Interrupt());
     if (failed)
@@ -491,17 +493,19 @@ void TFetchAhead::Download(TSFTPTool &session, std::size_t index, TFetched &into
     session.OnProgress = nullptr; // it names this walk
 }
 
-// Hands what the lane fetched to the slot: a whole file, or a `resumable`
-// partial one for the walk to resume (downloads write in order, so it holds
-// the version's first bytes); nothing when the walk has passed the version by. Trouble is
-// told in the same step, so that the walk that finds the version done ends
-// the read-ahead first. What is not kept stays with the lane, whose file goes
-// with it.
-void TFetchAhead::Deliver(std::size_t index, TFetched &fetched, TTrouble trouble, bool resumable)
+// Hands what the lane fetched to the slot: a whole file, or a partial one,
+// which holds the version's first bytes (downloads write in order) and which
+// the walk resumes unless the lane's own write failed on it; nothing when the
+// walk has passed the version by. A partial file is held even then, so that
+// the walk that finds no room counts it among what the read-ahead gives back.
+// Trouble is told in the same step, so that the walk that finds the version
+// done ends the read-ahead first. What is not kept stays with the lane, whose
+// file goes with it.
+void TFetchAhead::Deliver(std::size_t index, TFetched &fetched, TTrouble trouble)
 {
     const std::int64_t size = fetched.Replacement ? LocalSize(fetched.Download) : 0;
     const bool worth =
-        fetched.Result == srOk || (resumable && size > 0 && std::uint64_t(size) < ListedSize(plans_[index]));
+        fetched.Result == srOk || (size > 0 && std::uint64_t(size) < ListedSize(plans_[index]));
     {
         const std::lock_guard lock(mutex_);
         trouble_ = std::max(trouble_, trouble);

@@ -114,8 +114,9 @@ private:
         TState State = TState::Waiting;
         bool AsksFirst = false; // its target exists: fetched ahead only under "Oui pour tous"
         std::uint64_t Total = 0, Current = 0, Reports = 0; // the lane's transfer
-        // Whole (Result srOk) or a partial file for the walk to resume; a file
-        // delivered after the walk gave its version up is held too.
+        // Whole (Result srOk) or a partial file, which the walk resumes unless
+        // its lane's write found no room (srNoSpace); a file delivered after
+        // the walk gave its version up is held too.
         std::optional<TFetched> Held;
         TLaneLink *Lane = nullptr; // while a lane's transfer runs, passed by or not
     };
@@ -135,7 +136,7 @@ private:
     bool WithinBounds(std::size_t index) const;
     std::optional<TServed> FetchForLane(TSFTPTool &session, TLaneLink &link, std::size_t index);
     void Download(TSFTPTool &session, std::size_t index, TFetched &into);
-    void Deliver(std::size_t index, TFetched &fetched, TTrouble trouble, bool resumable);
+    void Deliver(std::size_t index, TFetched &fetched, TTrouble trouble);
     bool Note(std::size_t index, std::uint64_t total, std::uint64_t current);
     bool Cancelled() const;
     void InterruptTransfers(); // with the lock held
