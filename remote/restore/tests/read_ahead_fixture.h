@@ -218,13 +218,17 @@ protected:
     int versions_ = kVersions;
 };
 
-class TReadAheadWays : public TReadAheadTest, public ::testing::WithParamInterface<TWay> {
+// The tests of `TTest` (a TReadAheadTest), run both ways.
+template <typename TTest>
+class TBothWays : public TTest, public ::testing::WithParamInterface<TWay> {
 protected:
     void SetUp() override
     {
-        way_ = GetParam();
-        TReadAheadTest::SetUp();
+        this->way_ = GetParam();
+        TTest::SetUp();
     }
 };
+
+using TReadAheadWays = TBothWays<TReadAheadTest>;
 
 } // namespace talvo::testing_support

@@ -167,14 +167,7 @@ protected:
     bool mounted_ = false;
 };
 
-class TNoWorseThanOneByOneWays : public TNoWorseThanOneByOne, public ::testing::WithParamInterface<TWay> {
-protected:
-    void SetUp() override
-    {
-        way_ = GetParam();
-        TNoWorseThanOneByOne::SetUp();
-    }
-};
+using TNoWorseThanOneByOneWays = TBothWays<TNoWorseThanOneByOne>;
 
 INSTANTIATE_TEST_SUITE_P(, TNoWorseThanOneByOneWays, ::testing::Values(TWay::Walk, TWay::Selection),
                          [](const ::testing::TestParamInfo<TWay> &info) {
