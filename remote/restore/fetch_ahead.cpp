@@ -85,7 +85,8 @@ std::uintmax_t FreeSpace(const QString &where)
 } // namespace
 
 TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
-    : context_(context), plans_(std::move(plans)), aheadName_(context.TempFile), slots_(plans_.size())
+    : context_(context), plans_(std::move(plans)), aheadName_(context.TempFile), slots_(plans_.size()),
+      laneBytes_(plans_.size())
 {
     const std::size_t lanes = LaneCount(context_, plans_);
     if (lanes == 0)
@@ -264,7 +265,7 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
         context_.MarkTick();
         WaitWhileWorking(lock, slot);
     } else if (lanes_ && slot.Held && slot.Held->Result == srOk) {
-        lanes_->Pace.NoteSaved(ListedSize(plans_[index]));
+        laneBytes_.TakenReady(lanes_->Pace, index, ListedSize(plans_[index]));
     }
     const bool troubled = trouble_ != TTrouble::None;
     lock.unlock();
@@ -282,15 +283,16 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
 // Shows the progress of the lane working on the walk's version until it is
 // done. The walk gives the lane up when its link has not moved for the stall
 // time-out, or when waiting for it has cost more than the lanes may still
-// cost (walk_pace.h): what all the lanes brought meanwhile counts, the walk
-// needs it next, so that lanes sharing a link fairly cost nothing. Then, or
-// when the wait used the last of that up, the read-ahead ends. Wakes at each report, and at least every
-// kStopCheck to pass a stop on.
+// cost (walk_pace.h): what all the lanes brought meanwhile counts against the
+// wait, the walk needs it next, so that lanes sharing a link fairly cost
+// nothing (and those bytes save nothing more when the walk takes their
+// version). Then, or when the wait used the last of that up, the read-ahead
+// ends. Wakes at each report, and at least every kStopCheck to pass a stop on.
 void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot)
 {
     TWalkPace &pace = lanes_->Pace;
     const Clock::time_point start = Clock::now();
-    const std::uint64_t before = brought_;
+    laneBytes_.WaitStarts();
     std::uint64_t shown = 0; // reports
     while (slot.State == TState::Working) {
         if (slot.Reports != shown) {
@@ -305,7 +307,7 @@ void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &sl
         }
         const Clock::time_point now = Clock::now();
         const Clock::time_point stalled = slot.Lane->LastMove() + stallTimeout_;
-        const Clock::time_point tooLong = now + (pace.LossLeft() - pace.Cost(now - start, brought_ - before));
+        const Clock::time_point tooLong = now + (pace.LossLeft() - pace.Cost(now - start, laneBytes_.InWait()));
         if (now >= std::min(stalled, tooLong)) {
             GiveUp(lock, slot);
             break;
@@ -314,7 +316,7 @@ void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &sl
         if (Cancelled())
             InterruptTransfers();
     }
-    pace.NoteWait(Clock::now() - start, brought_ - before);
+    laneBytes_.WaitEnded(pace, Clock::now() - start);
     if (pace.LossLeft() <= Clock::duration::zero() && trouble_ == TTrouble::None) {
         trouble_ = TTrouble::Lane;
         lock.unlock();
@@ -385,7 +387,7 @@ bool TFetchAhead::Note(std::size_t index, std::uint64_t total, std::uint64_t cur
     {
         const std::lock_guard lock(mutex_);
         TSlot &slot = slots_[index];
-        brought_ += current > slot.Current ? current - slot.Current : 0;
+        laneBytes_.Brought(index, current > slot.Current ? current - slot.Current : 0);
         slot.Total = total;
         slot.Current = current;
         ++slot.Reports;

@@ -33,6 +33,7 @@
 
 #include "restore/file_fetch.h"
 #include "restore/file_plan.h"
+#include "restore/walk_pace.h"
 
 #include "jobs/job_context.h"
 
@@ -156,7 +157,7 @@ private:
     TTrouble trouble_ = TTrouble::None; // the walk ends the read-ahead before it goes on
     std::size_t passedFiles_ = 0;       // passed by while their transfer runs
     std::uint64_t passedBytes_ = 0;
-    std::uint64_t brought_ = 0; // by all the lanes' transfers so far
+    TLaneBytes laneBytes_;
 
     // None when the walk has no read-ahead (any more).
     std::shared_ptr<TReadAheadLanes> lanes_;

@@ -40,4 +40,32 @@ void TWalkPace::NoteWait(Clock::duration waited, std::uint64_t brought)
     loss_ = std::clamp(loss_ + Cost(waited, brought), Clock::duration(-kLongest), Clock::duration(kLongest));
 }
 
+void TLaneBytes::Brought(std::size_t index, std::uint64_t bytes)
+{
+    if (!waiting_)
+        return;
+    counted_[index] += bytes;
+    inWait_ += bytes;
+}
+
+void TLaneBytes::WaitStarts()
+{
+    waiting_ = true;
+    inWait_ = 0;
+}
+
+void TLaneBytes::WaitEnded(TWalkPace &pace, Clock::duration waited)
+{
+    pace.NoteWait(waited, inWait_);
+    waiting_ = false;
+    inWait_ = 0;
+}
+
+void TLaneBytes::TakenReady(TWalkPace &pace, std::size_t index, std::uint64_t size)
+{
+    std::uint64_t &counted = counted_[index];
+    pace.NoteSaved(size > counted ? size - counted : 0);
+    counted = std::max(counted, size);
+}
+
 } // namespace talvo
