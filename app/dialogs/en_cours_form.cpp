@@ -3,6 +3,7 @@
 #include "dialogs/busy_gauge.h"
 #include "dialogs/dialog_tables.h"
 #include "translation/window_translator.h"
+#include "widgets/window_opener.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -34,8 +35,10 @@ TFormEnCours::TFormEnCours(QWidget *parent)
     Retranslate(Language::Francais);
 }
 
-TFormEnCours::TTicket TFormEnCours::StartWaiting(QObject &context, std::function<void()> closedByUser)
+TFormEnCours::TTicket TFormEnCours::StartWaiting(QWidget &opener, QObject &context,
+                                                 std::function<void()> closedByUser)
 {
+    PlaceAbove(*this, opener);
     closedContext_ = &context;
     closedByUser_ = std::move(closedByUser);
     // Modal for the whole program, but not waited on here: open() would

@@ -31,11 +31,11 @@ public:
     // another test that took it over since.
     using TTicket = quint64;
 
-    // Starts the gauge and shows the window modally for one test, taking it
-    // over from any earlier wait. When the user closes it before the wait
-    // ends, `closedByUser` of the wait shown runs (unless `context` is gone)
-    // and that test's result is to be dropped.
-    TTicket StartWaiting(QObject &context, std::function<void()> closedByUser);
+    // Starts the gauge and shows the window modally above `opener` for one
+    // test, taking it over from any earlier wait. When the user closes it
+    // before the wait ends, `closedByUser` of the wait shown runs (unless
+    // `context` is gone) and that test's result is to be dropped.
+    TTicket StartWaiting(QWidget &opener, QObject &context, std::function<void()> closedByUser);
     // Whether it still waits: started and not closed since.
     bool Waiting() const;
     // The test of `ticket` ended: the gauge stops and the window closes

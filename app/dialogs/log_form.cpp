@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_tables.h"
 #include "translation/window_translator.h"
+#include "widgets/window_opener.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,8 +47,9 @@ QStringList TFLog::Lines() const
     return text.isEmpty() ? QStringList() : text.split(u'\n');
 }
 
-void TFLog::ShowLog()
+void TFLog::ShowLog(QWidget &opener)
 {
+    PlaceAbove(*this, opener);
     show();
     raise();
     activateWindow();

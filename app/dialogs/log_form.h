@@ -18,8 +18,9 @@ public:
 
     void AppendLines(const QStringList &lines);
     QStringList Lines() const;
-    // Shows the window in front, without waiting for it.
-    void ShowLog();
+    // Shows the window in front of `opener`, without waiting for it: it
+    // takes input while a modal opener is open.
+    void ShowLog(QWidget &opener);
     void Retranslate(Language language);
 
 private:

@@ -162,7 +162,8 @@ void TFAddUser::TestEnded(int testNumber, const TTestResult &result)
         ask_(TMessageKind::Information, Message("strsTestConnectionOK"), QMessageBox::Ok);
         return;
     }
-    ReportFailedTest(*windows_, ask_, Message("strsTestConnectionEchec") + QStringLiteral("\r\n") + result.errorText,
+    ReportFailedTest(*this, *windows_, ask_,
+                     Message("strsTestConnectionEchec") + QStringLiteral("\r\n") + result.errorText,
                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, result.logLines);
 }
 

@@ -32,7 +32,7 @@ int TConnectionTestSteps::StartAttempt(bool showWaiting)
     if (showWaiting) {
         shownOn_ = &waiting_();
         // The window's own object: a callback never outlives the window.
-        ticket_ = shownOn_->StartWaiting(window_, [this, number] {
+        ticket_ = shownOn_->StartWaiting(window_, window_, [this, number] {
             if (IsCurrent(number))
                 End();
         });

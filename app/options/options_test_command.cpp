@@ -98,11 +98,11 @@ void TOptions::ReportFailure(TTestKind kind, const TTestResult &result)
 {
     const QString failed = Message("strsTestConnectionEchec");
     if (kind == TTestKind::Retest) {
-        ReportFailedTest(*windows_, ask_, failed, QMessageBox::Ok | QMessageBox::Retry, QMessageBox::Retry,
-                         result.logLines);
+        ReportFailedTest(*this, *windows_, ask_, failed, QMessageBox::Ok | QMessageBox::Retry,
+                         QMessageBox::Retry, result.logLines);
         return;
     }
-    ReportFailedTest(*windows_, ask_, failed + QStringLiteral("\r\n") + result.errorText,
+    ReportFailedTest(*this, *windows_, ask_, failed + QStringLiteral("\r\n") + result.errorText,
                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, result.logLines);
 }
 

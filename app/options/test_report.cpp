@@ -5,13 +5,13 @@
 
 namespace talvo {
 
-void ReportFailedTest(TInfoWindows &windows, const TAskUser &ask, const QString &text,
+void ReportFailedTest(QWidget &dialog, TInfoWindows &windows, const TAskUser &ask, const QString &text,
                       QMessageBox::StandardButtons buttons, QMessageBox::StandardButton showsLog,
                       const QStringList &logLines)
 {
     windows.Log().AppendLines(logLines);
     if (ask(TMessageKind::Error, text, buttons) == showsLog)
-        windows.Log().ShowLog();
+        windows.Log().ShowLog(dialog);
 }
 
 } // namespace talvo

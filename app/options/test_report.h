@@ -11,9 +11,10 @@ namespace talvo {
 
 class TInfoWindows;
 
-// A failed test: its log lines are added to the log window, then the error
-// box asks `text` with `buttons`; the answer `showsLog` shows the log window.
-void ReportFailedTest(TInfoWindows &windows, const TAskUser &ask, const QString &text,
+// A failed test of `dialog`: its log lines are added to the log window, then
+// the error box asks `text` with `buttons`; the answer `showsLog` shows the
+// log window above the dialog.
+void ReportFailedTest(QWidget &dialog, TInfoWindows &windows, const TAskUser &ask, const QString &text,
                       QMessageBox::StandardButtons buttons, QMessageBox::StandardButton showsLog,
                       const QStringList &logLines);
 

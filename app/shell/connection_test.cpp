@@ -32,10 +32,10 @@ TConnectionTest::~TConnectionTest()
     EndWaiting();
 }
 
-void TConnectionTest::Start(TFormEnCours &waiting)
+void TConnectionTest::Start(TFormEnCours &waiting, QWidget &window)
 {
     waiting_ = &waiting;
-    ticket_ = waiting.StartWaiting(*this, [this] { Abandon(); });
+    ticket_ = waiting.StartWaiting(window, *this, [this] { Abandon(); });
     Attempt();
 }
 

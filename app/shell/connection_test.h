@@ -37,8 +37,8 @@ public:
                     QString password, TStoppableThreads &threads, QObject *parent = nullptr);
     ~TConnectionTest() override;
 
-    // Starts the test with `waiting` shown until it ends.
-    void Start(TFormEnCours &waiting);
+    // Starts the test with `waiting` shown above `window` until it ends.
+    void Start(TFormEnCours &waiting, QWidget &window);
     int AttemptsMade() const { return attemptsMade_; }
 
 signals:

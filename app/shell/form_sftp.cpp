@@ -371,7 +371,7 @@ void TFormSFTP::TestPassword(const QString &password)
         test_.release()->deleteLater();
         loadingLabel_->hide();
     });
-    test_->Start(infoWindows_->Waiting());
+    test_->Start(infoWindows_->Waiting(), *this);
 }
 
 void TFormSFTP::TestEnded(bool connected, const QString &password)

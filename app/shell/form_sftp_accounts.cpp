@@ -8,6 +8,7 @@
 #include "options/options_dialog.h"
 
 #include "session/session_settings.h"
+#include "widgets/window_opener.h"
 
 #include <QComboBox>
 
@@ -40,9 +41,9 @@ void TFormSFTP::BuildAccountDialogs()
     TAddUserServices addUserServices{environment_.accounts, environment_.newLoginLookup(),
                                      TestService(addUserTester_), [this] { return accounts_->count() > 0; },
                                      [this] { EndProgram(); }, naming};
-    // The add-account dialog belongs to this window, so that the desktop
-    // keeps it above; modal for the whole program, it leaves the settings
-    // dialog no "Ajouter" of its own to run meanwhile.
+    // The add-account dialog stands above the window that opens it (this one
+    // or the settings dialog); modal for the whole program, it leaves the
+    // settings dialog no "Ajouter" of its own to run meanwhile.
     addUser_ = std::make_unique<TFAddUser>(std::move(addUserServices), this);
     addUser_->setWindowModality(Qt::ApplicationModal);
     options_ = std::make_unique<TOptions>(TOptionsServices{
@@ -51,14 +52,16 @@ void TFormSFTP::BuildAccountDialogs()
         [this](const QString &) { FillAccounts(); }, [this](int index) { accounts_->removeItem(index); }, naming,
         environment_.newLoginLookup(), TestService(optionsTester_)});
     options_->SetDocumentPaths(environment_.accountsFile, environment_.settingsFile);
-    // One waiting window and one log window for the whole program.
+    // One waiting window and one log window for the whole program, each
+    // shown above the window whose test it serves.
     addUser_->SetInfoWindows(*infoWindows_);
     options_->SetInfoWindows(*infoWindows_);
 }
 
 std::optional<TNewAccount> TFormSFTP::AskNewAccount()
 {
-    // The settings dialog waits for the answer.
+    // The settings dialog waits for the answer, and is in front again with it.
+    PlaceAbove(*addUser_, *options_);
     if (addUser_->exec() != 1)
         return std::nullopt;
     return addUser_->Account();
@@ -90,14 +93,17 @@ void TFormSFTP::SettingsCommand()
     if (connected_)
         ConnectCommand();
     options_->LoadSettings();
+    PlaceAbove(*options_, *this);
     options_->show();
     options_->raise();
+    options_->activateWindow();
 }
 
 // show(), not open(): open() would make the dialog modal for this window only.
 void TFormSFTP::OpenAddUser(void (TFormSFTP::*answered)(int))
 {
     connect(addUser_.get(), &QDialog::finished, this, answered, Qt::SingleShotConnection);
+    PlaceAbove(*addUser_, *this);
     addUser_->show();
 }
 

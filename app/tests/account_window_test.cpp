@@ -15,9 +15,11 @@
 #include "dead_port.h"
 #include "dialogs/en_cours_form.h"
 #include "dialogs/info_windows.h"
+#include "dialogs/log_form.h"
 #include "session/stoppable_threads.h"
 #include "test_peers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <unistd.h>
 
@@ -128,6 +131,10 @@ private slots:
     void addAccountOpen_mainWindowButtonsTakeNoClick();
     void addAccountOpen_settingsDialogTakesNoClick();
     void addAccountAgain_whileOpen_bringsTheSameOpeningForward();
+    void settingsAddAccount_standsAboveTheSettingsDialogThenGivesItBack_data();
+    void settingsAddAccount_standsAboveTheSettingsDialogThenGivesItBack();
+    void settingsTest_waitingWindowStandsAboveTheSettingsDialog();
+    void addAccountTestFailed_logTakesClicksWhileTheDialogIsOpen();
     void addAccountTwice_oneAjouterAddsOnce_data();
     void addAccountTwice_oneAjouterAddsOnce();
     void settingsCommand_whileConnectedDisconnectsAndShowsTheDocuments();
@@ -337,6 +344,118 @@ void AccountWindowTest::addAccountAgain_whileOpen_bringsTheSameOpeningForward()
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.isMinimized());
     QCOMPARE(Find<QLineEdit>(dialog, "loginEdit")->text(), kNewLogin);
+}
+
+void AccountWindowTest::settingsAddAccount_standsAboveTheSettingsDialogThenGivesItBack_data()
+{
+    QTest::addColumn<bool>("adds");
+    QTest::newRow("Annuler") << false;
+    QTest::newRow("Ajouter") << true;
+}
+
+// "Ajouter un compte" of the settings dialog: the add-account dialog stands
+// above the settings dialog, which stands above the main window; once it
+// closes, the settings dialog is the active window again, the new login
+// selected when one was added.
+void AccountWindowTest::settingsAddAccount_standsAboveTheSettingsDialogThenGivesItBack()
+{
+    QFETCH(bool, adds);
+    if (adds)
+        RequirePeers();
+    TShellFixture fixture;
+    if (adds) {
+        fixture.UseServer(peers_->Servers());
+        fixture.lookupFinds = QStringLiteral("127.0.0.1");
+    }
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    TAnsweringUser user;
+    TFAddUser &dialog = window.AddUserDialog();
+    dialog.SetAskUser(user.Asker());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Menus().settings->trigger();
+    TOptions &settings = window.OptionsDialog();
+    QVERIFY(QTest::qWaitForWindowActive(&settings));
+    QCOMPARE(settings.windowHandle()->transientParent(), window.windowHandle());
+
+    // The settings dialog waits for the answer: the user acts meanwhile.
+    QWindow *standsAbove = nullptr;
+    bool wasActive = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        standsAbove = dialog.windowHandle()->transientParent();
+        wasActive = QTest::qWaitForWindowActive(&dialog);
+        if (adds)
+            AddThroughDialog(dialog, kNewLogin);
+        if (dialog.isVisible())
+            Find<QPushButton>(dialog, "spSkinButton2")->click();
+    });
+    Find<QPushButton>(settings, "spSkinButtonLabel3")->click();
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(wasActive);
+    QCOMPARE(standsAbove, settings.windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), &settings);
+    QCOMPARE(SettingsList(window).currentText(), adds ? kNewLogin : QStringLiteral("Compte de test"));
+    QCOMPARE(fixture.accounts->Get_Users().Count(), adds ? 3 : 2);
+}
+
+// The settings dialog's own test: the waiting window stands above it, and
+// the dialog is active again once the test has ended.
+void AccountWindowTest::settingsTest_waitingWindowStandsAboveTheSettingsDialog()
+{
+    TShellFixture fixture;
+    const TDeadPort dead;
+    fixture.settings->Set_Port(dead.Port());
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    TAnsweringUser user;
+    TOptions &settings = window.OptionsDialog();
+    settings.SetAskUser(user.Asker());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Menus().settings->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(&settings));
+    auto *test = Find<QPushButton>(settings, "spSkinButton8");
+    test->click();
+    TFormEnCours &waiting = window.InfoWindows().Waiting();
+    QVERIFY(waiting.isVisible());
+    QCOMPARE(waiting.windowHandle()->transientParent(), settings.windowHandle());
+
+    // The attempt fails on the dead port; the lookup finds nothing more.
+    QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), kAnswerWaitMs);
+    QVERIFY(!waiting.isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &settings);
+}
+
+// A failed test in the add-account dialog, "Annuler" at the failure box: the
+// log window stands above the dialog and takes a click on "Fermer" while the
+// dialog, modal for the program, stays open; then the dialog is active again.
+void AccountWindowTest::addAccountTestFailed_logTakesClicksWhileTheDialogIsOpen()
+{
+    TShellFixture fixture;
+    const TDeadPort dead;
+    fixture.settings->Set_Port(dead.Port());
+    fixture.lookupFinds = QStringLiteral("127.0.0.1");
+    TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+    TAnsweringUser user;
+    user.answer = QMessageBox::Cancel;
+    TFAddUser &dialog = window.AddUserDialog();
+    dialog.SetAskUser(user.Asker());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Find<QPushButton>(window, "spSkinButtonLabel3")->click();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    Find<QLineEdit>(dialog, "loginEdit")->setText(kNewLogin);
+    Find<QLineEdit>(dialog, "mdpEdit")->setText(QStringLiteral("mot de passe"));
+    Find<QPushButton>(dialog, "spSkinButton8")->click();
+
+    TFLog &log = window.InfoWindows().Log();
+    QTRY_VERIFY_WITH_TIMEOUT(log.isVisible(), kAnswerWaitMs);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(log.windowHandle()->transientParent(), dialog.windowHandle());
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QVERIFY(TakesClick(*Find<QPushButton>(log, "spSkinButton1")));
+    QVERIFY(!log.isVisible());
+    QVERIFY(dialog.isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
 }
 
 void AccountWindowTest::addAccountTwice_oneAjouterAddsOnce_data()

@@ -30,10 +30,11 @@ private slots:
     void waiting_window_is_modal_and_on_top()
     {
         TFormEnCours waiting;
+        QWidget opener;
         QCOMPARE(waiting.windowTitle(), QStringLiteral("Attente"));
         QCOMPARE(Child<QLabel>(waiting, QStringLiteral("Label1")).text(), QStringLiteral("Connexion en cours"));
         QVERIFY(!waiting.Waiting());
-        const auto ticket = waiting.StartWaiting(waiting, [] {});
+        const auto ticket = waiting.StartWaiting(opener, opener, [] {});
         QVERIFY(waiting.isVisible());
         QCOMPARE(waiting.windowModality(), Qt::ApplicationModal);
         QVERIFY(waiting.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -61,11 +62,12 @@ private slots:
     void waiting_gauge_moves_while_waiting()
     {
         TFormEnCours waiting;
+        QWidget opener;
         auto *timer = waiting.findChild<QTimer *>(QStringLiteral("Timer1"));
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 50);
         QVERIFY(!timer->isActive());
-        const auto ticket = waiting.StartWaiting(waiting, [] {});
+        const auto ticket = waiting.StartWaiting(opener, opener, [] {});
         QVERIFY(timer->isActive());
         QTRY_VERIFY(Child<QProgressBar>(waiting, QStringLiteral("spSkinGauge1")).value() > 0);
         waiting.EndWaiting(ticket);
@@ -86,9 +88,10 @@ private slots:
         QFETCH(QString, way);
         QFETCH(int, result);
         TFormEnCours waiting;
+        QWidget opener;
         QSignalSpy finished(&waiting, &QDialog::finished);
         int dropped = 0;
-        const auto ticket = waiting.StartWaiting(waiting, [&dropped] { ++dropped; });
+        const auto ticket = waiting.StartWaiting(opener, opener, [&dropped] { ++dropped; });
         if (way.startsWith(QLatin1String("end")))
             waiting.EndWaiting(ticket);
         if (way.endsWith(QLatin1String("close")))
@@ -101,7 +104,7 @@ private slots:
         QCOMPARE(finished.front().front().toInt(), result);
         QCOMPARE(dropped, result == TFormEnCours::kClosedByUser ? 1 : 0);
         // The next test's wait starts afresh: its end drops nothing.
-        const auto next = waiting.StartWaiting(waiting, [&dropped] { ++dropped; });
+        const auto next = waiting.StartWaiting(opener, opener, [&dropped] { ++dropped; });
         QVERIFY(waiting.Waiting());
         waiting.EndWaiting(next);
         QCOMPARE(dropped, result == TFormEnCours::kClosedByUser ? 1 : 0);
@@ -112,9 +115,10 @@ private slots:
     void waiting_window_serves_the_test_that_took_it_over()
     {
         TFormEnCours waiting;
+        QWidget opener;
         QList<int> dropped;
-        const auto first = waiting.StartWaiting(waiting, [&dropped] { dropped << 1; });
-        const auto second = waiting.StartWaiting(waiting, [&dropped] { dropped << 2; });
+        const auto first = waiting.StartWaiting(opener, opener, [&dropped] { dropped << 1; });
+        const auto second = waiting.StartWaiting(opener, opener, [&dropped] { dropped << 2; });
         waiting.EndWaiting(first);
         QVERIFY(waiting.isVisible());
         QVERIFY(waiting.Waiting());
@@ -143,15 +147,16 @@ private slots:
     void log_window_keeps_lines_until_fermer()
     {
         TFLog log;
+        QWidget opener;
         log.AppendLines({QStringLiteral("01:00:00 - Connexion"), QStringLiteral("01:00:01 - Echec")});
         log.AppendLines({QStringLiteral("01:05:00 - Connexion")});
-        log.ShowLog();
+        log.ShowLog(opener);
         QVERIFY(log.isVisible());
         QVERIFY(!log.isModal());
         QCOMPARE(log.Lines().size(), 3);
         log.close();
         QCOMPARE(log.Lines().size(), 3);
-        log.ShowLog();
+        log.ShowLog(opener);
         QTest::mouseClick(&Child<QPushButton>(log, QStringLiteral("spSkinButton1")), Qt::LeftButton);
         QVERIFY(!log.isVisible());
         QVERIFY(log.Lines().isEmpty());

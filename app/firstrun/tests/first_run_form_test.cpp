@@ -400,8 +400,8 @@ private slots:
         harness.wizard->show();
         FillAccount(harness);
         harness.ClickWizard("ButtonTester");
-        QObject mainWindow;
-        harness.waiting.EndWaiting(harness.waiting.StartWaiting(mainWindow, [] {}));
+        QWidget mainWindow;
+        harness.waiting.EndWaiting(harness.waiting.StartWaiting(mainWindow, mainWindow, [] {}));
         QVERIFY(!harness.wizard->findChild<QPushButton *>(QStringLiteral("ButtonTester"))->isEnabled());
         harness.answerTest({true, {}, {}});
         QCOMPARE(harness.user.Texts(), QStringList{Messages()->strsTestConnectionOK});

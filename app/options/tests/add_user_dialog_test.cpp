@@ -372,8 +372,8 @@ void AddUserDialogTest::an_abandoned_test_is_dropped()
 void AddUserDialogTest::leaving_leaves_another_windows_wait_open()
 {
     TAddUserHarness harness;
-    QObject mainWindow;
-    const auto mainWait = harness.Waiting().StartWaiting(mainWindow, [] {});
+    QWidget mainWindow;
+    const auto mainWait = harness.Waiting().StartWaiting(mainWindow, mainWindow, [] {});
     harness.Button("spSkinButton2")->click();
     QVERIFY(!harness.dialog->isVisible());
     QVERIFY(harness.Waiting().isVisible());

@@ -623,9 +623,9 @@ void OptionsDialogTest::the_retest_leaves_another_windows_wait_open()
     harness.answerTest({false, QStringLiteral("premier échec"), {}});
     harness.answerLookup(Answered(QStringLiteral("serveur5"), QStringLiteral("AC")));
     QCOMPARE(harness.tests.size(), std::size_t{2});
-    QObject mainWindow;
+    QWidget mainWindow;
     int mainDropped = 0;
-    const auto mainWait = harness.Waiting().StartWaiting(mainWindow, [&mainDropped] { ++mainDropped; });
+    const auto mainWait = harness.Waiting().StartWaiting(mainWindow, mainWindow, [&mainDropped] { ++mainDropped; });
 
     harness.answerTest({true, {}, {}});
     QCOMPARE(harness.user.Texts(), QStringList{Message("strsTestConnectionOK")});
