@@ -264,9 +264,9 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
         context_.TransferSize = std::int64_t(ListedSize(plans_[index]));
         context_.MarkTick();
         WaitWhileWorking(lock, slot);
-    } else if (lanes_ && slot.Held && slot.Held->Result == srOk) {
-        laneBytes_.TakenReady(lanes_->Pace, index, ListedSize(plans_[index]));
     }
+    if (lanes_ && slot.Held && slot.Held->Result == srOk)
+        laneBytes_.TakenWhole(lanes_->Pace, index, ListedSize(plans_[index]));
     const bool troubled = trouble_ != TTrouble::None;
     lock.unlock();
     if (lanes_ && (troubled || lanes_->Ended()))

@@ -61,7 +61,7 @@ void TLaneBytes::WaitEnded(TWalkPace &pace, Clock::duration waited)
     inWait_ = 0;
 }
 
-void TLaneBytes::TakenReady(TWalkPace &pace, std::size_t index, std::uint64_t size)
+void TLaneBytes::TakenWhole(TWalkPace &pace, std::size_t index, std::uint64_t size)
 {
     std::uint64_t &counted = counted_[index];
     pace.NoteSaved(size > counted ? size - counted : 0);

@@ -2,8 +2,8 @@
 // How fast the job's own session fetches, as the walk measures its own
 // downloads, and what the lanes have cost or saved the walk against that: a
 // wait for a lane costs what it lasts beyond the walk's own fetch of what the
-// lanes brought meanwhile; a version a lane has ready saves the walk its own
-// fetch of the bytes no wait counted. The read-ahead may cost the job
+// lanes brought meanwhile; a version a lane brought whole saves the walk its
+// own fetch of the bytes no wait counted. The read-ahead may cost the job
 // kLossAllowed in all that way, then it ends: the lanes are slower than the
 // job's session would be.
 
@@ -41,10 +41,10 @@ private:
     Clock::duration loss_{};    // below zero while the lanes have saved more than they cost
 };
 
-// The bytes the lanes bring for one walk, so that none counts twice in what
+// The bytes the lanes bring for one walk, so that each counts once in what
 // the lanes saved or cost: one brought while the walk waits for a lane
-// counts against that wait; any other, as saved when the walk finds its
-// version ready.
+// counts against that wait; any other, as saved when the walk takes its
+// version whole.
 class TLaneBytes {
 public:
     using Clock = TWalkPace::Clock;
@@ -59,9 +59,9 @@ public:
     std::uint64_t InWait() const { return inWait_; }
     // The wait lasted `waited`: its cost goes to `pace`.
     void WaitEnded(TWalkPace &pace, Clock::duration waited);
-    // The walk finds version `index`, `size` bytes, ready from a lane: what
+    // The walk takes version `index`, `size` bytes, whole from a lane: what
     // of it counted in no wait saved the walk its own fetch.
-    void TakenReady(TWalkPace &pace, std::size_t index, std::uint64_t size);
+    void TakenWhole(TWalkPace &pace, std::size_t index, std::uint64_t size);
 
 private:
     std::vector<std::uint64_t> counted_; // of each version, in a wait or as saved

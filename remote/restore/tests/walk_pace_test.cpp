@@ -1,6 +1,6 @@
-// What the lanes save or cost the walk: no byte they bring counts twice,
-// against the wait it came in and again as saved when the walk finds its
-// version ready.
+// What the lanes save or cost the walk: each byte they bring counts once,
+// against the wait it came in or, failing that, as saved when the walk takes
+// its version whole.
 #include "restore/walk_pace.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ struct TCase {
 // version 1 whole, then takes both ready. The walk would have fetched them
 // in a second itself: whichever way the bytes came, the lanes saved half a
 // second, counted once.
-TEST(WalkPaceTest, NoByteTheLanesBringCountsTwice)
+TEST(WalkPaceTest, EachByteTheLanesBringCountsOnce)
 {
     for (const TCase &row : {TCase{"version 1 brought in the wait", 0},
                              TCase{"version 1 brought while the walk decoded", kVersion},
@@ -56,8 +56,8 @@ TEST(WalkPaceTest, NoByteTheLanesBringCountsTwice)
         lanes.WaitEnded(pace, milliseconds(500));
         // What came in the wait beyond version 0 offsets it at once.
         EXPECT_EQ(LossLeftMs(pace), 1000 + (long long)(kVersion - row.broughtBeforeTheWait) / 1000);
-        lanes.TakenReady(pace, 0, kVersion);
-        lanes.TakenReady(pace, 1, kVersion);
+        lanes.TakenWhole(pace, 0, kVersion);
+        lanes.TakenWhole(pace, 1, kVersion);
         EXPECT_EQ(LossLeftMs(pace), 1500);
     }
 }
@@ -69,8 +69,8 @@ TEST(WalkPaceTest, AWaitForNothingCostsItsTime)
     TWalkPace pace = SeenAtOwnRate();
     TLaneBytes lanes(1);
     lanes.Brought(0, kVersion);
-    lanes.TakenReady(pace, 0, kVersion);
-    lanes.TakenReady(pace, 0, kVersion);
+    lanes.TakenWhole(pace, 0, kVersion);
+    lanes.TakenWhole(pace, 0, kVersion);
     EXPECT_EQ(LossLeftMs(pace), 1500);
     lanes.WaitStarts();
     EXPECT_EQ(pace.Cost(milliseconds(1500), lanes.InWait()), milliseconds(1500));
