@@ -47,6 +47,28 @@ std::size_t LaneCount(const TJobContext &context, const std::vector<TFilePlan> &
     return fetchable < 2 ? 0 : std::min(TFetchAhead::kLanes, fetchable - 1);
 }
 
+// While it lives, `watch` sees the progress of the session's transfers too;
+// the session's own handler still shows it and cancels.
+class TProgressTap {
+public:
+    TProgressTap(TSftpProgressEvent &handler, std::function<void(std::uint64_t)> watch)
+        : handler_(handler), kept_(handler)
+    {
+        handler_ = [this, watch = std::move(watch)](std::uint64_t total, std::uint64_t current, bool &cancel) {
+            watch(current);
+            if (kept_)
+                kept_(total, current, cancel);
+        };
+    }
+    TProgressTap(const TProgressTap &) = delete;
+    TProgressTap &operator=(const TProgressTap &) = delete;
+    ~TProgressTap() { handler_ = std::move(kept_); }
+
+private:
+    TSftpProgressEvent &handler_;
+    TSftpProgressEvent kept_;
+};
+
 std::uint64_t ListedSize(const TFilePlan &plan)
 {
     return plan.Item->Attributes.Size;
@@ -354,14 +376,18 @@ TFetched TFetchAhead::FetchItself(std::size_t index, std::optional<TFetched> par
     partial.reset(); // a file that could not be moved goes
     if (!resumes)
         PrepareTempFile(context_);
-    const std::uint64_t from =
-        resumes ? std::uint64_t(std::max<std::int64_t>(LocalSize(context_.TempFile), 0)) : 0;
-    const Clock::time_point start = Clock::now();
-    TFetched fetched = FetchFile(context_, plans_[index], context_.TempFile,
-                                 resumes ? TTransferMode::Resume : TTransferMode::Overwrite);
-    const std::uint64_t size = ListedSize(plans_[index]);
-    if (lanes_ && fetched.Result == srOk && size > from)
-        lanes_->Pace.NoteOwnFetch(size - from, Clock::now() - start);
+    TOwnFetchTimer timer;
+    TFetched fetched;
+    {
+        const TProgressTap tap(context_.Tool.OnProgress, [this, &timer](std::uint64_t current) {
+            const std::lock_guard lock(mutex_);
+            timer.Report(current, laneBytes_.All(), Clock::now());
+        });
+        fetched = FetchFile(context_, plans_[index], context_.TempFile,
+                            resumes ? TTransferMode::Resume : TTransferMode::Overwrite);
+    }
+    if (lanes_ && fetched.Result == srOk)
+        timer.Ended(lanes_->Pace);
     return fetched;
 }
 

@@ -31,6 +31,7 @@ namespace {
 constexpr auto kTrickleEvery = std::chrono::seconds(1);
 // What a paced relay passes of one side at a time.
 constexpr std::uint64_t kPacedChunk = 1024;
+constexpr std::chrono::milliseconds kLongestPacedWait{50};
 
 int MillisecondsUntil(std::chrono::steady_clock::time_point when)
 {
@@ -188,24 +189,29 @@ void TTcpRelay::Trickle(std::vector<TRelayPair> &pairs)
     }
 }
 
-// The bytes a paced relay may pass now; the top-up holds a tenth of a second
-// at most, so that a pause does not turn into a burst.
+// The bytes a paced relay may pass now; the top-up holds the burst at most,
+// so that neither a pause nor a faster pace before turns into a long burst.
 std::uint64_t TTcpRelay::PacedAllowance()
 {
     const auto now = std::chrono::steady_clock::now();
     const std::uint64_t pace = pace_.load();
+    const std::uint64_t most =
+        std::max<std::uint64_t>(pace * std::uint64_t(burst_.load().count()) / 1000, kPacedChunk);
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - toppedUp_).count();
     const std::uint64_t earned = pace * std::uint64_t(elapsed) / 1000000;
     if (earned > 0) {
-        allowance_ = std::min(allowance_ + earned, std::max<std::uint64_t>(pace / 10, kPacedChunk));
+        allowance_ = std::min(allowance_ + earned, most);
         toppedUp_ = now;
     }
+    allowance_ = std::min(allowance_, most);
     return allowance_;
 }
 
+// Never long: a pace changed meanwhile holds this soon.
 int TTcpRelay::MillisecondsToNextAllowance() const
 {
-    return int(std::max<std::uint64_t>(1, kPacedChunk * 1000 / std::max<std::uint64_t>(pace_.load(), 1)));
+    const std::uint64_t wait = kPacedChunk * 1000 / std::max<std::uint64_t>(pace_.load(), 1);
+    return int(std::clamp<std::uint64_t>(wait, 1, kLongestPacedWait.count()));
 }
 
 // Forwards what one side has to the other; the faulty pair stops at the byte
@@ -215,7 +221,9 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
     std::size_t want = buffer.size();
     if (pair.faulty)
         want = std::min<std::uint64_t>(want, afterBytes_ - pair.relayed);
-    if (pace_.load() != 0 && want > 0) {
+    // Read once: the test may change the pace meanwhile.
+    const bool paced = pace_.load() != 0;
+    if (paced && want > 0) {
         want = std::min<std::uint64_t>({want, kPacedChunk, PacedAllowance()});
         if (want == 0)
             return; // nothing may go yet: the side is served again later
@@ -225,7 +233,7 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
         ::send(to, buffer.data(), std::size_t(got), MSG_NOSIGNAL);
         pair.relayed += std::uint64_t(got);
         NoteRelayed(std::uint64_t(got));
-        if (pace_.load() != 0)
+        if (paced)
             allowance_ -= std::uint64_t(got);
     }
     if (pair.faulty && pair.relayed >= afterBytes_) {
@@ -236,19 +244,26 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
     }
 }
 
-// Each side with bytes, from a different one each time round: under a pace,
-// the sides share it.
+// Each side with bytes, the next round from the side after the last one that
+// moved: under a pace, which lets few sides move each round, the sides share
+// it evenly, wherever they stand among idle ones.
 void TTcpRelay::RelayReady(std::vector<TRelayPair> &pairs, const std::vector<pollfd> &fds, std::span<char> buffer)
 {
     const std::size_t sides = 2 * pairs.size();
+    std::size_t next = firstServed_ + 1;
     for (std::size_t step = 0; step < sides; ++step) {
         const std::size_t index = (firstServed_ + step) % sides;
         TRelayPair &pair = pairs[index / 2];
         const bool fromClient = index % 2 == 0;
-        if (pair.client >= 0 && !pair.stalled && (fds[3 + index].revents & (POLLIN | POLLHUP | POLLERR)))
-            Relay(pair, fromClient ? pair.client : pair.server, fromClient ? pair.server : pair.client, buffer);
+        if (pair.client >= 0 && !pair.stalled && (fds[3 + index].revents & (POLLIN | POLLHUP | POLLERR))) {
+            const std::uint64_t before = pair.relayed;
+            Relay(pair, fromClient ? pair.client : pair.server, fromClient ? pair.server : pair.client,
+                  buffer);
+            if (pair.relayed != before)
+                next = index + 1;
+        }
     }
-    firstServed_ = sides == 0 ? 0 : (firstServed_ + 1) % sides;
+    firstServed_ = sides == 0 ? 0 : next % sides;
 }
 
 void TTcpRelay::Run()

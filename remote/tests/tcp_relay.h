@@ -72,8 +72,15 @@ public:
     void RefusePast(int held) { heldAtMost_ = held; }
     // Relays at most `bytesPerSecond` in all, both directions of every
     // connection together, a little of each in turn: a slow link that the
-    // client's sessions share. Before the first connection.
-    void PaceTo(std::uint64_t bytesPerSecond) { pace_ = bytesPerSecond; }
+    // client's sessions share; 0: no pace. After a pause it passes at most
+    // `burst` worth at once. Also while connections run, for a link whose
+    // speed changes: the new pace holds from the next chunk on.
+    void PaceTo(std::uint64_t bytesPerSecond,
+                std::chrono::milliseconds burst = std::chrono::milliseconds(100))
+    {
+        burst_ = burst;
+        pace_ = bytesPerSecond;
+    }
     // The connections refused so far, and a future ready at the first.
     int Refused() const { return refused_.load(); }
     std::shared_future<void> FirstRefusal() const { return firstRefusal_; }
@@ -112,6 +119,7 @@ private:
     int held_ = 0; // of the relay's thread
     std::atomic<int> refused_ = 0;
     std::atomic<std::uint64_t> pace_ = 0; // bytes per second; 0: no pace
+    std::atomic<std::chrono::milliseconds> burst_{};
     // Of the relay's thread: bytes that may go now, topped up as time passes.
     std::uint64_t allowance_ = 0;
     std::chrono::steady_clock::time_point toppedUp_ = std::chrono::steady_clock::now();

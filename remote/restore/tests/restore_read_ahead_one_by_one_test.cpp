@@ -2,12 +2,15 @@
 // measured in the same test: the same files, bit for bit, the same result and
 // the same error lines in the log; over the link a tenth more bytes at most,
 // plus the lanes' logins; and no longer than one by one, one stall time-out
-// and a second. Each test runs the job one by one first, then with the lanes.
+// or what the pace rule allows, and a second. Each test runs the job one by
+// one first, then with the lanes.
 
 #include "read_ahead_fixture.h"
 
 #include "qstring_printer.h"
 
+#include "restore/fetch_ahead.h"
+#include "restore/walk_pace.h"
 #include "session/sftp_result.h"
 
 #include <sys/mount.h>
@@ -440,6 +443,90 @@ TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
     const Clock::duration limit = oneByOne + kStall + std::chrono::seconds(1);
     const Clock::duration readAhead = restore(false, limit);
     EXPECT_LE(readAhead, limit) << Ms(readAhead) << " ms against " << Ms(oneByOne) << " ms one by one";
+}
+
+// One link that the job's session and the lanes share fairly (1 MiB/s: a few
+// MiB stand for a real restore's hundreds), and the lanes' own connections
+// slowing to a crawl (8 KB/s each: they still move, the stall time-out never
+// ends them) once nine tenths of the versions' bytes have crossed it. Until
+// then the lanes save the walk little, the link being full anyway; from then
+// on the walk may wait for them no longer than the pace rule allows: what the
+// lanes brought while it waited counts once. The front relay sends the job's
+// session, the first to connect, to the shared relay, and every later one
+// through the lanes' own relay in front of it, so that only the lanes crawl.
+// Every target there: the user reads the first question, answers "Oui" to it
+// and the next, so that the walk measures its own fetches alone on the link,
+// then "Oui pour tous" at the third; the lanes' link holds until the walk has
+// fetched that version too, and the lanes start together.
+TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePaceRuleAllows)
+{
+    constexpr std::uint64_t kShared = 1 << 20; // bytes a second, both directions
+    // Little of a pause goes at once: the walk's first fetch, after the
+    // reading, measures the link's pace and not the pause.
+    constexpr milliseconds kBurst{10};
+    constexpr std::uint64_t kCrawl = TFetchAhead::kLanes * 8 * 1000;
+    constexpr std::uint64_t kHeld = 1; // a byte a second
+    constexpr int kAlone = 2;          // "Oui" before "Oui pour tous"
+    versions_ = 28;
+    PutVersionsAndTheirTargets();
+    const std::uint64_t sealed =
+        std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
+    const auto restore = [&](bool oneByOne, Clock::duration bound) {
+        PutTheUsersCopies();
+        TTcpRelay shared(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+        shared.PaceTo(kShared, kBurst);
+        TTcpRelay lanes(shared.Port(), TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+        bool first = true; // of the front relay's thread
+        TTcpRelay front([&first, job = shared.Port(), later = lanes.Port()](int) {
+            return std::optional<std::uint16_t>(std::exchange(first, false) ? job : later);
+        });
+        Connect(kRightPin, front.Port());
+        const std::shared_future<void> late =
+            shared.WhenRelayed(shared.Relayed() + std::uint64_t(versions_) * sealed * 9 / 10);
+        if (oneByOne)
+            OneByOne();
+        else
+            UseReadAhead({});
+        const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
+        TJobApart job(*this);
+        const auto question = [&](int number) {
+            const bool came = window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + number);
+            if (!came)
+                ADD_FAILURE() << "no question " << number;
+            return came;
+        };
+        if (!question(1))
+            return Clock::duration::max() / 2;
+        std::this_thread::sleep_for(kReading); // the user reads
+        const auto answered = Clock::now();
+        for (int number = 1; number <= kAlone; ++number) {
+            if (!question(number))
+                return Clock::duration::max() / 2;
+            window_.PendingOverwrite()->Give(TOverwriteAnswer::Oui);
+        }
+        if (!question(kAlone + 1))
+            return Clock::duration::max() / 2;
+        lanes.PaceTo(kHeld);
+        const std::shared_future<void> fetched = shared.WhenRelayed(shared.Relayed() + sealed);
+        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+        fetched.wait_for(std::chrono::seconds(60));
+        lanes.PaceTo(0);
+        if (late.wait_for(bound - (Clock::now() - answered)) == std::future_status::ready)
+            lanes.PaceTo(kCrawl);
+        if (!job.EndsWithin(bound - (Clock::now() - answered))) {
+            ADD_FAILURE() << "stopped, still running after " << Ms(Clock::now() - answered) << " ms";
+            return Clock::now() - answered;
+        }
+        EXPECT_EQ(job.Result(), 0);
+        const Clock::duration took = Clock::now() - answered;
+        ExpectAllRestoredAsOneByOne();
+        return took;
+    };
+    const Clock::duration oneByOne = restore(true, std::chrono::minutes(2));
+    // A read-ahead held far longer than that is stopped, its time told all the same.
+    const Clock::duration readAhead = restore(false, 2 * oneByOne + std::chrono::seconds(10));
+    EXPECT_LE(readAhead, oneByOne + TWalkPace::kLossAllowed + std::chrono::seconds(1))
+        << Ms(readAhead) << " ms against " << Ms(oneByOne) << " ms one by one";
 }
 
 } // namespace
