@@ -454,10 +454,11 @@ TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
 // lanes brought while it waited counts once. The front relay sends the job's
 // session, the first to connect, to the shared relay, and every later one
 // through the lanes' own relay in front of it, so that only the lanes crawl.
-// Every target there: the user reads the first question, answers "Oui" to it
-// and the next, so that the walk measures its own fetches alone on the link,
-// then "Oui pour tous" at the third; the lanes' link holds until the walk has
-// fetched that version too, and the lanes start together.
+// Two ways to start: no target there, the lanes start with the walk and share
+// its first fetch, which gives the walk its pace; or every target there, the
+// user reads the first question, answers "Oui" to it and the next, so that the
+// walk measures its own fetches alone on the link, then "Oui pour tous" at the
+// third, the lanes' link held until the walk has fetched that version too.
 TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePaceRuleAllows)
 {
     constexpr std::uint64_t kShared = 1 << 20; // bytes a second, both directions
@@ -466,67 +467,82 @@ TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePac
     constexpr milliseconds kBurst{10};
     constexpr std::uint64_t kCrawl = TFetchAhead::kLanes * 8 * 1000;
     constexpr std::uint64_t kHeld = 1; // a byte a second
-    constexpr int kAlone = 2;          // "Oui" before "Oui pour tous"
-    versions_ = 28;
-    PutVersionsAndTheirTargets();
-    const std::uint64_t sealed =
-        std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
-    const auto restore = [&](bool oneByOne, Clock::duration bound) {
-        PutTheUsersCopies();
-        TTcpRelay shared(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
-        shared.PaceTo(kShared, kBurst);
-        TTcpRelay lanes(shared.Port(), TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
-        bool first = true; // of the front relay's thread
-        TTcpRelay front([&first, job = shared.Port(), later = lanes.Port()](int) {
-            return std::optional<std::uint16_t>(std::exchange(first, false) ? job : later);
-        });
-        Connect(kRightPin, front.Port());
-        const std::shared_future<void> late =
-            shared.WhenRelayed(shared.Relayed() + std::uint64_t(versions_) * sealed * 9 / 10);
-        if (oneByOne)
-            OneByOne();
-        else
-            UseReadAhead({});
-        const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
-        TJobApart job(*this);
-        const auto question = [&](int number) {
-            const bool came = window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + number);
-            if (!came)
-                ADD_FAILURE() << "no question " << number;
-            return came;
-        };
-        if (!question(1))
-            return Clock::duration::max() / 2;
-        std::this_thread::sleep_for(kReading); // the user reads
-        const auto answered = Clock::now();
-        for (int number = 1; number <= kAlone; ++number) {
-            if (!question(number))
-                return Clock::duration::max() / 2;
-            window_.PendingOverwrite()->Give(TOverwriteAnswer::Oui);
-        }
-        if (!question(kAlone + 1))
-            return Clock::duration::max() / 2;
-        lanes.PaceTo(kHeld);
-        const std::shared_future<void> fetched = shared.WhenRelayed(shared.Relayed() + sealed);
-        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
-        fetched.wait_for(std::chrono::seconds(60));
-        lanes.PaceTo(0);
-        if (late.wait_for(bound - (Clock::now() - answered)) == std::future_status::ready)
-            lanes.PaceTo(kCrawl);
-        if (!job.EndsWithin(bound - (Clock::now() - answered))) {
-            ADD_FAILURE() << "stopped, still running after " << Ms(Clock::now() - answered) << " ms";
-            return Clock::now() - answered;
-        }
-        EXPECT_EQ(job.Result(), 0);
-        const Clock::duration took = Clock::now() - answered;
-        ExpectAllRestoredAsOneByOne();
-        return took;
+    struct TCase {
+        const char *start;
+        int versions;
+        int alone; // "Oui" before "Oui pour tous"; none: no target there
     };
-    const Clock::duration oneByOne = restore(true, std::chrono::minutes(2));
-    // A read-ahead held far longer than that is stopped, its time told all the same.
-    const Clock::duration readAhead = restore(false, 2 * oneByOne + std::chrono::seconds(10));
-    EXPECT_LE(readAhead, oneByOne + TWalkPace::kLossAllowed + std::chrono::seconds(1))
-        << Ms(readAhead) << " ms against " << Ms(oneByOne) << " ms one by one";
+    for (const TCase &row : {TCase{"the lanes start with the walk", 40, 0},
+                             TCase{"the walk fetches alone first", 28, 2}}) {
+        SCOPED_TRACE(row.start);
+        versions_ = row.versions;
+        std::filesystem::remove_all(servers_->chroot / "votrecompte" / folder_ / "w");
+        PutVersions(versions_);
+        const std::uint64_t sealed =
+            std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
+        const auto restore = [&](bool oneByOne, Clock::duration bound) {
+            std::filesystem::remove_all(local_->Path() / "dest" / Local());
+            std::filesystem::create_directories(local_->Path() / "dest" / Local());
+            if (row.alone > 0)
+                PutTheUsersCopies();
+            TTcpRelay shared(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+            shared.PaceTo(kShared, kBurst);
+            TTcpRelay lanes(shared.Port(), TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+            bool first = true; // of the front relay's thread
+            TTcpRelay front([&first, job = shared.Port(), later = lanes.Port()](int) {
+                return std::optional<std::uint16_t>(std::exchange(first, false) ? job : later);
+            });
+            Connect(kRightPin, front.Port());
+            const std::shared_future<void> late =
+                shared.WhenRelayed(shared.Relayed() + std::uint64_t(versions_) * sealed * 9 / 10);
+            if (oneByOne)
+                OneByOne();
+            else
+                UseReadAhead({});
+            const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
+            const auto question = [&](int number) {
+                const bool came = window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + number);
+                if (!came)
+                    ADD_FAILURE() << "no question " << number;
+                return came;
+            };
+            TJobApart job(*this);
+            auto started = Clock::now();
+            if (row.alone > 0) {
+                if (!question(1))
+                    return Clock::duration::max() / 2;
+                std::this_thread::sleep_for(kReading); // the user reads
+                started = Clock::now();
+                for (int number = 1; number <= row.alone; ++number) {
+                    if (!question(number))
+                        return Clock::duration::max() / 2;
+                    window_.PendingOverwrite()->Give(TOverwriteAnswer::Oui);
+                }
+                if (!question(row.alone + 1))
+                    return Clock::duration::max() / 2;
+                lanes.PaceTo(kHeld);
+                const std::shared_future<void> fetched = shared.WhenRelayed(shared.Relayed() + sealed);
+                window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
+                fetched.wait_for(std::chrono::seconds(60));
+                lanes.PaceTo(0);
+            }
+            if (late.wait_for(bound - (Clock::now() - started)) == std::future_status::ready)
+                lanes.PaceTo(kCrawl);
+            if (!job.EndsWithin(bound - (Clock::now() - started))) {
+                ADD_FAILURE() << "stopped, still running after " << Ms(Clock::now() - started) << " ms";
+                return Clock::now() - started;
+            }
+            EXPECT_EQ(job.Result(), 0);
+            const Clock::duration took = Clock::now() - started;
+            ExpectAllRestoredAsOneByOne();
+            return took;
+        };
+        const Clock::duration oneByOne = restore(true, std::chrono::minutes(2));
+        // A read-ahead held far longer than that is stopped, its time told all the same.
+        const Clock::duration readAhead = restore(false, 2 * oneByOne + std::chrono::seconds(10));
+        EXPECT_LE(readAhead, oneByOne + TWalkPace::kLossAllowed + std::chrono::seconds(1))
+            << Ms(readAhead) << " ms against " << Ms(oneByOne) << " ms one by one";
+    }
 }
 
 } // namespace
