@@ -376,6 +376,9 @@ TFetched TFetchAhead::FetchItself(std::size_t index, std::optional<TFetched> par
     partial.reset(); // a file that could not be moved goes
     if (!resumes)
         PrepareTempFile(context_);
+    const TTransferMode mode = resumes ? TTransferMode::Resume : TTransferMode::Overwrite;
+    if (!lanes_)
+        return FetchFile(context_, plans_[index], context_.TempFile, mode);
     TOwnFetchTimer timer;
     TFetched fetched;
     {
@@ -383,10 +386,9 @@ TFetched TFetchAhead::FetchItself(std::size_t index, std::optional<TFetched> par
             const std::lock_guard lock(mutex_);
             timer.Report(current, laneBytes_.All(), Clock::now());
         });
-        fetched = FetchFile(context_, plans_[index], context_.TempFile,
-                            resumes ? TTransferMode::Resume : TTransferMode::Overwrite);
+        fetched = FetchFile(context_, plans_[index], context_.TempFile, mode);
     }
-    if (lanes_ && fetched.Result == srOk)
+    if (fetched.Result == srOk)
         timer.Ended(lanes_->Pace);
     return fetched;
 }
