@@ -223,10 +223,12 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
         want = std::min<std::uint64_t>(want, afterBytes_ - pair.relayed);
     // Read once: the test may change the pace meanwhile.
     const bool paced = pace_.load() != 0;
+    // A whole chunk or nothing: a side given the leftover of the allowance
+    // would lose its turn for a few bytes.
     if (paced && want > 0) {
-        want = std::min<std::uint64_t>({want, kPacedChunk, PacedAllowance()});
-        if (want == 0)
+        if (PacedAllowance() < kPacedChunk)
             return; // nothing may go yet: the side is served again later
+        want = std::min<std::uint64_t>(want, kPacedChunk);
     }
     const ssize_t got = want ? ::recv(from, buffer.data(), want, 0) : 0;
     if (got > 0) {
@@ -246,11 +248,13 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
 
 // Each side with bytes, the next round from the side after the last one that
 // moved: under a pace, which lets few sides move each round, the sides share
-// it evenly, wherever they stand among idle ones.
+// it evenly, wherever they stand among idle ones. A round in which nothing
+// moved (a wait for the allowance) keeps its start: moving it on would skip
+// a side each time, the same sides round after round.
 void TTcpRelay::RelayReady(std::vector<TRelayPair> &pairs, const std::vector<pollfd> &fds, std::span<char> buffer)
 {
     const std::size_t sides = 2 * pairs.size();
-    std::size_t next = firstServed_ + 1;
+    std::size_t next = firstServed_;
     for (std::size_t step = 0; step < sides; ++step) {
         const std::size_t index = (firstServed_ + step) % sides;
         TRelayPair &pair = pairs[index / 2];
