@@ -69,6 +69,21 @@ private:
     TSftpProgressEvent kept_;
 };
 
+// While it lives, the bytes arriving on a lane's link are told to `count`.
+class TArrivalCount {
+public:
+    TArrivalCount(TLaneLink &link, std::function<void(std::size_t)> count) : link_(link)
+    {
+        link_.CountArrivals(std::move(count));
+    }
+    TArrivalCount(const TArrivalCount &) = delete;
+    TArrivalCount &operator=(const TArrivalCount &) = delete;
+    ~TArrivalCount() { link_.CountArrivals(nullptr); }
+
+private:
+    TLaneLink &link_;
+};
+
 std::uint64_t ListedSize(const TFilePlan &plan)
 {
     return plan.Item->Attributes.Size;
@@ -407,6 +422,16 @@ bool TFetchAhead::UnderTempFile(TFetched &fetched)
     return true;
 }
 
+// The lanes' bytes count for the pace as they arrive, not at the progress
+// reports: a report comes once per read of tens of kilobytes, seconds apart on
+// a slow link, and lanes sharing it fairly report at the same moments, so that
+// a wait between reports would seem to bring nothing.
+void TFetchAhead::Arrived(std::size_t index, std::size_t bytes)
+{
+    const std::lock_guard lock(mutex_);
+    laneBytes_.Brought(index, bytes);
+}
+
 // Whether the version is still wanted from the lane reporting.
 bool TFetchAhead::Note(std::size_t index, std::uint64_t total, std::uint64_t current)
 {
@@ -415,7 +440,6 @@ bool TFetchAhead::Note(std::size_t index, std::uint64_t total, std::uint64_t cur
     {
         const std::lock_guard lock(mutex_);
         TSlot &slot = slots_[index];
-        laneBytes_.Brought(index, current > slot.Current ? current - slot.Current : 0);
         slot.Total = total;
         slot.Current = current;
         ++slot.Reports;
@@ -482,7 +506,7 @@ std::optional<TFetchAhead::TServed> TFetchAhead::FetchForLane(TSFTPTool &session
     TFetched fetched;
     bool thrown = false;
     try {
-        Download(session, index, fetched);
+        Download(session, link, index, fetched);
     } catch (const std::system_error &error) {
         thrown = true;
         fetched.Result = IsNoSpace(error.code()) ? srNoSpace : srError;
@@ -509,7 +533,7 @@ std::optional<TFetchAhead::TServed> TFetchAhead::FetchForLane(TSFTPTool &session
 
 // Version `index` into a file of its own beside the download target; raises
 // std::system_error when that file cannot be made.
-void TFetchAhead::Download(TSFTPTool &session, std::size_t index, TFetched &into)
+void TFetchAhead::Download(TSFTPTool &session, TLaneLink &link, std::size_t index, TFetched &into)
 {
     const TFilePlan &plan = plans_[index];
     into.Replacement = MakeAheadFile(aheadName_);
@@ -519,6 +543,7 @@ void TFetchAhead::Download(TSFTPTool &session, std::size_t index, TFetched &into
     session.OnProgress = [this, index](std::uint64_t total, std::uint64_t current, bool &cancel) {
         cancel = !Note(index, total, current) || Cancelled();
     };
+    const TArrivalCount arrivals(link, [this, index](std::size_t bytes) { Arrived(index, bytes); });
     into.Result = session.DownloadFile(into.Replacement->Path(), *plan.Item);
     session.OnProgress = nullptr; // it names this walk
 }

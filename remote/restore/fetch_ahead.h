@@ -136,8 +136,9 @@ private:
     std::optional<std::size_t> NextForLane() const;
     bool WithinBounds(std::size_t index) const;
     std::optional<TServed> FetchForLane(TSFTPTool &session, TLaneLink &link, std::size_t index);
-    void Download(TSFTPTool &session, std::size_t index, TFetched &into);
+    void Download(TSFTPTool &session, TLaneLink &link, std::size_t index, TFetched &into);
     void Deliver(std::size_t index, TFetched &fetched, TTrouble trouble);
+    void Arrived(std::size_t index, std::size_t bytes);
     bool Note(std::size_t index, std::uint64_t total, std::uint64_t current);
     bool Cancelled() const;
     void InterruptTransfers(); // with the lock held

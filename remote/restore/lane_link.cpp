@@ -16,6 +16,8 @@ void TLaneLink::Restart()
 
 void TLaneLink::Received(std::size_t bytes)
 {
+    if (count_)
+        count_(bytes);
     sinceMove_ += bytes;
     if (sinceMove_ >= kLiveBytes)
         Moved();

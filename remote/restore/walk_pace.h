@@ -84,7 +84,8 @@ public:
 
     explicit TLaneBytes(std::size_t versions) : counted_(versions, 0) {}
 
-    // The lanes brought `bytes` more of version `index`.
+    // The lanes brought `bytes` more of version `index`, as they arrived on
+    // the link: with the protocol's own, a version may bring more than its size.
     void Brought(std::size_t index, std::uint64_t bytes);
     // The walk waits for a lane from now until WaitEnded.
     void WaitStarts();

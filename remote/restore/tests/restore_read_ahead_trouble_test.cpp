@@ -118,15 +118,17 @@ TEST_P(TReadAheadTrouble, TheJobsSessionCutGetsInAgainAtOnceOnAServerHoldingTwoS
     }
 }
 
-// A slow link, shared by the lanes and the job's session (scaled: 120 KB/s
-// and a stall time-out of a second stand for tens of KB/s and five seconds):
-// each lane's packet takes longer than the stall time-out, but its link keeps
-// moving, and no transfer is thrown away. What crossed the link is what one by
-// one moves, with the lanes' logins, each made once.
+// A slow link, shared by the lanes and the job's session (scaled: 60 KB/s
+// and a stall time-out of two seconds stand for tens of KB/s and five
+// seconds): each lane's packet takes longer than the stall time-out and than
+// the pace rule's allowance, and the lanes, sharing the link evenly, finish
+// their packets at the same moments; but their links keep moving, and no
+// transfer is thrown away. What crossed the link is what one by one moves,
+// with the lanes' logins, each made once.
 TEST_F(TReadAheadTest, OnASlowLinkNoTransferIsThrownAway)
 {
-    constexpr std::size_t kSize = 128 * 1024;
-    constexpr std::uint64_t kPace = 120 * 1000; // bytes a second, both directions
+    constexpr std::size_t kSize = 64 * 1024;
+    constexpr std::uint64_t kPace = 60 * 1000; // bytes a second, both directions
     // Twice the lanes: once the lanes' first versions are in, the walk waits
     // for their second ones.
     versions_ = 2 * int(TFetchAhead::kLanes);
@@ -141,7 +143,7 @@ TEST_F(TReadAheadTest, OnASlowLinkNoTransferIsThrownAway)
         relay.PaceTo(kPace);
         Connect(kRightPin, relay.Port());
         if (readAhead)
-            UseReadAhead({.StallTimeout = milliseconds(1000)});
+            UseReadAhead({.StallTimeout = milliseconds(2000)});
         else
             OneByOne();
         const std::uint64_t before = relay.Relayed();
