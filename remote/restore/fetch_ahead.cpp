@@ -69,21 +69,6 @@ private:
     TSftpProgressEvent kept_;
 };
 
-// While it lives, the bytes arriving on a lane's link are told to `count`.
-class TArrivalCount {
-public:
-    TArrivalCount(TLaneLink &link, std::function<void(std::size_t)> count) : link_(link)
-    {
-        link_.CountArrivals(std::move(count));
-    }
-    TArrivalCount(const TArrivalCount &) = delete;
-    TArrivalCount &operator=(const TArrivalCount &) = delete;
-    ~TArrivalCount() { link_.CountArrivals(nullptr); }
-
-private:
-    TLaneLink &link_;
-};
-
 std::uint64_t ListedSize(const TFilePlan &plan)
 {
     return plan.Item->Attributes.Size;
@@ -122,8 +107,7 @@ std::uintmax_t FreeSpace(const QString &where)
 } // namespace
 
 TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
-    : context_(context), plans_(std::move(plans)), aheadName_(context.TempFile), slots_(plans_.size()),
-      laneBytes_(plans_.size())
+    : context_(context), plans_(std::move(plans)), aheadName_(context.TempFile), slots_(plans_.size())
 {
     const std::size_t lanes = LaneCount(context_, plans_);
     if (lanes == 0)
@@ -170,10 +154,10 @@ bool TFetchAhead::AsksBeforeWriting(const TFilePlan &plan, QSet<QString> &earlie
     return earlier || PathExists(QFile::encodeName(*plan.Target).toStdString());
 }
 
-bool TFetchAhead::Troubled(TTrouble atLeast)
+bool TFetchAhead::Troubled()
 {
     const std::lock_guard lock(mutex_);
-    return trouble_ >= atLeast;
+    return troubled_;
 }
 
 void TFetchAhead::EndServing()
@@ -236,12 +220,12 @@ bool TFetchAhead::GiveRoomBack(const QString &where)
         return false;
     {
         const std::lock_guard lock(mutex_);
-        trouble_ = TTrouble::Room;
+        troubled_ = true;
     }
     const std::uintmax_t before = FreeSpace(where);
     EndReadAhead();
     // The lanes' ends may have given room back too, when nothing was held.
-    return DropHeld(std::nullopt) > 0 || FreeSpace(where) > before;
+    return DropHeld() > 0 || FreeSpace(where) > before;
 }
 
 TFetched TFetchAhead::FetchAgain(std::size_t index, TFetched failed)
@@ -266,14 +250,14 @@ void TFetchAhead::EndReadAhead()
     lanes_.reset();
 }
 
-// Removes the files the read-ahead holds, but for version `keep`'s; how many.
-std::size_t TFetchAhead::DropHeld(std::optional<std::size_t> keep)
+// Removes the files the read-ahead holds; how many.
+std::size_t TFetchAhead::DropHeld()
 {
     std::vector<TFetched> dropped;
     {
         const std::lock_guard lock(mutex_);
         for (std::size_t index = 0; index < slots_.size(); ++index) {
-            if (index != keep && slots_[index].Held)
+            if (slots_[index].Held)
                 dropped.push_back(*std::exchange(slots_[index].Held, std::nullopt));
         }
     }
@@ -291,6 +275,8 @@ TFetched TFetchAhead::Fetch(std::size_t index)
 // What the read-ahead holds of version `index` once no lane works on it any
 // more. After trouble the walk goes on alone, and only once the lanes have
 // closed their sessions: a lane given up delivers its partial file first.
+// What they hold whole stays even when the trouble was room: it serves the
+// walk, and goes only when the walk's own write finds no room.
 std::optional<TFetched> TFetchAhead::Take(std::size_t index)
 {
     std::unique_lock lock(mutex_);
@@ -302,34 +288,26 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
         context_.MarkTick();
         WaitWhileWorking(lock, slot);
     }
-    if (lanes_ && slot.Held && slot.Held->Result == srOk)
-        laneBytes_.TakenWhole(lanes_->Pace, index, ListedSize(plans_[index]));
-    const bool troubled = trouble_ != TTrouble::None;
+    const bool troubled = troubled_;
     lock.unlock();
     if (lanes_ && (troubled || lanes_->Ended()))
         EndReadAhead();
-    // The lanes are gone: what they found is all told. The version the walk
-    // is at stays: one by one would hold it too.
-    if (Troubled(TTrouble::Room))
-        DropHeld(index);
     lock.lock();
     slot.State = TState::Walks;
     return std::exchange(slot.Held, std::nullopt);
 }
 
 // Shows the progress of the lane working on the walk's version until it is
-// done. The walk gives the lane up when its link has not moved for the stall
-// time-out, or when waiting for it has cost more than the lanes may still
-// cost (walk_pace.h): what all the lanes brought meanwhile counts against the
-// wait, the walk needs it next, so that lanes sharing a link fairly cost
-// nothing (and those bytes save nothing more when the walk takes their
-// version). Then, or when the wait used the last of that up, the read-ahead
-// ends. Wakes at each report, and at least every kStopCheck to pass a stop on.
+// done. The walk takes the version over once the lanes fall behind its own
+// pace (walk_pace.h): that lane is given up, the others go on. A lane whose
+// link has not moved for the stall time-out ends the read-ahead: its link,
+// and maybe theirs, is gone. Wakes at each report, and at least every
+// kStopCheck to pass a stop on.
 void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot)
 {
-    TWalkPace &pace = lanes_->Pace;
+    const TWalkPace &pace = lanes_->Pace;
     const Clock::time_point start = Clock::now();
-    laneBytes_.WaitStarts();
+    const std::uint64_t arrivedBefore = lanes_->Arrived();
     std::uint64_t shown = 0; // reports
     while (slot.State == TState::Working) {
         if (slot.Reports != shown) {
@@ -344,33 +322,32 @@ void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &sl
         }
         const Clock::time_point now = Clock::now();
         const Clock::time_point stalled = slot.Lane->LastMove() + stallTimeout_;
-        const Clock::time_point tooLong = now + (pace.LossLeft() - pace.Cost(now - start, laneBytes_.InWait()));
-        if (now >= std::min(stalled, tooLong)) {
-            GiveUp(lock, slot);
-            break;
+        const Clock::time_point behind = now + pace.WaitLeft(now - start, lanes_->Arrived() - arrivedBefore);
+        if (now >= stalled) {
+            troubled_ = true;
+            TakeOver(lock, slot);
+            lock.unlock();
+            lanes_->End();
+            lock.lock();
+            return;
         }
-        changed_.wait_until(lock, std::min({now + kStopCheck, stalled, tooLong}));
+        if (now >= behind) {
+            TakeOver(lock, slot);
+            return;
+        }
+        changed_.wait_until(lock, std::min({now + kStopCheck, stalled, behind}));
         if (Cancelled())
             InterruptTransfers();
     }
-    laneBytes_.WaitEnded(pace, Clock::now() - start);
-    if (pace.LossLeft() <= Clock::duration::zero() && trouble_ == TTrouble::None) {
-        trouble_ = TTrouble::Lane;
-        lock.unlock();
-        lanes_->End();
-        lock.lock();
-    }
 }
 
-// The version is the walk's; the read-ahead ends.
-void TFetchAhead::GiveUp(std::unique_lock<std::mutex> &lock, TSlot &slot)
+// The version is the walk's: its lane is interrupted, which ends it, and
+// hands over what it fetched, a partial file the walk resumes.
+void TFetchAhead::TakeOver(std::unique_lock<std::mutex> &lock, TSlot &slot)
 {
     slot.Lane->Interrupt().Request();
     slot.State = TState::Walks;
-    trouble_ = std::max(trouble_, TTrouble::Lane);
-    lock.unlock();
-    lanes_->End();
-    lock.lock();
+    changed_.wait(lock, [&] { return slot.Lane == nullptr; });
 }
 
 TFetched TFetchAhead::Whole(TFetched held)
@@ -382,7 +359,7 @@ TFetched TFetchAhead::Whole(TFetched held)
 }
 
 // As one by one fetches, from where a lane's partial file ends. The walk's
-// own fetches tell how fast the job's session is.
+// own fetches give it its pace.
 TFetched TFetchAhead::FetchItself(std::size_t index, std::optional<TFetched> partial)
 {
     // A local write that failed may have left a hole (a late write-back
@@ -394,12 +371,11 @@ TFetched TFetchAhead::FetchItself(std::size_t index, std::optional<TFetched> par
     const TTransferMode mode = resumes ? TTransferMode::Resume : TTransferMode::Overwrite;
     if (!lanes_)
         return FetchFile(context_, plans_[index], context_.TempFile, mode);
-    TOwnFetchTimer timer;
+    TOwnFetchTimer timer(Clock::now());
     TFetched fetched;
     {
         const TProgressTap tap(context_.Tool.OnProgress, [this, &timer](std::uint64_t current) {
-            const std::lock_guard lock(mutex_);
-            timer.Report(current, laneBytes_.All(), Clock::now());
+            timer.Report(current, lanes_->Arrived(), Clock::now());
         });
         fetched = FetchFile(context_, plans_[index], context_.TempFile, mode);
     }
@@ -420,16 +396,6 @@ bool TFetchAhead::UnderTempFile(TFetched &fetched)
     fetched.Download = context_.TempFile;
     fetched.Replacement.reset(); // its name is gone
     return true;
-}
-
-// The lanes' bytes count for the pace as they arrive, not at the progress
-// reports: a report comes once per read of tens of kilobytes, seconds apart on
-// a slow link, and lanes sharing it fairly report at the same moments, so that
-// a wait between reports would seem to bring nothing.
-void TFetchAhead::Arrived(std::size_t index, std::size_t bytes)
-{
-    const std::lock_guard lock(mutex_);
-    laneBytes_.Brought(index, bytes);
 }
 
 // Whether the version is still wanted from the lane reporting.
@@ -506,7 +472,7 @@ std::optional<TFetchAhead::TServed> TFetchAhead::FetchForLane(TSFTPTool &session
     TFetched fetched;
     bool thrown = false;
     try {
-        Download(session, link, index, fetched);
+        Download(session, index, fetched);
     } catch (const std::system_error &error) {
         thrown = true;
         fetched.Result = IsNoSpace(error.code()) ? srNoSpace : srError;
@@ -518,10 +484,9 @@ std::optional<TFetchAhead::TServed> TFetchAhead::FetchForLane(TSFTPTool &session
     const bool whole = result == srOk;
     const bool cut = link.Interrupt().IsRequested() || result == srStopped;
     const bool failed = !whole && !cut && (result == srNoSpace || thrown || !session.Client.Active());
-    const TTrouble trouble = !failed ? TTrouble::None : result == srNoSpace ? TTrouble::Room : TTrouble::Lane;
     // A local write that failed may have left a hole: only a transfer cut on
     // the link leaves the version's first bytes.
-    Deliver(index, fetched, trouble);
+    Deliver(index, fetched, failed);
     if (!whole && handedBack_)
         handedBack_(link.Interrupt());
     if (failed)
@@ -533,7 +498,7 @@ std::optional<TFetchAhead::TServed> TFetchAhead::FetchForLane(TSFTPTool &session
 
 // Version `index` into a file of its own beside the download target; raises
 // std::system_error when that file cannot be made.
-void TFetchAhead::Download(TSFTPTool &session, TLaneLink &link, std::size_t index, TFetched &into)
+void TFetchAhead::Download(TSFTPTool &session, std::size_t index, TFetched &into)
 {
     const TFilePlan &plan = plans_[index];
     into.Replacement = MakeAheadFile(aheadName_);
@@ -543,7 +508,6 @@ void TFetchAhead::Download(TSFTPTool &session, TLaneLink &link, std::size_t inde
     session.OnProgress = [this, index](std::uint64_t total, std::uint64_t current, bool &cancel) {
         cancel = !Note(index, total, current) || Cancelled();
     };
-    const TArrivalCount arrivals(link, [this, index](std::size_t bytes) { Arrived(index, bytes); });
     into.Result = session.DownloadFile(into.Replacement->Path(), *plan.Item);
     session.OnProgress = nullptr; // it names this walk
 }
@@ -556,14 +520,14 @@ void TFetchAhead::Download(TSFTPTool &session, TLaneLink &link, std::size_t inde
 // Trouble is told in the same step, so that the walk that finds the version
 // done ends the read-ahead first. What is not kept stays with the lane, whose
 // file goes with it.
-void TFetchAhead::Deliver(std::size_t index, TFetched &fetched, TTrouble trouble)
+void TFetchAhead::Deliver(std::size_t index, TFetched &fetched, bool failed)
 {
     const std::int64_t size = fetched.Replacement ? LocalSize(fetched.Download) : 0;
     const bool worth =
         fetched.Result == srOk || (size > 0 && std::uint64_t(size) < ListedSize(plans_[index]));
     {
         const std::lock_guard lock(mutex_);
-        trouble_ = std::max(trouble_, trouble);
+        troubled_ = troubled_ || failed;
         TSlot &slot = slots_[index];
         slot.Lane = nullptr;
         if (index < position_) { // passed by while its transfer ran

@@ -18,18 +18,19 @@
 // kAheadBytes listed bytes are taken; versions passed by count until their
 // transfer has ended. A version nobody has started when the walk reaches it is
 // the walk's (so lanes still connecting or gone cost nothing); one being
-// fetched is waited for, its progress shown as the walk's own. What the walk
-// passes by is dropped, a transfer on it cancelled; all that is left when the
-// walk ends or stops, too.
+// fetched is waited for, its progress shown as the walk's own, as long as
+// the lanes keep up with the walk's own pace (walk_pace.h). Once they fall
+// behind, the walk takes the version over from the lane's partial file, and
+// that lane is given up: a lane costs the walk one round trip of its session
+// at most. What the walk passes by is dropped, a transfer on it cancelled;
+// all that is left when the walk ends or stops, too.
 //
 // Trouble (read_ahead_lanes.h) ends the read-ahead for the job: a lane that
 // fails, a lane whose link has not moved for the stall time-out when the walk
-// waits for it, lanes slower than the job's session (walk_pace.h), or a disk
-// without room. Before the walk goes on alone it waits until the lanes have
-// closed their sessions; what they fetched, whole or in part, still serves it,
-// unless the trouble was room on the temp folder's disk: then all the
-// read-ahead holds goes first, but for the version the walk is at, which one
-// by one would hold as well.
+// waits for it, or a disk without room. Before the walk goes on alone it
+// waits until the lanes have closed their sessions; what they fetched, whole
+// or in part, still serves it. Room on the temp folder's disk goes back only
+// when the walk's own write finds none: then all the read-ahead holds goes.
 
 #include "restore/file_fetch.h"
 #include "restore/file_plan.h"
@@ -103,8 +104,6 @@ public:
     void EndServing();
 
 private:
-    // What ended the read-ahead, the weightier last: after room, what it holds goes.
-    enum class TTrouble { None, Lane, Room };
     enum class TState {
         Waiting, // a lane may take it
         Working, // a lane fetches it
@@ -125,20 +124,19 @@ private:
     static bool AsksBeforeWriting(const TFilePlan &plan, QSet<QString> &earlierTargets);
     std::optional<TFetched> Take(std::size_t index);
     void WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot);
-    void GiveUp(std::unique_lock<std::mutex> &lock, TSlot &slot);
+    void TakeOver(std::unique_lock<std::mutex> &lock, TSlot &slot);
     TFetched Whole(TFetched held);
     TFetched FetchItself(std::size_t index, std::optional<TFetched> partial);
     bool UnderTempFile(TFetched &fetched);
     void EndReadAhead();
-    bool Troubled(TTrouble atLeast = TTrouble::Lane);
-    std::size_t DropHeld(std::optional<std::size_t> keep);
+    bool Troubled();
+    std::size_t DropHeld();
 
     std::optional<std::size_t> NextForLane() const;
     bool WithinBounds(std::size_t index) const;
     std::optional<TServed> FetchForLane(TSFTPTool &session, TLaneLink &link, std::size_t index);
-    void Download(TSFTPTool &session, TLaneLink &link, std::size_t index, TFetched &into);
-    void Deliver(std::size_t index, TFetched &fetched, TTrouble trouble);
-    void Arrived(std::size_t index, std::size_t bytes);
+    void Download(TSFTPTool &session, std::size_t index, TFetched &into);
+    void Deliver(std::size_t index, TFetched &fetched, bool failed);
     bool Note(std::size_t index, std::uint64_t total, std::uint64_t current);
     bool Cancelled() const;
     void InterruptTransfers(); // with the lock held
@@ -155,10 +153,9 @@ private:
     std::size_t position_ = 0;
     bool stopping_ = false;             // the walk is served no more
     bool writeExisting_ = false;        // "Oui pour tous"
-    TTrouble trouble_ = TTrouble::None; // the walk ends the read-ahead before it goes on
+    bool troubled_ = false; // the walk ends the read-ahead before it goes on
     std::size_t passedFiles_ = 0;       // passed by while their transfer runs
     std::uint64_t passedBytes_ = 0;
-    TLaneBytes laneBytes_;
 
     // None when the walk has no read-ahead (any more).
     std::shared_ptr<TReadAheadLanes> lanes_;

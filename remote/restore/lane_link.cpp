@@ -16,8 +16,6 @@ void TLaneLink::Restart()
 
 void TLaneLink::Received(std::size_t bytes)
 {
-    if (count_)
-        count_(bytes);
     sinceMove_ += bytes;
     if (sinceMove_ >= kLiveBytes)
         Moved();

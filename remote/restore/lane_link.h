@@ -1,8 +1,7 @@
 #pragma once
 // A read-ahead lane's link as the walk sees it: the signal that interrupts the
-// lane's session, when the link last moved, and the bytes arriving on it as
-// they come. It moves each time kLiveBytes more have arrived on it, whole
-// packets or not: a slow link moves (eight lanes sharing a few tens of KB/s
+// lane's session, and when the link last moved. It moves each time kLiveBytes
+// more have arrived on it, whole packets or not: a slow link moves (eight lanes sharing a few tens of KB/s
 // still bring kilobytes a second each), while a dead one, or one that only
 // trickles a byte now and then to keep its socket open, does not.
 
@@ -12,7 +11,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -29,10 +27,9 @@ public:
     TStopSignal &Interrupt() const { return *interrupt_; }
 
     // On the lane's thread: a transfer starts, which counts as a move; bytes
-    // arrive on the link; from now on they are told to `count` too (none: no more).
+    // arrive on the link.
     void Restart();
     void Received(std::size_t bytes);
-    void CountArrivals(std::function<void(std::size_t bytes)> count) { count_ = std::move(count); }
 
     // From any thread.
     std::chrono::steady_clock::time_point LastMove() const;
@@ -42,7 +39,6 @@ private:
 
     std::unique_ptr<TStopSignal> interrupt_;
     std::uint64_t sinceMove_ = 0; // the lane's thread's own
-    std::function<void(std::size_t)> count_; // the lane's thread's own
     std::atomic<std::chrono::steady_clock::rep> lastMove_;
 };
 

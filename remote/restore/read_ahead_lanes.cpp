@@ -49,8 +49,9 @@ bool TReadAheadLanes::StartMore()
             auto lane = std::make_unique<TLane>(setup_.MakeSignal());
             lane->Session = context_.NewSession(lane->Link.Interrupt());
             lane->Session->AttemptOnce();
-            lane->Session->Client.OnReceived = [&link = lane->Link](std::size_t bytes) {
+            lane->Session->Client.OnReceived = [this, &link = lane->Link](std::size_t bytes) {
                 link.Received(bytes);
+                arrived_.fetch_add(bytes, std::memory_order_relaxed);
             };
             TLane &started = *lane;
             lanes_.push_back(std::move(lane));

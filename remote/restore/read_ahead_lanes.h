@@ -23,9 +23,11 @@
 
 #include "jobs/job_context.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -82,6 +84,9 @@ public:
 
     // The job's own pace, over all its walks: the walks' thread's alone.
     TWalkPace Pace;
+    // All the bytes that have arrived on the lanes' links, logins included:
+    // they load a link the walk may share.
+    std::uint64_t Arrived() const { return arrived_.load(std::memory_order_relaxed); }
 
 private:
     struct TLane {
@@ -110,6 +115,7 @@ private:
     bool ended_ = false;
     std::vector<std::unique_ptr<TLane>> lanes_;
     std::vector<std::thread> threads_;
+    std::atomic<std::uint64_t> arrived_ = 0;
 };
 
 } // namespace talvo

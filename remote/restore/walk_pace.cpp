@@ -5,48 +5,31 @@
 namespace talvo {
 namespace {
 
-// Bounds the sums, whatever a first tiny sample makes of the rate.
+// Bounds what a few bytes at a tiny rate would make of a wait.
 constexpr std::chrono::hours kLongest{24};
 
 } // namespace
 
-void TWalkPace::NoteOwnFetch(std::uint64_t bytes, Clock::duration took)
+void TWalkPace::NoteFirstBytes(Clock::duration firstBytes)
+{
+    firstBytes_ = firstBytes_ ? std::min(*firstBytes_, firstBytes) : firstBytes;
+}
+
+void TWalkPace::NoteLinkRate(std::uint64_t bytes, Clock::duration took)
 {
     const double seconds = std::chrono::duration<double>(took).count();
-    if (seconds > 0)
-        ownBest_ = std::max(ownBest_, double(bytes) / seconds);
+    if (seconds > 0 && bytes > 0)
+        bytesPerSecond_ = double(bytes) / seconds;
 }
 
-double TWalkPace::Rate(Clock::duration waited, std::uint64_t brought) const
+TWalkPace::Clock::duration TWalkPace::WaitLeft(Clock::duration waited, std::uint64_t brought) const
 {
-    const double seconds = std::chrono::duration<double>(waited_ + waited).count();
-    const double lanes = seconds > 0 ? double(broughtInWaits_ + brought) / seconds : 0;
-    return std::max(ownBest_, lanes);
-}
-
-TWalkPace::Clock::duration TWalkPace::TimeAt(double bytesPerSecond, std::uint64_t bytes)
-{
-    if (bytesPerSecond <= 0)
+    if (!firstBytes_)
         return Clock::duration::zero();
-    const double seconds = std::min(double(bytes) / bytesPerSecond, double(kLongest.count()) * 3600);
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
-void TWalkPace::NoteSaved(std::uint64_t bytes)
-{
-    loss_ = std::max(loss_ - OwnTime(bytes), Clock::duration(-kLongest));
-}
-
-TWalkPace::Clock::duration TWalkPace::Cost(Clock::duration waited, std::uint64_t brought) const
-{
-    return waited - TimeAt(Rate(waited, brought), brought);
-}
-
-void TWalkPace::NoteWait(Clock::duration waited, std::uint64_t brought)
-{
-    loss_ = std::clamp(loss_ + Cost(waited, brought), Clock::duration(-kLongest), Clock::duration(kLongest));
-    waited_ += waited;
-    broughtInWaits_ += brought;
+    const double seconds =
+        bytesPerSecond_ > 0 ? std::min(double(brought) / bytesPerSecond_, double(kLongest.count()) * 3600) : 0;
+    const auto earned = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    return *firstBytes_ + earned - waited;
 }
 
 void TOwnFetchTimer::Report(std::uint64_t current, std::uint64_t lanes, Clock::time_point at)
@@ -62,39 +45,12 @@ void TOwnFetchTimer::Report(std::uint64_t current, std::uint64_t lanes, Clock::t
 
 void TOwnFetchTimer::Ended(TWalkPace &pace) const
 {
-    const std::optional<TMark> &from = last_ ? first_ : start_;
-    const std::optional<TMark> &to = last_ ? last_ : first_;
-    if (from && to)
-        pace.NoteOwnFetch(to->Current - from->Current + (to->Lanes - from->Lanes), to->At - from->At);
-}
-
-void TLaneBytes::Brought(std::size_t index, std::uint64_t bytes)
-{
-    all_ += bytes;
-    if (!waiting_)
+    if (!first_)
         return;
-    counted_[index] += bytes;
-    inWait_ += bytes;
-}
-
-void TLaneBytes::WaitStarts()
-{
-    waiting_ = true;
-    inWait_ = 0;
-}
-
-void TLaneBytes::WaitEnded(TWalkPace &pace, Clock::duration waited)
-{
-    pace.NoteWait(waited, inWait_);
-    waiting_ = false;
-    inWait_ = 0;
-}
-
-void TLaneBytes::TakenWhole(TWalkPace &pace, std::size_t index, std::uint64_t size)
-{
-    std::uint64_t &counted = counted_[index];
-    pace.NoteSaved(size > counted ? size - counted : 0);
-    counted = std::max(counted, size);
+    pace.NoteFirstBytes(first_->At - started_);
+    if (last_)
+        pace.NoteLinkRate(last_->Current - first_->Current + (last_->Lanes - first_->Lanes),
+                          last_->At - first_->At);
 }
 
 } // namespace talvo

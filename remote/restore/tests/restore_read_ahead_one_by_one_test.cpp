@@ -10,7 +10,6 @@
 #include "qstring_printer.h"
 
 #include "restore/fetch_ahead.h"
-#include "restore/walk_pace.h"
 #include "session/sftp_result.h"
 
 #include <sys/mount.h>
@@ -540,7 +539,7 @@ TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePac
         const Clock::duration oneByOne = restore(true, std::chrono::minutes(2));
         // A read-ahead held far longer than that is stopped, its time told all the same.
         const Clock::duration readAhead = restore(false, 2 * oneByOne + std::chrono::seconds(10));
-        EXPECT_LE(readAhead, oneByOne + TWalkPace::kLossAllowed + std::chrono::seconds(1))
+        EXPECT_LE(readAhead, oneByOne + std::chrono::seconds(2))
             << Ms(readAhead) << " ms against " << Ms(oneByOne) << " ms one by one";
     }
 }
