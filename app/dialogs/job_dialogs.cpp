@@ -4,6 +4,7 @@
 #include "dialogs/erreur_pin_dlg.h"
 #include "dialogs/new_pin_form.h"
 #include "dialogs/progress_form.h"
+#include "widgets/normal_opening.h"
 
 #include "catalogue/catalogue_format.h"
 #include "catalogue/global_messages.h"
@@ -32,6 +33,8 @@ TJobDialogs::TJobDialogs(QWidget &owner)
       pinError_(new TErreurPINDlg(&owner)),
       newPin_(new TNewPinForm(&owner))
 {
+    for (QDialog *dialog : std::initializer_list<QDialog *>{progress_, overwrite_, pinError_, newPin_})
+        OpenNormalEachTime(*dialog);
     connect(overwrite_, &QDialog::finished, this, [this] { Answer(overwriteReply_, overwrite_->Answer()); });
     connect(pinError_, &QDialog::finished, this, [this](int result) { Answer(pinErrorReply_, result); });
     connect(newPin_, &QDialog::finished, this, [this] { Answer(newPinReply_, newPin_->Pin()); });

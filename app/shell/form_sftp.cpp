@@ -31,6 +31,7 @@
 #include "dates/time_zone.h"
 #include "widgets/form_helpers.h"
 #include "widgets/hint_duration.h"
+#include "widgets/normal_opening.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -42,6 +43,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace talvo {
 
@@ -75,6 +78,10 @@ TFormSFTP::TFormSFTP(TShellEnvironment environment, QStringList arguments, QWidg
     BuildRestoreCommands();
     screenDpi_ = [this] { return logicalDpiX(); };
     BuildAccountDialogs();
+    // The dialogs of the window's own commands, opened again and again.
+    for (QWidget *dialog :
+         std::initializer_list<QWidget *>{passwordForm_, filterDates_, addUser_.get(), options_.get()})
+        OpenNormalEachTime(*dialog);
 
     connect(connectButton_, &QPushButton::clicked, this, &TFormSFTP::ConnectCommand);
     connect(menus_.connect, &QAction::triggered, this, &TFormSFTP::ConnectCommand);

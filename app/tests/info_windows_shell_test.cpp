@@ -1,20 +1,27 @@
 // The main window's small windows: the about command from both menus, and
-// the waiting window around the connect command's test, which the user may
-// close to abandon the test. No server: the test reaches a loopback port
-// where nothing listens.
+// the waiting window around the connection tests, which the user may close
+// to abandon the connect command's test. No server: the tests reach a
+// loopback port where nothing listens.
+#include "answering_user.h"
+#include "find_control.h"
 #include "shell_fixture.h"
 
 #include "dialogs/apropos_form.h"
 #include "dialogs/en_cours_form.h"
 #include "dialogs/info_windows.h"
+#include "options/add_user_dialog.h"
+#include "options/options_dialog.h"
 #include "shell/form_sftp.h"
 
 #include "catalogue/global_messages.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QWindow>
 
 using namespace talvo;
 using namespace talvo::testing_support;
@@ -42,7 +49,39 @@ void AimAtClosedPort(TShellFixture &fixture)
     fixture.settings->Set_motdepasseserveur(QStringLiteral("secret"));
 }
 
+// The windows whose command tests a connection behind the waiting window.
+enum class TTestingWindow { Main, Settings, AddAccount };
+
+// The user starts a connection test: "Connexion", or "Tester la connexion"
+// of a dialog, opened first (and the add-account dialog filled in) when it
+// is not open yet.
+void StartTest(TFormSFTP &window, TTestingWindow testing)
+{
+    switch (testing) {
+    case TTestingWindow::Main:
+        Find<QPushButton>(window, "spSkinButton1")->click();
+        return;
+    case TTestingWindow::Settings:
+        if (!window.OptionsDialog().isVisible())
+            window.Menus().settings->trigger();
+        Find<QPushButton>(window.OptionsDialog(), "spSkinButton8")->click();
+        return;
+    case TTestingWindow::AddAccount: {
+        TFAddUser &dialog = window.AddUserDialog();
+        if (!dialog.isVisible()) {
+            Find<QPushButton>(window, "spSkinButtonLabel3")->click();
+            Find<QLineEdit>(dialog, "loginEdit")->setText(QStringLiteral("nouveau@talvo.example"));
+            Find<QLineEdit>(dialog, "mdpEdit")->setText(QStringLiteral("secret"));
+        }
+        Find<QPushButton>(dialog, "spSkinButton8")->click();
+        return;
+    }
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TTestingWindow)
 
 class InfoWindowsShellTest : public QObject {
     Q_OBJECT
@@ -112,6 +151,44 @@ private slots:
         QCOMPARE(fixture.lookups, 1);
         QVERIFY(!window.Connected());
         QCOMPARE(OpenBoxes(window).count(Messages()->strsMotDePasseInvalide), 1);
+    }
+
+    void minimised_waiting_window_shows_normal_at_the_next_test_data()
+    {
+        QTest::addColumn<TTestingWindow>("testing");
+        QTest::newRow("Connexion") << TTestingWindow::Main;
+        QTest::newRow("Tester la connexion, Paramètres") << TTestingWindow::Settings;
+        QTest::newRow("Tester la connexion, Ajouter un compte") << TTestingWindow::AddAccount;
+    }
+
+    // The user minimises the waiting window and the test ends meanwhile: the
+    // next test shows it in its normal state, as shown minimised the desktop
+    // would take the program's windows down with it, and no click could
+    // reach them past that modal window.
+    void minimised_waiting_window_shows_normal_at_the_next_test()
+    {
+        QFETCH(TTestingWindow, testing);
+        TShellFixture fixture;
+        AimAtClosedPort(fixture);
+        fixture.lookupFinds = QStringLiteral("127.0.0.1");
+        TFormSFTP window(fixture.Environment(), {QStringLiteral("explorer")});
+        TAnsweringUser user;
+        user.answer = QMessageBox::Cancel; // no log window after a failure
+        window.OptionsDialog().SetAskUser(user.Asker());
+        window.AddUserDialog().SetAskUser(user.Asker());
+        window.show();
+        TFormEnCours &waiting = window.InfoWindows().Waiting();
+
+        StartTest(window, testing);
+        QTRY_VERIFY(waiting.isVisible());
+        waiting.setWindowState(waiting.windowState() | Qt::WindowMinimized);
+        QTRY_VERIFY_WITH_TIMEOUT(!waiting.isVisible(), kSignalWaitMs);
+
+        StartTest(window, testing);
+        QTRY_VERIFY(waiting.isVisible());
+        QVERIFY(!waiting.isMinimized());
+        QVERIFY(!(waiting.windowHandle()->windowStates() & Qt::WindowMinimized));
+        QTRY_VERIFY_WITH_TIMEOUT(!waiting.isVisible(), kSignalWaitMs);
     }
 };
 

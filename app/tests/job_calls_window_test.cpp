@@ -17,6 +17,9 @@
 #include <QAction>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
+
+#include <optional>
 
 using namespace talvo;
 using namespace talvo::testing_support;
@@ -71,6 +74,8 @@ protected:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::optional<TQuestion>)
 
 class JobCallsWindowTest : public QObject {
     Q_OBJECT
@@ -174,6 +179,47 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(counter.shown, askedAfterTheStop ? 0 : 1);
         QVERIFY(window_->Connected());
+    }
+
+    void minimisedWindow_hiddenByTheJobsEnd_showsNormalAtTheNextJob_data()
+    {
+        QTest::addColumn<std::optional<TQuestion>>("question"); // none: the progress window
+        QTest::newRow("progress window") << std::optional<TQuestion>();
+        QTest::newRow("wrong PIN") << std::optional{TQuestion::PinError};
+        QTest::newRow("new PIN") << std::optional{TQuestion::NewPin};
+        QTest::newRow("overwrite") << std::optional{TQuestion::Overwrite};
+    }
+
+    // The user minimises a window of the job and the job ends meanwhile (a
+    // question closed unanswered by the user's stop): the next job shows it
+    // in its normal state, as shown minimised the desktop would take the
+    // program's windows down with it.
+    void minimisedWindow_hiddenByTheJobsEnd_showsNormalAtTheNextJob()
+    {
+        QFETCH(std::optional<TQuestion>, question);
+        job_ = [question](TJobContext &job) {
+            if (question)
+                Ask(job, *question);
+            return 0;
+        };
+        TFormProgressSFTP &progress = window_->JobDialogs().Progress();
+        QDialog &watched = question ? Dialog(*window_, *question) : progress;
+        QSignalSpy shown(window_.get(), &TFormSFTP::ListingShown);
+        for (const bool first : {true, false}) {
+            SelectRows(*window_, {}, Messages()->strsPartage);
+            window_->findChild<QAction *>(QStringLiteral("Rcuprer1"))->trigger();
+            QTRY_VERIFY(watched.isVisible());
+            if (first) {
+                watched.setWindowState(watched.windowState() | Qt::WindowMinimized);
+            } else {
+                QVERIFY(!watched.isMinimized());
+                QVERIFY(!(watched.windowHandle()->windowStates() & Qt::WindowMinimized));
+            }
+            if (question)
+                progress.findChild<QAbstractButton *>(QStringLiteral("spSkinButton1"))->click();
+            QVERIFY(shown.wait(kWindowWaitMs));
+            QVERIFY(!watched.isVisible());
+        }
     }
 
 private:

@@ -1,0 +1,18 @@
+#pragma once
+// A window the program opens again and again comes back in its normal state
+// at each opening: minimising it was the user's choice for that one time.
+// Qt keeps the minimised state of a window hidden while minimised, and a
+// window shown so maps iconic, which the desktop extends to its whole family
+// (the main window and the dialogs open above it), leaving no way back when
+// that window is modal.
+
+class QWidget;
+
+namespace talvo {
+
+// From now on, whenever `window` is shown after being hidden (show(),
+// open(), exec() alike), it is no longer minimised. A restore by the
+// desktop is no opening and is left as it is.
+void OpenNormalEachTime(QWidget &window);
+
+} // namespace talvo
