@@ -4,6 +4,7 @@
 
 #include "dialogs/apropos_form.h"
 #include "dialogs/info_windows.h"
+#include "widgets/window_opener.h"
 
 #include <QAction>
 
@@ -18,6 +19,7 @@ void TFormSFTP::ConnectAboutCommand()
 
 void TFormSFTP::AboutCommand()
 {
+    PlaceAbove(infoWindows_->About(), *this);
     infoWindows_->About().ShowAbout();
 }
 

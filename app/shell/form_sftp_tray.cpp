@@ -57,13 +57,17 @@ void TFormSFTP::SetShown(bool shown)
     shown_ = shown;
     menus_.reduce->setText(shown ? Messages()->strsReduir : Messages()->strsRestaurer);
     menus_.reduce->setIcon(MenuImage(shown ? TMenuImage::Reduce : TMenuImage::Restore));
-    if (jobRunning_)
-        jobDialogs_->Progress().setVisible(shown);
     if (shown) {
         showNormal();
         activateWindow();
+        // After the window: the desktop links the progress window to it
+        // only if it is shown first.
+        if (jobRunning_)
+            jobDialogs_->Progress().show();
         return;
     }
+    if (jobRunning_)
+        jobDialogs_->Progress().hide();
     if (trayIcon_->AreaAvailable()) {
         hide();
         return;

@@ -15,11 +15,15 @@
 #include "test_peers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <unistd.h>
+
+#include <initializer_list>
 
 using namespace talvo;
 using namespace talvo::testing_support;
@@ -106,7 +110,46 @@ void ProtectionAnswerRows()
     QTest::newRow("cancelled") << "secret" << QVariant() << 1 << false;
 }
 
+// The windows shown by the program, in order (a restore by the desktop is
+// not counted): the desktop reads a dialog's link to the window it stands
+// above only as the dialog shows.
+class TShowOrder : public QObject {
+public:
+    TShowOrder(std::initializer_list<QWidget *> windows)
+    {
+        for (QWidget *window : windows)
+            window->installEventFilter(this);
+    }
+    QList<QObject *> shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            shown << watched;
+        return false;
+    }
+};
+
+// The dialogs the window's commands leave open beside it.
+enum class TOpenDialog { Settings, About };
+
+QDialog &Open(TFormSFTP &window, TOpenDialog dialog)
+{
+    switch (dialog) {
+    case TOpenDialog::Settings:
+        window.Menus().settings->trigger();
+        return window.OptionsDialog();
+    case TOpenDialog::About:
+        window.Menus().about->trigger();
+        return window.InfoWindows().About();
+    }
+    return window.OptionsDialog();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TOpenDialog)
 
 class TrayWindowTest : public QObject {
     Q_OBJECT
@@ -263,6 +306,49 @@ private slots:
         QCOMPARE(tray.asked, shown ? asked : asked + 1);
     }
 
+    void withArea_openDialogStandsAboveTheWindowShownAgain_data()
+    {
+        QTest::addColumn<TOpenDialog>("opened");
+        QTest::addColumn<bool>("closeBox"); // or "Réduire", then "Agrandir"
+        for (const auto &[name, opened] :
+             {std::pair{"Paramètres", TOpenDialog::Settings}, std::pair{"A propos", TOpenDialog::About}}) {
+            QTest::addRow("%s, close box and icon", name) << opened << true;
+            QTest::addRow("%s, Réduire and Agrandir", name) << opened << false;
+        }
+    }
+
+    // A dialog left open while the window hides behind its icon stands above
+    // the window shown again, in front and active: the desktop dropped its
+    // link to the hidden window, and a click on the window would cover it.
+    void withArea_openDialogStandsAboveTheWindowShownAgain()
+    {
+        QFETCH(TOpenDialog, opened);
+        QFETCH(bool, closeBox);
+        TShellFixture fixture;
+        TTrayWindow tray(fixture, true);
+        TFormSFTP &window = tray.window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QDialog &dialog = Open(window, opened);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+        if (closeBox)
+            window.close();
+        else
+            window.Menus().reduce->trigger();
+        QVERIFY(window.isHidden());
+        QVERIFY(dialog.isVisible());
+        const TShowOrder order{&window, &dialog};
+        if (closeBox)
+            window.TrayIcon().Activate(QSystemTrayIcon::Trigger);
+        else
+            window.Menus().reduce->trigger();
+        QVERIFY(window.isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.windowHandle()->transientParent(), window.windowHandle());
+        QCOMPARE(order.shown, (QList<QObject *>{&window, &dialog}));
+    }
+
     // The notification menu opens on a context click and its items are the
     // window's commands.
     void menu_runsTheWindowsCommands()
@@ -318,8 +404,10 @@ private slots:
         QVERIFY(progress.isVisible());
         window.close();
         QVERIFY(!progress.isVisible());
+        const TShowOrder order{&window, &progress};
         window.TrayIcon().Activate(QSystemTrayIcon::Trigger);
         QVERIFY(progress.isVisible());
+        QCOMPARE(order.shown, (QList<QObject *>{&window, &progress}));
         // Shown again while connected, the window still says so.
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("spSkinButton1"))->text(),
                  QStringLiteral("Déconnexion"));

@@ -21,6 +21,8 @@ void BringForward(QWidget &window)
 // Kept by the dialog: the window it stands above. The link is made as the
 // dialog shows, once its window exists and before the desktop maps it
 // (making the window earlier would make the opener's controls native).
+// The desktop drops the link when the opener hides, and reads it again only
+// as the dialog shows: an opener shown again has the dialog shown anew.
 class TOpener : public QObject {
 public:
     explicit TOpener(QDialog &dialog) : QObject(&dialog), dialog_(dialog)
@@ -43,19 +45,43 @@ public:
 
     void Set(QWidget &opener)
     {
+        if (opener_)
+            opener_->removeEventFilter(this);
         opener_ = opener.window();
+        opener_->installEventFilter(this);
         if (dialog_.isVisible() && dialog_.windowHandle()->transientParent() != opener_->windowHandle())
             dialog_.hide(); // shown anew, above the new opener
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &dialog_ && event->type() == QEvent::Show && opener_ && opener_->windowHandle())
+        if (event->type() != QEvent::Show || !opener_)
+            return false;
+        if (watched == &dialog_ && opener_->windowHandle())
             dialog_.windowHandle()->setTransientParent(opener_->windowHandle());
+        // Shown by the program after a hiding, not restored by the desktop.
+        // The dialog waits until the opener's window is mapped, or the link
+        // would name a window still unknown to the desktop.
+        if (watched == opener_ && !event->spontaneous() && dialog_.isVisible())
+            QMetaObject::invokeMethod(this, &TOpener::ShowAnew, Qt::QueuedConnection);
         return false;
     }
 
 private:
+    // Where it was, in front. A modal dialog is left alone: hiding it would
+    // end an exec() waiting on it, and modal for the program, it leaves the
+    // user no way to hide its opener meanwhile.
+    void ShowAnew()
+    {
+        if (!dialog_.isVisible() || dialog_.isModal() || !opener_ || !opener_->isVisible())
+            return;
+        const QPoint place = dialog_.pos();
+        dialog_.hide();
+        dialog_.move(place); // placed by the program, so the desktop keeps it there
+        dialog_.show();
+        BringForward(dialog_);
+    }
+
     QDialog &dialog_;
     QPointer<QWidget> opener_;
 };

@@ -3,8 +3,10 @@
 // opener is its transient parent, so the desktop keeps it in front of the
 // opener, and a modal opener leaves it its input (a log window shown from a
 // modal dialog takes clicks). When it closes, its opener is in front and
-// active again. The program's shared dialogs (waiting, log, add-account)
-// take a new opener at each opening.
+// active again; when the opener comes back from a hiding (the main window
+// behind its notification icon), the dialog still open is in front of it
+// again. The program's shared dialogs (waiting, log, add-account) take a
+// new opener at each opening.
 
 class QDialog;
 class QWidget;
@@ -14,7 +16,8 @@ namespace talvo {
 // From its next show on, `dialog` stands above `opener`'s window, and when
 // it finishes, that window comes back; already shown above another, it is
 // hidden, to be shown anew, as the desktop reads that link when a window
-// shows. Call before showing it.
+// shows. A non-modal dialog open when that window shows again after a
+// hiding is shown anew, where it was. Call before showing it.
 void PlaceAbove(QDialog &dialog, QWidget &opener);
 
 } // namespace talvo
