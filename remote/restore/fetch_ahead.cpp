@@ -216,6 +216,12 @@ void TFetchAhead::WriteExisting()
 
 bool TFetchAhead::GiveRoomBack(const QString &where)
 {
+    return GiveRoomBack(where, std::nullopt);
+}
+
+// Room for `needed` more bytes on the disk of `where`; none: all there is.
+bool TFetchAhead::GiveRoomBack(const QString &where, std::optional<std::uint64_t> needed)
+{
     if (!SameDisk(aheadName_, where))
         return false;
     {
@@ -223,9 +229,24 @@ bool TFetchAhead::GiveRoomBack(const QString &where)
         troubled_ = true;
     }
     const std::uintmax_t before = FreeSpace(where);
+    const bool lanesEnd = lanes_ != nullptr;
     EndReadAhead();
     // The lanes' ends may have given room back too, when nothing was held.
-    return DropHeld() > 0 || FreeSpace(where) > before;
+    const bool lanesGaveRoom = lanesEnd && FreeSpace(where) > before;
+    return DropHeld(where, needed) > 0 || lanesGaveRoom;
+}
+
+TFetched TFetchAhead::FetchWithRoom(std::size_t index, TFetched failed)
+{
+    const std::uint64_t listed = ListedSize(plans_[index]);
+    while (failed.Result == srNoSpace) {
+        const std::int64_t held = std::max<std::int64_t>(LocalSize(failed.Download), 0);
+        const std::uint64_t rest = listed > std::uint64_t(held) ? listed - std::uint64_t(held) : 0;
+        if (!GiveRoomBack(failed.Download, rest))
+            break;
+        failed = FetchAgain(index, std::move(failed));
+    }
+    return failed;
 }
 
 TFetched TFetchAhead::FetchAgain(std::size_t index, TFetched failed)
@@ -250,18 +271,36 @@ void TFetchAhead::EndReadAhead()
     lanes_.reset();
 }
 
-// Removes the files the read-ahead holds; how many.
-std::size_t TFetchAhead::DropHeld()
+// Removes files the read-ahead holds until the disk of `where` has `needed`
+// bytes free, or all of them; how many. The lanes are gone: nothing comes in
+// meanwhile.
+std::size_t TFetchAhead::DropHeld(const QString &where, std::optional<std::uint64_t> needed)
 {
-    std::vector<TFetched> dropped;
-    {
-        const std::lock_guard lock(mutex_);
-        for (std::size_t index = 0; index < slots_.size(); ++index) {
-            if (slots_[index].Held)
-                dropped.push_back(*std::exchange(slots_[index].Held, std::nullopt));
-        }
+    std::size_t dropped = 0;
+    while (!needed || FreeSpace(where) < *needed) {
+        if (!NextToDrop()) // removes its file, outside the lock
+            break;
+        ++dropped;
     }
-    return dropped.size(); // `dropped` removes its files as it goes, outside the lock
+    return dropped;
+}
+
+// A file the walk cannot resume first (its lane's write found no room: it
+// may hold a hole), then the one furthest ahead: the walk needs it last.
+std::optional<TFetched> TFetchAhead::NextToDrop()
+{
+    const std::lock_guard lock(mutex_);
+    std::optional<std::size_t> furthest;
+    for (std::size_t index = 0; index < slots_.size(); ++index) {
+        const std::optional<TFetched> &held = slots_[index].Held;
+        if (held && held->Result == srNoSpace)
+            return std::exchange(slots_[index].Held, std::nullopt);
+        if (held)
+            furthest = index;
+    }
+    if (!furthest)
+        return std::nullopt;
+    return std::exchange(slots_[*furthest].Held, std::nullopt);
 }
 
 TFetched TFetchAhead::Fetch(std::size_t index)

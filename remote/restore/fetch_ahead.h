@@ -88,9 +88,12 @@ public:
     // files share its disk, the read-ahead ends and what it holds goes. False
     // when that gave no room back, and the walk would meet the same.
     bool GiveRoomBack(const QString &where);
-    // After room was given back, version `index` again: on from what the
-    // walk's `failed` download holds (a plain copy starts over beside its target).
-    TFetched FetchAgain(std::size_t index, TFetched failed);
+    // The walk's own download of version `index` found no room: as above,
+    // but only as much goes as the rest of the version needs, the files the
+    // walk cannot use first, then those furthest ahead; the download goes on
+    // from what it holds (a plain copy starts over beside its target) for as
+    // long as room comes back.
+    TFetched FetchWithRoom(std::size_t index, TFetched failed);
 
     // How a lane's serving of the walk ended.
     enum class TServed {
@@ -127,10 +130,13 @@ private:
     void TakeOver(std::unique_lock<std::mutex> &lock, TSlot &slot);
     TFetched Whole(TFetched held);
     TFetched FetchItself(std::size_t index, std::optional<TFetched> partial);
+    bool GiveRoomBack(const QString &where, std::optional<std::uint64_t> needed);
+    TFetched FetchAgain(std::size_t index, TFetched failed);
     bool UnderTempFile(TFetched &fetched);
     void EndReadAhead();
     bool Troubled();
-    std::size_t DropHeld();
+    std::size_t DropHeld(const QString &where, std::optional<std::uint64_t> needed);
+    std::optional<TFetched> NextToDrop();
 
     std::optional<std::size_t> NextForLane() const;
     bool WithinBounds(std::size_t index) const;

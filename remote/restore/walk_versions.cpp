@@ -20,9 +20,9 @@ int RestoreOne(TJobContext &context, TFetchAhead &ahead, std::size_t index, cons
     if (announced != rrOk)
         return announced;
     TFetched fetched = ahead.Fetch(index);
-    // The files fetched ahead may have taken the room: they go.
-    if (fetched.Result == srNoSpace && ahead.GiveRoomBack(fetched.Download))
-        fetched = ahead.FetchAgain(index, std::move(fetched));
+    // The files fetched ahead may have taken the room: as many as it needs go.
+    if (fetched.Result == srNoSpace)
+        fetched = ahead.FetchWithRoom(index, std::move(fetched));
     return Conclude(context, plan, fetched, Log,
                     [&ahead](const QString &where) { return ahead.GiveRoomBack(where); });
 }
