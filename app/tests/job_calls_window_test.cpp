@@ -1,7 +1,8 @@
 // The worker's calls as the main window shows them, on a real connection to
 // the sshd test peer with a stand-in restore job: the progress text becomes
-// the progress window's caption and the file count follows it, and a
-// question of a job the user stopped is not left open once the job ended.
+// the progress window's caption and the file count follows it, a question
+// of a job the user stopped is not left open once the job ended, and a
+// window of the job left minimised comes back normal at the next job.
 #include "restore_window_driver.h"
 
 #include "dialogs/conf_suppr_form.h"

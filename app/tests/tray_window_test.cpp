@@ -1,6 +1,7 @@
 // The main window behind its notification icon: hiding with and without a
-// notification area, the protection password on the way back, the menu's
-// commands, and the icon following the connection to the real sshd.
+// notification area, the protection password on the way back, the dialogs
+// left open standing above it again, the menu's commands, and the icon
+// following the connection to the real sshd.
 #include "shell_fixture.h"
 
 #include "dialogs/apropos_form.h"
