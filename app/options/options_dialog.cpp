@@ -182,12 +182,13 @@ void TOptions::SetDocumentPaths(QString accountsFile, QString settingsFile)
     settingsFile_ = std::move(settingsFile);
 }
 
+// The list is filled by LoadSettings at each opening, not here: a dialog shown
+// anew above its opener keeps the account the user chose and what was typed,
+// which "Enregistrer" stores into the chosen account.
 void TOptions::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous()) {
-        FillAccounts();
+    if (!event->spontaneous())
         image_->setToolTip(accountsFile_ + u'\n' + settingsFile_);
-    }
     QDialog::showEvent(event);
 }
 

@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -331,6 +333,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QDialog &dialog = Open(window, opened);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // The user chose the second account in "Paramètres" and typed its
+        // server: shown anew, the dialog still has them for "Enregistrer".
+        auto *accounts = dialog.findChild<QComboBox *>(QStringLiteral("comptes"));
+        auto *server = dialog.findChild<QLineEdit *>(QStringLiteral("ServeurEdit"));
+        if (opened == TOpenDialog::Settings) {
+            accounts->setCurrentIndex(1);
+            emit accounts->activated(1);
+            server->setText(QStringLiteral("typed.example"));
+        }
 
         if (closeBox)
             window.close();
@@ -348,6 +359,10 @@ private slots:
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.windowHandle()->transientParent(), window.windowHandle());
         QCOMPARE(order.shown, (QList<QObject *>{&window, &dialog}));
+        if (opened == TOpenDialog::Settings) {
+            QCOMPARE(accounts->currentIndex(), 1);
+            QCOMPARE(server->text(), QStringLiteral("typed.example"));
+        }
     }
 
     // The notification menu opens on a context click and its items are the
