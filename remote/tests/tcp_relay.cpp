@@ -246,6 +246,16 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
     }
 }
 
+// Whether the first connection, due a turn while others have bytes, gives it
+// away. A turn in which the pace lets nothing move is none.
+bool TTcpRelay::PassesTurn()
+{
+    const int turns = firstTurns_.load();
+    if (turns <= 1 || (pace_.load() != 0 && PacedAllowance() < kPacedChunk))
+        return false;
+    return firstTurn_++ % std::uint64_t(turns) != 0;
+}
+
 // Each side with bytes, the next round from the side after the last one that
 // moved: under a pace, which lets few sides move each round, the sides share
 // it evenly, wherever they stand among idle ones. A round in which nothing
@@ -254,12 +264,19 @@ void TTcpRelay::Relay(TRelayPair &pair, int from, int to, std::span<char> buffer
 void TTcpRelay::RelayReady(std::vector<TRelayPair> &pairs, const std::vector<pollfd> &fds, std::span<char> buffer)
 {
     const std::size_t sides = 2 * pairs.size();
+    const auto ready = [&](std::size_t index) {
+        const TRelayPair &pair = pairs[index / 2];
+        return pair.client >= 0 && !pair.stalled && (fds[3 + index].revents & (POLLIN | POLLHUP | POLLERR));
+    };
+    bool contended = false; // another connection than the first has bytes
+    for (std::size_t index = 2; index < sides && !contended; ++index)
+        contended = ready(index);
     std::size_t next = firstServed_;
     for (std::size_t step = 0; step < sides; ++step) {
         const std::size_t index = (firstServed_ + step) % sides;
         TRelayPair &pair = pairs[index / 2];
         const bool fromClient = index % 2 == 0;
-        if (pair.client >= 0 && !pair.stalled && (fds[3 + index].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (ready(index) && !(index < 2 && contended && PassesTurn())) {
             const std::uint64_t before = pair.relayed;
             Relay(pair, fromClient ? pair.client : pair.server, fromClient ? pair.server : pair.client,
                   buffer);

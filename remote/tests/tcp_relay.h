@@ -14,6 +14,11 @@
 // connection the relay broke keeps its place, as a server keeps the session of
 // a client that vanished until its own time-out.
 //
+// Paced, it stands for a link the client's sessions share, each connection
+// with bytes served in turn; it may give the first connection less than its
+// share, as a real link gives a session that waited idle less than those
+// already streaming.
+//
 // With a handshake, each new client first talks to it; it answers the client and
 // names the loopback port to relay to (none: the client is dropped). That makes
 // the relay a small proxy server.
@@ -81,6 +86,9 @@ public:
         burst_ = burst;
         pace_ = bytesPerSecond;
     }
+    // While another connection has bytes waiting, the first connection takes
+    // only one of every `turns` turns it is due; 1: every one.
+    void ServeFirstOneTurnIn(int turns) { firstTurns_ = turns; }
     // The connections refused so far, and a future ready at the first.
     int Refused() const { return refused_.load(); }
     std::shared_future<void> FirstRefusal() const { return firstRefusal_; }
@@ -91,6 +99,7 @@ private:
     void Accept(std::vector<TRelayPair> &pairs, bool &acceptedBefore);
     void Relay(TRelayPair &pair, int from, int to, std::span<char> buffer);
     void RelayReady(std::vector<TRelayPair> &pairs, const std::vector<pollfd> &fds, std::span<char> buffer);
+    bool PassesTurn();
     std::uint64_t PacedAllowance();
     int MillisecondsToNextAllowance() const;
     void Fault(TRelayPair &pair);
@@ -124,6 +133,8 @@ private:
     std::uint64_t allowance_ = 0;
     std::chrono::steady_clock::time_point toppedUp_ = std::chrono::steady_clock::now();
     std::size_t firstServed_ = 0; // the side served first, in turn
+    std::atomic<int> firstTurns_ = 1;
+    std::uint64_t firstTurn_ = 0; // of the relay's thread: the first connection's turns under contention
     std::promise<void> firstRefusalPromise_;
     std::shared_future<void> firstRefusal_;
     std::thread thread_;

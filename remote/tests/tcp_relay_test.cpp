@@ -151,5 +151,44 @@ TEST(TTcpRelayPace, EveryConnectionWithBytesGetsItsTurn)
     EXPECT_GE(*least, *most * 3 / 4) << "a stream got less than its share: " << *least << " against " << *most;
 }
 
+// The first connection, given one turn in three, streams beside three others
+// at a third of their share; once they are gone, it has the link to itself.
+TEST(TTcpRelayPace, TheFirstConnectionCanTakeOneTurnInThree)
+{
+    constexpr int kOthers = 3;
+    TModeServer server(kOthers + 1);
+    TTcpRelay relay(server.Port(), TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+    relay.PaceTo(120 * 1000);
+    relay.ServeFirstOneTurnIn(3);
+    TStreamReader first(relay.Port());
+    ASSERT_TRUE(first.Connected());
+    std::vector<std::unique_ptr<TStreamReader>> others;
+    for (int index = 0; index < kOthers; ++index) {
+        others.push_back(std::make_unique<TStreamReader>(relay.Port()));
+        ASSERT_TRUE(others.back()->Connected());
+    }
+    ASSERT_EQ(relay.WhenRelayed(relay.Relayed() + 64 * 1024).wait_for(60s), std::future_status::ready);
+    const std::uint64_t firstBefore = first.Received();
+    std::vector<std::uint64_t> before;
+    for (const auto &other : others)
+        before.push_back(other->Received());
+    ASSERT_EQ(relay.WhenRelayed(relay.Relayed() + 256 * 1024).wait_for(60s), std::future_status::ready);
+    std::vector<std::uint64_t> shares;
+    for (std::size_t index = 0; index < others.size(); ++index)
+        shares.push_back(others[index]->Received() - before[index]);
+    const auto [least, most] = std::minmax_element(shares.begin(), shares.end());
+    const std::uint64_t firstShare = first.Received() - firstBefore;
+    EXPECT_GE(firstShare, *least / 5) << "the first connection starved";
+    EXPECT_LE(firstShare, *most / 2) << "the first connection took its turns: " << firstShare << " against "
+                                     << *least << " to " << *most;
+
+    others.clear();
+    const std::uint64_t alone = first.Received();
+    const std::uint64_t relayed = relay.Relayed();
+    ASSERT_EQ(relay.WhenRelayed(relayed + 64 * 1024).wait_for(60s), std::future_status::ready);
+    EXPECT_GE(first.Received() - alone, (relay.Relayed() - relayed) * 9 / 10)
+        << "alone, it still gave turns away";
+}
+
 } // namespace
 } // namespace talvo::testing_support
