@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace talvo::testing_support {
 
@@ -34,7 +35,11 @@ class TReadAheadTest : public TRestoreJobTest {
 protected:
     static std::string Name(int index) { return "v" + std::to_string(100 + index) + ".bin"; }
     static std::string RemoteName(int index) { return "DATET40E656CB02F684BE-" + Name(index) + ".bkp"; }
-    static std::string Plain(int index) { return PatternBytes(kVersionSize, unsigned(index + 1)); }
+    std::string Plain(int index) const
+    {
+        const auto other = otherSizes_.find(index);
+        return PatternBytes(other == otherSizes_.end() ? versionSize_ : other->second, unsigned(index + 1));
+    }
     // The versions' local folder, relative to the destination.
     std::string Local() const { return way_ == TWay::Walk ? "w/" : ""; }
 
@@ -53,10 +58,30 @@ protected:
     void PutVersionsAndTargets(int existing)
     {
         PutVersions(versions_);
+        PutTargets(existing);
+    }
+    // The targets of the first `existing` versions met hold the user's
+    // copies, and no other version's target is there.
+    void PutTargets(int existing) const
+    {
         std::filesystem::create_directory(local_->Path() / "dest" / Local());
         const std::vector<int> order = MetOrder();
-        for (int met = 0; met < existing; ++met)
-            WriteLocal(Local() + Name(order[std::size_t(met)]), kUserCopy.toStdString());
+        for (int met = 0; met < versions_; ++met) {
+            const std::string target = Local() + Name(order[std::size_t(met)]);
+            if (met < existing)
+                WriteLocal(target, kUserCopy.toStdString());
+            else
+                std::filesystem::remove(local_->Path() / "dest" / target);
+        }
+    }
+
+    // The version the job meets first, once put, is `size` bytes long. It is
+    // written over in place: a walk still meets it first.
+    void ResizeTheFirstMet(std::size_t size)
+    {
+        const int first = MetOrder().front();
+        otherSizes_[first] = size;
+        PutSealed(folder_ + "/w/" + RemoteName(first), Plain(first));
     }
 
     // The versions in the order the job meets them: a selection's own, or for
@@ -188,9 +213,15 @@ protected:
 
     // Every version whole in its place, nothing else beside them or in the
     // temp folder, and no error: as one by one.
-    void ExpectAllRestoredAsOneByOne() const
+    void ExpectAllRestoredAsOneByOne() const { ExpectRestoredAsOneByOne(0); }
+    // The same, but for the first `refused` versions met, which the user
+    // refused: their targets keep the user's copies.
+    void ExpectRestoredAsOneByOne(int refused) const
     {
-        EXPECT_EQ(Restored(), versions_) << SavedLog().toStdString();
+        EXPECT_EQ(Restored(), versions_ - refused) << SavedLog().toStdString();
+        const std::vector<int> order = MetOrder();
+        for (int met = 0; met < refused; ++met)
+            EXPECT_EQ(ReadLocal(Local() + Name(order[std::size_t(met)])), kUserCopy.toStdString());
         EXPECT_FALSE(context_->RestoreHadErrors) << SavedLog().toStdString();
         ExpectOnlyWholeFiles();
         EXPECT_TRUE(TempFolderEmpty());
@@ -216,6 +247,8 @@ protected:
 
     TWay way_ = TWay::Walk;
     int versions_ = kVersions;
+    std::size_t versionSize_ = kVersionSize;
+    std::map<int, std::size_t> otherSizes_; // of versions resized
 };
 
 // The tests of `TTest` (a TReadAheadTest), run both ways.

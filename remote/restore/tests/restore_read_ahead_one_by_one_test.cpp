@@ -7,6 +7,8 @@
 
 #include "read_ahead_fixture.h"
 
+#include "delay_relay.h"
+
 #include "qstring_printer.h"
 
 #include "restore/fetch_ahead.h"
@@ -399,49 +401,75 @@ TEST_F(TNoWorseThanOneByOne, ALaneCutMidVersionCostsNoMoreThanOneByOnesResume)
 // stall time-out never ends it) while the job's own session is fast: a lane
 // slower than the walk does not hold it for the rest of its version. A relay
 // in front sends the job's session, the first to connect, straight to the
-// server, and every later one through the slow relay. Every target there, the
-// user reads the first question while the lanes start; from the answer on,
-// the read-ahead is stopped once it has taken longer than it may.
+// server (or through a round trip of 20 ms), and every later one through the
+// slow relay. The user reads the first question while the lanes start; from
+// the answer on, the read-ahead is stopped once it has taken longer than it
+// may. Every target there and "Oui pour tous"; or only the first's, so that
+// the lanes fetch the new versions beyond it while the user reads, and the
+// walk meets them before it has timed a fetch of its own: it refuses the
+// first, or fetches a small one that tells little of its pace.
 TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
 {
     constexpr milliseconds kStall{1000};
-    PutVersionsAndTheirTargets();
-    const auto restore = [this](bool oneByOne, std::optional<Clock::duration> limit) {
-        for (int index = 0; index < versions_; ++index)
-            WriteLocal(Local() + Name(index), kUserCopy.toStdString());
-        TTcpRelay crawling(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
-        crawling.PaceTo(8 * 16 * 1000);
-        bool first = true; // of the front relay's thread
-        TTcpRelay front([&first, direct = servers_->sftpPort, slow = crawling.Port()](int) {
-            return std::optional<std::uint16_t>(std::exchange(first, false) ? direct : slow);
-        });
-        Connect(kRightPin, front.Port());
-        if (oneByOne)
-            OneByOne();
-        else
-            UseReadAhead({.StallTimeout = kStall});
-        const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
-        TJobApart job(*this);
-        if (!window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + 1)) {
-            ADD_FAILURE() << "no question";
-            return Clock::duration::max() / 2;
-        }
-        std::this_thread::sleep_for(kReading); // the user reads
-        const auto answered = Clock::now();
-        window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
-        if (limit && !job.EndsWithin(*limit)) {
-            ADD_FAILURE() << "still running after " << Ms(Clock::now() - answered) << " ms";
-            return Clock::now() - answered;
-        }
-        EXPECT_EQ(job.Result(), 0);
-        const Clock::duration took = Clock::now() - answered;
-        ExpectAllRestoredAsOneByOne();
-        return took;
+    constexpr std::chrono::microseconds kRoundTrip{20000};
+    struct TCase {
+        const char *start;
+        TOverwriteAnswer answer; // to the first question
+        int targets;             // there, of the first versions met
+        bool delayed;            // the job's session has the round trip
+        std::size_t first;       // the first version's size
     };
-    const Clock::duration oneByOne = restore(true, std::nullopt);
-    const Clock::duration limit = oneByOne + kStall + std::chrono::seconds(1);
-    const Clock::duration readAhead = restore(false, limit);
-    EXPECT_LE(readAhead, limit) << Ms(readAhead) << " ms against " << Ms(oneByOne) << " ms one by one";
+    PutVersions(versions_);
+    for (const TCase &row :
+         {TCase{"every target there", TOverwriteAnswer::OuiPourTous, kVersions, false, kVersionSize},
+          TCase{"Non at the first", TOverwriteAnswer::Non, 1, false, kVersionSize},
+          TCase{"Non pour tous at the first", TOverwriteAnswer::NonPourTous, 1, false, kVersionSize},
+          TCase{"Oui at a small first far away", TOverwriteAnswer::Oui, 1, true, 2 * 1024}}) {
+        SCOPED_TRACE(row.start);
+        ResizeTheFirstMet(row.first);
+        const bool refused =
+            row.answer == TOverwriteAnswer::Non || row.answer == TOverwriteAnswer::NonPourTous;
+        const auto restore = [&](bool oneByOne, std::optional<Clock::duration> limit) {
+            PutTargets(row.targets);
+            std::optional<TDelayRelay> delay;
+            if (row.delayed)
+                delay.emplace(servers_->sftpPort, kRoundTrip);
+            TTcpRelay crawling(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+            crawling.PaceTo(8 * 16 * 1000);
+            bool first = true; // of the front relay's thread
+            TTcpRelay front(
+                [&first, job = delay ? delay->Port() : servers_->sftpPort, slow = crawling.Port()](int) {
+                    return std::optional<std::uint16_t>(std::exchange(first, false) ? job : slow);
+                });
+            Connect(kRightPin, front.Port());
+            if (oneByOne)
+                OneByOne();
+            else
+                UseReadAhead({.StallTimeout = kStall});
+            const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
+            TJobApart job(*this);
+            if (!window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + 1)) {
+                ADD_FAILURE() << "no question";
+                return Clock::duration::max() / 2;
+            }
+            std::this_thread::sleep_for(kReading); // the user reads
+            const auto answered = Clock::now();
+            window_.PendingOverwrite()->Give(row.answer);
+            if (limit && !job.EndsWithin(*limit)) {
+                ADD_FAILURE() << "still running after " << Ms(Clock::now() - answered) << " ms";
+                return Clock::now() - answered;
+            }
+            EXPECT_EQ(job.Result(), 0);
+            const Clock::duration took = Clock::now() - answered;
+            ExpectRestoredAsOneByOne(refused ? 1 : 0);
+            EXPECT_EQ(ErrorLines(SavedLog()), QStringList());
+            return took;
+        };
+        const Clock::duration oneByOne = restore(true, std::nullopt);
+        const Clock::duration limit = oneByOne + kStall + std::chrono::seconds(1);
+        const Clock::duration readAhead = restore(false, limit);
+        EXPECT_LE(readAhead, limit) << Ms(readAhead) << " ms against " << Ms(oneByOne) << " ms one by one";
+    }
 }
 
 // One link that the job's session and the lanes share fairly (1 MiB/s: a few
@@ -458,6 +486,13 @@ TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
 // user reads the first question, answers "Oui" to it and the next, so that the
 // walk measures its own fetches alone on the link, then "Oui pour tous" at the
 // third, the lanes' link held until the walk has fetched that version too.
+// Then, on a slower link (512 KB/s), the lanes start with the walk and bring
+// much while it fetches its first version: those bytes only slowed that fetch,
+// and earn the lanes no time to spend on the crawl; the walk loses no more
+// than a stall time-out. So with longer versions; with a first version twice
+// as long and the crawl from three quarters; and with a link that serves the
+// job's session a turn in three of its share while the lanes stream, as a
+// real link gives a session that waited idle less than those already busy.
 TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePaceRuleAllows)
 {
     constexpr std::uint64_t kShared = 1 << 20; // bytes a second, both directions
