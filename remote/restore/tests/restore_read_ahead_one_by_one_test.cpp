@@ -486,41 +486,68 @@ TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
 // user reads the first question, answers "Oui" to it and the next, so that the
 // walk measures its own fetches alone on the link, then "Oui pour tous" at the
 // third, the lanes' link held until the walk has fetched that version too.
-// Then, on a slower link (512 KB/s), the lanes start with the walk and bring
-// much while it fetches its first version: those bytes only slowed that fetch,
-// and earn the lanes no time to spend on the crawl; the walk loses no more
-// than a stall time-out. So with longer versions; with a first version twice
-// as long and the crawl from three quarters; and with a link that serves the
+// Then, on a slower link (512 KB/s) with longer versions, the lanes start with
+// the walk and bring much while it fetches its first version: those bytes only
+// slowed that fetch, and earn the lanes no time to spend on the crawl; the
+// walk loses no more than a stall time-out. So too with a first version twice
+// as long and the crawl from three quarters, and with a link that serves the
 // job's session a turn in three of its share while the lanes stream, as a
 // real link gives a session that waited idle less than those already busy.
 TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePaceRuleAllows)
 {
     constexpr std::uint64_t kShared = 1 << 20; // bytes a second, both directions
+    constexpr std::uint64_t kSlower = 512 * 1000;
     // Little of a pause goes at once: the walk's first fetch, after the
     // reading, measures the link's pace and not the pause.
     constexpr milliseconds kBurst{10};
     constexpr std::uint64_t kCrawl = TFetchAhead::kLanes * 8 * 1000;
     constexpr std::uint64_t kHeld = 1; // a byte a second
+    // The first rows' lanes cost no more than this, less than a stall
+    // time-out: a read-ahead that met it once must go on meeting it.
+    constexpr milliseconds kPaceLoss{1000};
+    constexpr milliseconds kStall = TReadAheadSetup::kStallTimeout;
     struct TCase {
         const char *start;
         int versions;
-        int alone; // "Oui" before "Oui pour tous"; none: no target there
+        int alone;            // "Oui" before "Oui pour tous"; none: no target there
+        milliseconds allowed; // beyond one by one's time and a second
+        std::size_t size = kVersionSize;
+        std::uint64_t shared = kShared;
+        std::size_t first = 0;      // the first version's size; 0: as the others
+        int crawlFrom = 90;         // percent of the versions' bytes
+        bool jobServedLess = false; // a turn in three, while the lanes have bytes
     };
-    for (const TCase &row : {TCase{"the lanes start with the walk", 40, 0},
-                             TCase{"the walk fetches alone first", 28, 2}}) {
+    const std::filesystem::path remote = servers_->chroot / "votrecompte" / folder_ / "w";
+    for (const TCase &row :
+         {TCase{"the lanes start with the walk", 40, 0, kPaceLoss},
+          TCase{"the walk fetches alone first", 28, 2, kPaceLoss},
+          TCase{"the lanes start with the walk on a slower link", 12, 0, kStall, 768 * 1024, kSlower},
+          TCase{"a longer first version, the crawl from three quarters", 12, 0, kStall, 512 * 1024, kSlower,
+                1024 * 1024, 75},
+          TCase{"the job's session gets less than its share", 16, 0, kStall, 512 * 1024, kSlower, 0, 90,
+                true}}) {
         SCOPED_TRACE(row.start);
         versions_ = row.versions;
-        std::filesystem::remove_all(servers_->chroot / "votrecompte" / folder_ / "w");
+        versionSize_ = row.size;
+        otherSizes_.clear();
+        std::filesystem::remove_all(remote);
         PutVersions(versions_);
-        const std::uint64_t sealed =
-            std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
+        if (row.first != 0)
+            ResizeTheFirstMet(row.first);
+        // A version of the row's size, and all the versions.
+        const std::uint64_t sealed = std::filesystem::file_size(remote / RemoteName(MetOrder().back()));
+        std::uint64_t all = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(remote))
+            all += entry.file_size();
         const auto restore = [&](bool oneByOne, Clock::duration bound) {
             std::filesystem::remove_all(local_->Path() / "dest" / Local());
             std::filesystem::create_directories(local_->Path() / "dest" / Local());
             if (row.alone > 0)
                 PutTheUsersCopies();
             TTcpRelay shared(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
-            shared.PaceTo(kShared, kBurst);
+            shared.PaceTo(row.shared, kBurst);
+            if (row.jobServedLess)
+                shared.ServeFirstOneTurnIn(3);
             TTcpRelay lanes(shared.Port(), TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
             bool first = true; // of the front relay's thread
             TTcpRelay front([&first, job = shared.Port(), later = lanes.Port()](int) {
@@ -528,7 +555,7 @@ TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePac
             });
             Connect(kRightPin, front.Port());
             const std::shared_future<void> late =
-                shared.WhenRelayed(shared.Relayed() + std::uint64_t(versions_) * sealed * 9 / 10);
+                shared.WhenRelayed(shared.Relayed() + all * std::uint64_t(row.crawlFrom) / 100);
             if (oneByOne)
                 OneByOne();
             else
@@ -574,7 +601,7 @@ TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePac
         const Clock::duration oneByOne = restore(true, std::chrono::minutes(2));
         // A read-ahead held far longer than that is stopped, its time told all the same.
         const Clock::duration readAhead = restore(false, 2 * oneByOne + std::chrono::seconds(10));
-        EXPECT_LE(readAhead, oneByOne + std::chrono::seconds(2))
+        EXPECT_LE(readAhead, oneByOne + row.allowed + std::chrono::seconds(1))
             << Ms(readAhead) << " ms against " << Ms(oneByOne) << " ms one by one";
     }
 }
