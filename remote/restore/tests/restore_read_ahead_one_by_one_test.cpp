@@ -77,22 +77,36 @@ void ExpectNoMoreBytesThanOneByOne(const TLinkUse &readAhead, const TLinkUse &on
         << " one by one with " << oneByOne.logins << " (a session beside the job's: " << session << " bytes)";
 }
 
+// A file system of a few bytes on a folder while it lives.
+class TSmallDisk {
+public:
+    TSmallDisk(const QString &folder, std::uint64_t bytes) : folder_(folder.toStdString())
+    {
+        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0,
+                           ("size=" + std::to_string(bytes / 1024) + "k").c_str()) == 0;
+    }
+    ~TSmallDisk()
+    {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    TSmallDisk(const TSmallDisk &) = delete;
+    TSmallDisk &operator=(const TSmallDisk &) = delete;
+    // False without root.
+    bool Mounted() const { return mounted_; }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
 class TNoWorseThanOneByOne : public TReadAheadTest {
 protected:
     // Mounts a file system of `bytes` on the destination for the test's time.
-    bool MountDestination(std::size_t bytes)
-    {
-        dest_ = Dest().toStdString();
-        if (::mount("tmpfs", dest_.c_str(), "tmpfs", 0,
-                    ("size=" + std::to_string(bytes / 1024) + "k").c_str()) != 0)
-            return false;
-        mounted_ = true;
-        return true;
-    }
+    bool MountDestination(std::size_t bytes) { return destination_.emplace(Dest(), bytes).Mounted(); }
     void TearDown() override
     {
-        if (mounted_)
-            ::umount2(dest_.c_str(), MNT_DETACH);
+        destination_.reset();
         TReadAheadTest::TearDown();
     }
 
@@ -167,8 +181,7 @@ protected:
         return relay.Relayed() - login;
     }
 
-    std::string dest_;
-    bool mounted_ = false;
+    std::optional<TSmallDisk> destination_;
 };
 
 using TNoWorseThanOneByOneWays = TBothWays<TNoWorseThanOneByOne>;
@@ -303,6 +316,40 @@ TEST_P(TNoWorseThanOneByOneWays, VersionsTheUserRefusesDoNotCrossTheLink)
             use.bytes = relay.Relayed();
             use.logins = relay.Connections();
             return use;
+        };
+        const TLinkUse oneByOne = restore(true);
+        const TLinkUse readAhead = restore(false);
+        ExpectNoMoreBytesThanOneByOne(readAhead, oneByOne, BytesOfASession());
+    }
+}
+
+// Room in the temp folder for a few of sixteen versions, the first one's
+// target there: while the user reads its question, the lanes fill the temp
+// folder, and the first to find no room ends the read-ahead. What they
+// brought serves the walk: over the link a tenth more than one by one at
+// most, the same files and no error.
+TEST_F(TNoWorseThanOneByOne, LanesThatFillTheTempFolderMoveNoMoreThanOneByOne)
+{
+    versions_ = 16;
+    PutVersionsAndTargets(1);
+    const std::uint64_t sealed =
+        std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
+    for (const std::uint64_t room : {2, 6, 10}) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " versions");
+        // And for half of one more: the versions' room is not a page short.
+        const TSmallDisk temp(LocalPath("temp"), (2 * room + 1) * sealed / 2);
+        if (!temp.Mounted())
+            GTEST_SKIP() << "mounting a small file system takes root";
+        const auto restore = [&](bool oneByOne) {
+            PutTargets(1);
+            TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+            Connect(kRightPin, relay.Port());
+            if (oneByOne)
+                OneByOne();
+            EXPECT_EQ(RestoreReadingTheFirstQuestion(TOverwriteAnswer::OuiPourTous), 0);
+            ExpectAllRestoredAsOneByOne();
+            EXPECT_EQ(ErrorLines(SavedLog()), QStringList());
+            return TLinkUse{relay.Relayed(), relay.Connections()};
         };
         const TLinkUse oneByOne = restore(true);
         const TLinkUse readAhead = restore(false);
