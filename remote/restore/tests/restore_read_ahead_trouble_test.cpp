@@ -24,15 +24,6 @@ using std::chrono::milliseconds;
 
 class TReadAheadTrouble : public TReadAheadWays {
 protected:
-    // The first version's target holds the user's copy, so the job asks
-    // there; the others are new, for the lanes to fetch meanwhile.
-    void PutTheFirstTargetOnly() const
-    {
-        for (int index = 0; index < versions_; ++index)
-            std::filesystem::remove(local_->Path() / "dest" / Local() / Name(index));
-        WriteLocal(Local() + Name(MetOrder().front()), kUserCopy.toStdString());
-    }
-
     std::uintmax_t SealedSize(int index) const
     {
         return std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" /
@@ -58,14 +49,14 @@ TEST_P(TReadAheadTrouble, SilentLanesCostOneStallTimeOutAtMost)
     PutVersionsAndTargets(1);
     for (const TCase &row : {TCase{"from the first byte", 0}, TCase{"after the first file", kBreakAfter}}) {
         SCOPED_TRACE(row.when);
-        PutTheFirstTargetOnly();
+        PutTargets(1);
         const TTcpRelay plain(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
         Connect(kRightPin, plain.Port());
         OneByOne();
         const Clock::duration oneByOne = TimeFromTheFirstAnswer([] {});
         ASSERT_EQ(Restored(), versions_);
 
-        PutTheFirstTargetOnly();
+        PutTargets(1);
         TTcpRelay silent(servers_->sftpPort, TTcpRelay::TFault::Stall, row.afterBytes,
                          TTcpRelay::TFaulty::LaterConnections);
         Connect(kRightPin, silent.Port());
@@ -98,7 +89,7 @@ TEST_P(TReadAheadTrouble, TheJobsSessionCutGetsInAgainAtOnceOnAServerHoldingTwoS
                      std::to_string(row.attemptsMax));
         versions_ = row.versions;
         PutVersionsAndTargets(1);
-        PutTheFirstTargetOnly();
+        PutTargets(1);
         TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::Cut, TTcpRelay::kOnRequestOnly);
         relay.RefusePast(2);
         attemptsMax_ = row.attemptsMax;
