@@ -454,7 +454,8 @@ TEST_F(TNoWorseThanOneByOne, ALaneCutMidVersionCostsNoMoreThanOneByOnesResume)
 // may. Every target there and "Oui pour tous"; or only the first's, so that
 // the lanes fetch the new versions beyond it while the user reads, and the
 // walk meets them before it has timed a fetch of its own: it refuses the
-// first, or fetches a small one that tells little of its pace.
+// first, or fetches a tiny one far away, whose timing is mostly the round
+// trip and the lanes' bytes meanwhile, and tells little of its pace.
 TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
 {
     constexpr milliseconds kStall{1000};
@@ -471,7 +472,7 @@ TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
          {TCase{"every target there", TOverwriteAnswer::OuiPourTous, kVersions, false, kVersionSize},
           TCase{"Non at the first", TOverwriteAnswer::Non, 1, false, kVersionSize},
           TCase{"Non pour tous at the first", TOverwriteAnswer::NonPourTous, 1, false, kVersionSize},
-          TCase{"Oui at a small first far away", TOverwriteAnswer::Oui, 1, true, 2 * 1024}}) {
+          TCase{"Oui at a small first far away", TOverwriteAnswer::Oui, 1, true, 64}}) {
         SCOPED_TRACE(row.start);
         ResizeTheFirstMet(row.first);
         const bool refused =
