@@ -95,19 +95,27 @@ bool SameDisk(const QString &one, const QString &other)
     return first.st_dev == second.st_dev;
 }
 
-// What the disk of `where` has free for the program; 0 when that cannot be told.
-std::uintmax_t FreeSpace(const QString &where)
+// What the disk of `where` has free for the program; none when that cannot be told.
+std::optional<std::uintmax_t> FreeSpaceIfKnown(const QString &where)
 {
     std::error_code error;
     const std::filesystem::space_info space =
         std::filesystem::space(NativePath(QFileInfo(where).path()), error);
-    return error ? 0 : space.available;
+    if (error)
+        return std::nullopt;
+    return space.available;
+}
+
+std::uintmax_t FreeSpace(const QString &where)
+{
+    return FreeSpaceIfKnown(where).value_or(0);
 }
 
 } // namespace
 
 TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
-    : context_(context), plans_(std::move(plans)), aheadName_(context.TempFile), slots_(plans_.size())
+    : context_(context), plans_(std::move(plans)), aheadName_(context.TempFile), freeSpace_(FreeSpaceIfKnown),
+      slots_(plans_.size())
 {
     const std::size_t lanes = LaneCount(context_, plans_);
     if (lanes == 0)
@@ -126,6 +134,8 @@ TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
         context_.ReadAheadLanes = std::make_shared<TReadAheadLanes>(context_);
     stallTimeout_ = context_.ReadAheadLanes->Setup().StallTimeout;
     handedBack_ = context_.ReadAheadLanes->Setup().HandedBack;
+    if (context_.ReadAheadLanes->Setup().FreeSpace)
+        freeSpace_ = context_.ReadAheadLanes->Setup().FreeSpace;
     if (context_.ReadAheadLanes->Serve(*this, lanes))
         lanes_ = context_.ReadAheadLanes;
 }
@@ -498,7 +508,23 @@ bool TFetchAhead::WithinBounds(std::size_t index) const
             bytes += ListedSize(plans_[ahead]);
         }
     }
-    return files <= kAheadFiles && bytes <= kAheadBytes;
+    return files <= kAheadFiles && bytes <= kAheadBytes && RoomFor(index);
+}
+
+// Whether the temp folder's disk has room for version `index` besides what
+// the lanes' transfers still bring and the walk's own version: lanes that
+// filled it would throw away what they fetched and leave the walk no room.
+bool TFetchAhead::RoomFor(std::size_t index) const
+{
+    const std::optional<std::uintmax_t> free = freeSpace_(aheadName_);
+    if (!free)
+        return true;
+    std::uint64_t needed = ListedSize(plans_[index]) + ListedSize(plans_[position_]);
+    for (const TSlot &slot : slots_) {
+        if (slot.Lane && slot.Total > slot.Current)
+            needed += slot.Total - slot.Current;
+    }
+    return *free >= needed;
 }
 
 // A lane fetches one version; none while the lane goes on serving the walk.

@@ -15,7 +15,8 @@
 //
 // A lane takes the first version not yet started beyond the walk's (the walk's
 // own waits for its question), as long as at most kAheadFiles versions and
-// kAheadBytes listed bytes are taken; versions passed by count until their
+// kAheadBytes listed bytes are taken and the temp folder's disk keeps room
+// for them and the walk's own version; versions passed by count until their
 // transfer has ended. A version nobody has started when the walk reaches it is
 // the walk's (so lanes still connecting or gone cost nothing); one being
 // fetched is waited for, its progress shown as the walk's own, as long as
@@ -140,6 +141,7 @@ private:
 
     std::optional<std::size_t> NextForLane() const;
     bool WithinBounds(std::size_t index) const;
+    bool RoomFor(std::size_t index) const;
     std::optional<TServed> FetchForLane(TSFTPTool &session, TLaneLink &link, std::size_t index);
     void Download(TSFTPTool &session, std::size_t index, TFetched &into);
     void Deliver(std::size_t index, TFetched &fetched, bool failed);
@@ -152,15 +154,16 @@ private:
     const QString aheadName_; // the files fetched ahead are made beside it: the TempFile of the start
     std::chrono::steady_clock::duration stallTimeout_{};
     std::function<void(const TStopSignal &)> handedBack_;
+    std::function<std::optional<std::uintmax_t>(const QString &folder)> freeSpace_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<TSlot> slots_;
     std::size_t position_ = 0;
-    bool stopping_ = false;             // the walk is served no more
-    bool writeExisting_ = false;        // "Oui pour tous"
-    bool troubled_ = false; // the walk ends the read-ahead before it goes on
-    std::size_t passedFiles_ = 0;       // passed by while their transfer runs
+    bool stopping_ = false;       // the walk is served no more
+    bool writeExisting_ = false;  // "Oui pour tous"
+    bool troubled_ = false;       // the walk ends the read-ahead before it goes on
+    std::size_t passedFiles_ = 0; // passed by while their transfer runs
     std::uint64_t passedBytes_ = 0;
 
     // None when the walk has no read-ahead (any more).

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct TReadAheadSetup {
     // before it lets go of what of it the walk does not keep; given the
     // lane's interrupt.
     std::function<void(const TStopSignal &interrupt)> HandedBack = nullptr;
+    // What the temp folder's disk has free as the lanes see it before they
+    // take a version; none: the disk's own. A test stands for a disk that
+    // another program fills while the lanes write.
+    std::function<std::optional<std::uintmax_t>(const QString &folder)> FreeSpace = nullptr;
 };
 
 class TReadAheadLanes {

@@ -26,8 +26,9 @@ TWalkPace::Clock::duration TWalkPace::WaitLeft(Clock::duration waited, std::uint
 {
     if (!firstBytes_)
         return Clock::duration::zero();
-    const double seconds =
-        bytesPerSecond_ > 0 ? std::min(double(brought) / bytesPerSecond_, double(kLongest.count()) * 3600) : 0;
+    const double seconds = bytesPerSecond_ > 0
+                               ? std::min(double(brought) / bytesPerSecond_, double(kLongest.count()) * 3600)
+                               : 0;
     const auto earned = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     return *firstBytes_ + earned - waited;
 }

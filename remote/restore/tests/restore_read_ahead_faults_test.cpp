@@ -14,6 +14,9 @@
 #include <poll.h>
 #include <sys/mount.h>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <system_error>
 
 namespace talvo::testing_support {
@@ -26,11 +29,12 @@ INSTANTIATE_TEST_SUITE_P(, TReadAheadFaults, ::testing::Values(TWay::Walk, TWay:
                              return info.param == TWay::Walk ? "Walk" : "Selection";
                          });
 
-// Room in the temp folder for one version at a time: one by one restores
-// them all, and so does the read-ahead, which ends at the first file that
-// finds no room and gives its room back to the walk; also when the lanes that
-// found no room still hold their files while the walk's own write fails, and
-// let them go only once the read-ahead ends (at the latest after a while,
+// Room in the temp folder for one version at a time, which the lanes see as
+// plenty, as on a disk another program fills while they write: one by one
+// restores them all, and so does the read-ahead, which ends at the first file
+// that finds no room and gives its room back to the walk; also when the lanes
+// that found no room still hold their files while the walk's own write fails,
+// and let them go only once the read-ahead ends (at the latest after a while,
 // so that a read-ahead that never ends fails the test rather than hangs it).
 TEST_P(TReadAheadFaults, ATempFolderWithRoomForOneVersionRestoresThemAll)
 {
@@ -53,7 +57,9 @@ TEST_P(TReadAheadFaults, ATempFolderWithRoomForOneVersionRestoresThemAll)
         for (int index = 0; index < versions_; ++index)
             std::filesystem::remove(local_->Path() / "dest" / Local() / Name(index));
         Connect();
-        UseReadAhead({.HandedBack = row.handedBack});
+        UseReadAhead({.HandedBack = row.handedBack, .FreeSpace = [](const QString &) {
+                          return std::optional<std::uintmax_t>(std::numeric_limits<std::uintmax_t>::max());
+                      }});
         if (::mount("tmpfs", temp.c_str(), "tmpfs", 0, (room + "k").c_str()) != 0)
             GTEST_SKIP() << "mounting a small file system takes root";
         const std::unique_ptr<const std::string, void (*)(const std::string *)> unmount(

@@ -87,9 +87,9 @@ TEST(WalkPaceTest, AnOwnFetchIsTimedOnItsBytes)
         std::uint64_t lanesMeanwhile; // from the first bytes to the last
         std::uint64_t linkRate;       // bytes a second
     };
-    for (const TFetch &row : {TFetch{"from the start", 0, 0, kLinkRate},
-                              TFetch{"resumed", 400'000, 0, kLinkRate},
-                              TFetch{"the lanes beside it", 0, 500'000, kLinkRate + 500'000}}) {
+    for (const TFetch &row :
+         {TFetch{"from the start", 0, 0, kLinkRate}, TFetch{"resumed", 400'000, 0, kLinkRate},
+          TFetch{"the lanes beside it", 0, 500'000, kLinkRate + 500'000}}) {
         SCOPED_TRACE(row.what);
         TOwnFetchTimer timer(start);
         timer.Report(row.from, 7, start + milliseconds(20)); // the file is open
