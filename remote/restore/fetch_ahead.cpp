@@ -281,16 +281,17 @@ void TFetchAhead::EndReadAhead()
     lanes_.reset();
 }
 
-// Removes files the read-ahead holds until the disk of `where` has `needed`
+// Removes files the read-ahead holds, at least one (a write has just found
+// no room, whatever the disk says), until the disk of `where` has `needed`
 // bytes free, or all of them; how many. The lanes are gone: nothing comes in
 // meanwhile.
 std::size_t TFetchAhead::DropHeld(const QString &where, std::optional<std::uint64_t> needed)
 {
     std::size_t dropped = 0;
-    while (!needed || FreeSpace(where) < *needed) {
-        if (!NextToDrop()) // removes its file, outside the lock
-            break;
+    while (NextToDrop()) { // removes its file, outside the lock
         ++dropped;
+        if (needed && FreeSpace(where) >= *needed)
+            break;
     }
     return dropped;
 }
