@@ -14,9 +14,10 @@
 // also waits until each has closed its session.
 //
 // Lanes start kLoginsAtOnce at a time, more only as logins succeed. A lane
-// whose transfer was cancelled (the walk passed its version by or ended)
-// cannot trust its session any more and ends alone. What the lanes that
-// failed logged goes to the worker's session log when the lanes end.
+// whose transfer was cancelled (the walk passed its version by, took it over
+// or ended) cannot trust its session any more and ends alone; none starts in
+// its place. What the lanes that failed logged goes to the worker's session
+// log when the lanes end.
 
 #include "restore/lane_link.h"
 #include "restore/walk_pace.h"
