@@ -32,7 +32,8 @@ int Settle(TJobContext &context, const TFilePlan &plan, TFetched &fetched, QStri
         return CommitPlainCopy(fetched);
     TDecodeOutcome outcome =
         DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
-    if (MayLackRoom(outcome) && makeRoom && makeRoom(*plan.Target))
+    // As long as room comes back, a file at a time at least.
+    while (MayLackRoom(outcome) && makeRoom && makeRoom(*plan.Target))
         outcome = DecodeFile(plan, fetched.Download, context.Places.Pin, false, JobDecodeHooks(context));
     return SettleDecode(context, plan, fetched.Download, outcome, Log);
 }

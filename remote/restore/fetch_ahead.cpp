@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSet>
 
 #include <sys/stat.h>
@@ -26,6 +27,9 @@ namespace talvo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Where the lanes keep up, the walk takes nothing over: a benchmark counts these.
+Q_LOGGING_CATEGORY(lcReadAhead, "talvo.restore.readahead", QtInfoMsg)
 
 // How often a walk waiting for a lane looks at the stop request and Terminate,
 // which then interrupt the lanes' network waits at once.
@@ -111,6 +115,33 @@ std::uintmax_t FreeSpace(const QString &where)
     return FreeSpaceIfKnown(where).value_or(0);
 }
 
+// The disk of `path`, or of its nearest folder that exists: a destination
+// folder may be made only as its first version is written.
+std::optional<dev_t> DiskOf(const QString &path)
+{
+    std::filesystem::path folder = NativePath(QFileInfo(path).path());
+    for (;;) {
+        struct stat status {};
+        if (::stat(folder.c_str(), &status) == 0)
+            return status.st_dev;
+        if (!folder.has_relative_path())
+            return std::nullopt;
+        folder = folder.parent_path();
+    }
+}
+
+// Whether the walk decodes onto the disk of the read-ahead's files; when that
+// cannot be told, it may.
+bool DecodesBeside(const QString &aheadName, const std::vector<TFilePlan> &plans)
+{
+    const auto target = std::find_if(plans.begin(), plans.end(), [](const TFilePlan &plan) { return plan.Target; });
+    if (target == plans.end())
+        return false;
+    const std::optional<dev_t> ahead = DiskOf(aheadName);
+    const std::optional<dev_t> destination = DiskOf(*target->Target);
+    return !ahead || !destination || *ahead == *destination;
+}
+
 } // namespace
 
 TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
@@ -136,6 +167,9 @@ TFetchAhead::TFetchAhead(TJobContext &context, std::vector<TFilePlan> plans)
     handedBack_ = context_.ReadAheadLanes->Setup().HandedBack;
     if (context_.ReadAheadLanes->Setup().FreeSpace)
         freeSpace_ = context_.ReadAheadLanes->Setup().FreeSpace;
+    measuredWithLanes_ = context_.ReadAheadLanes->Pace.MeasuredWithLanes();
+    growth_ = &context_.ReadAheadLanes->Growth();
+    decodesBeside_ = DecodesBeside(aheadName_, plans_);
     if (context_.ReadAheadLanes->Serve(*this, lanes))
         lanes_ = context_.ReadAheadLanes;
 }
@@ -224,13 +258,25 @@ void TFetchAhead::WriteExisting()
     changed_.notify_all();
 }
 
-bool TFetchAhead::GiveRoomBack(const QString &where)
+bool TFetchAhead::GiveRoomForDecode(std::size_t index, const QString &where)
 {
-    return GiveRoomBack(where, std::nullopt);
+    const std::optional<std::uint64_t> decoded = growth_ ? growth_->Of(ListedSize(plans_[index])) : std::nullopt;
+    return GiveRoomBack(where, decoded.value_or(0));
 }
 
-// Room for `needed` more bytes on the disk of `where`; none: all there is.
-bool TFetchAhead::GiveRoomBack(const QString &where, std::optional<std::uint64_t> needed)
+void TFetchAhead::NoteDecoded(std::size_t index)
+{
+    const TFilePlan &plan = plans_[index];
+    if (!growth_ || !plan.Target || plan.Kind == TDecodeKind::Raw)
+        return;
+    const std::int64_t written = LocalSize(*plan.Target);
+    if (written >= 0)
+        growth_->Note(ListedSize(plan), std::uint64_t(written));
+    changed_.notify_all(); // lanes may know now what the walk's decodes need
+}
+
+// Room for `needed` more bytes on the disk of `where`, one file at least.
+bool TFetchAhead::GiveRoomBack(const QString &where, std::uint64_t needed)
 {
     if (!SameDisk(aheadName_, where))
         return false;
@@ -285,12 +331,12 @@ void TFetchAhead::EndReadAhead()
 // no room, whatever the disk says), until the disk of `where` has `needed`
 // bytes free, or all of them; how many. The lanes are gone: nothing comes in
 // meanwhile.
-std::size_t TFetchAhead::DropHeld(const QString &where, std::optional<std::uint64_t> needed)
+std::size_t TFetchAhead::DropHeld(const QString &where, std::uint64_t needed)
 {
     std::size_t dropped = 0;
     while (NextToDrop()) { // removes its file, outside the lock
         ++dropped;
-        if (needed && FreeSpace(where) >= *needed)
+        if (FreeSpace(where) >= needed)
             break;
     }
     return dropped;
@@ -317,8 +363,11 @@ std::optional<TFetched> TFetchAhead::NextToDrop()
 TFetched TFetchAhead::Fetch(std::size_t index)
 {
     std::optional<TFetched> held = Take(index);
-    if (held && held->Result == srOk)
+    if (held && held->Result == srOk) {
+        if (lanes_)
+            lanes_->Pace.NoteTakenWhole();
         return Whole(std::move(*held));
+    }
     return FetchItself(index, std::move(held));
 }
 
@@ -355,9 +404,17 @@ std::optional<TFetched> TFetchAhead::Take(std::size_t index)
 // kStopCheck to pass a stop on.
 void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &slot)
 {
-    const TWalkPace &pace = lanes_->Pace;
+    TWalkPace &pace = lanes_->Pace;
     const Clock::time_point start = Clock::now();
     const std::uint64_t arrivedBefore = lanes_->Arrived();
+    // Whatever ends it, what the wait cost beyond the lanes' bytes is spent.
+    const struct TWaitEnd {
+        TWalkPace &pace;
+        const Clock::time_point start;
+        const std::uint64_t arrivedBefore;
+        const TReadAheadLanes &lanes;
+        ~TWaitEnd() { pace.NoteWaitEnded(Clock::now() - start, lanes.Arrived() - arrivedBefore); }
+    } waitEnd{pace, start, arrivedBefore, *lanes_};
     std::uint64_t shown = 0; // reports
     while (slot.State == TState::Working) {
         if (slot.Reports != shown) {
@@ -395,6 +452,7 @@ void TFetchAhead::WaitWhileWorking(std::unique_lock<std::mutex> &lock, TSlot &sl
 // hands over what it fetched, a partial file the walk resumes.
 void TFetchAhead::TakeOver(std::unique_lock<std::mutex> &lock, TSlot &slot)
 {
+    qCDebug(lcReadAhead) << "the walk takes a version over from its lane";
     slot.Lane->Interrupt().Request();
     slot.State = TState::Walks;
     changed_.wait(lock, [&] { return slot.Lane == nullptr; });
@@ -425,12 +483,20 @@ TFetched TFetchAhead::FetchItself(std::size_t index, std::optional<TFetched> par
     TFetched fetched;
     {
         const TProgressTap tap(context_.Tool.OnProgress, [this, &timer](std::uint64_t current) {
-            timer.Report(current, lanes_->Arrived(), Clock::now());
+            bool lanesAtWork = false;
+            {
+                const std::lock_guard lock(mutex_);
+                lanesAtWork = lanesAtWork_ > 0;
+            }
+            timer.Report(current, lanes_->Arrived(), lanesAtWork, Clock::now());
         });
         fetched = FetchFile(context_, plans_[index], context_.TempFile, mode);
     }
-    if (fetched.Result == srOk)
+    if (fetched.Result == srOk) {
         timer.Ended(lanes_->Pace);
+        const std::lock_guard lock(mutex_);
+        measuredWithLanes_ = lanes_->Pace.MeasuredWithLanes();
+    }
     return fetched;
 }
 
@@ -480,6 +546,7 @@ TFetchAhead::TServed TFetchAhead::Serve(TSFTPTool &session, TLaneLink &link)
             slot.State = TState::Working;
             slot.Total = ListedSize(plans_[*index]);
             slot.Lane = &link;
+            ++lanesAtWork_;
             link.Restart(); // the stall counts from the transfer's start at the earliest
         }
         if (const std::optional<TServed> ended = FetchForLane(session, link, *index))
@@ -488,12 +555,24 @@ TFetchAhead::TServed TFetchAhead::Serve(TSFTPTool &session, TLaneLink &link)
 }
 
 // The first version not yet started beyond the walk's, within the bounds.
-std::optional<std::size_t> TFetchAhead::NextForLane() const
+// Until the walk has measured its pace with lanes at work, one such version at
+// a time is kept for it, so that its own fetch beside the lanes measures the
+// link they load as it is now; not the one after a question the walk waits
+// on, which the lanes fetch while the user reads.
+std::optional<std::size_t> TFetchAhead::NextForLane()
 {
+    const bool walkBusy = slots_[position_].State == TState::Walks;
     for (std::size_t index = position_ + 1; index < slots_.size(); ++index) {
-        const TSlot &slot = slots_[index];
-        if (slot.State == TState::Waiting && ForLanes(plans_[index]) && (writeExisting_ || !slot.AsksFirst))
-            return WithinBounds(index) ? std::optional(index) : std::nullopt;
+        TSlot &slot = slots_[index];
+        if (slot.State != TState::Waiting || !ForLanes(plans_[index]) || (slot.AsksFirst && !writeExisting_))
+            continue;
+        if (!WithinBounds(index))
+            return std::nullopt;
+        const bool keeping = keptForWalk_ && *keptForWalk_ >= position_;
+        if (measuredWithLanes_ || keeping || (!walkBusy && index == position_ + 1))
+            return index;
+        keptForWalk_ = index;
+        slot.State = TState::Walks;
     }
     return std::nullopt;
 }
@@ -520,12 +599,24 @@ bool TFetchAhead::RoomFor(std::size_t index) const
     const std::optional<std::uintmax_t> free = freeSpace_(aheadName_);
     if (!free)
         return true;
-    std::uint64_t needed = ListedSize(plans_[index]) + ListedSize(plans_[position_]);
+    std::uint64_t needed = ListedSize(plans_[index]) + ListedSize(plans_[position_]) + DecodeRoom();
     for (const TSlot &slot : slots_) {
         if (slot.Lane && slot.Total > slot.Current)
             needed += slot.Total - slot.Current;
     }
     return *free >= needed;
+}
+
+// What the walk's decode of its version writes on the temp folder's disk:
+// nothing when the destination lies elsewhere; as much as the walk's decodes
+// have grown their versions at most; before its first decode, as much as the
+// read-ahead may hold in all, so that a disk short of that keeps its room for
+// the walk until the growth is known.
+std::uint64_t TFetchAhead::DecodeRoom() const
+{
+    if (!decodesBeside_)
+        return 0;
+    return growth_->Of(ListedSize(plans_[position_])).value_or(kAheadBytes);
 }
 
 // A lane fetches one version; none while the lane goes on serving the walk.
@@ -596,6 +687,7 @@ void TFetchAhead::Deliver(std::size_t index, TFetched &fetched, bool failed)
         troubled_ = troubled_ || failed;
         TSlot &slot = slots_[index];
         slot.Lane = nullptr;
+        --lanesAtWork_;
         if (index < position_) { // passed by while its transfer ran
             --passedFiles_;
             passedBytes_ -= ListedSize(plans_[index]);

@@ -16,22 +16,25 @@
 // A lane takes the first version not yet started beyond the walk's (the walk's
 // own waits for its question), as long as at most kAheadFiles versions and
 // kAheadBytes listed bytes are taken and the temp folder's disk keeps room
-// for them and the walk's own version; versions passed by count until their
+// for them and the walk's own version, and for what the walk's decode writes
+// when the destination shares that disk; versions passed by count until their
 // transfer has ended. A version nobody has started when the walk reaches it is
 // the walk's (so lanes still connecting or gone cost nothing); one being
 // fetched is waited for, its progress shown as the walk's own, as long as
 // the lanes keep up with the walk's own pace (walk_pace.h). Once they fall
 // behind, the walk takes the version over from the lane's partial file, and
-// that lane is given up: a lane costs the walk one round trip of its session
-// at most. What the walk passes by is dropped, a transfer on it cancelled;
-// all that is left when the walk ends or stops, too.
+// that lane is given up. Until the walk has measured its pace with lanes at
+// work, one version at a time that the lanes would take is kept for it.
+// What the walk passes by is dropped, a transfer on it cancelled; all that is
+// left when the walk ends or stops, too.
 //
 // Trouble (read_ahead_lanes.h) ends the read-ahead for the job: a lane that
 // fails, a lane whose link has not moved for the stall time-out when the walk
 // waits for it, or a disk without room. Before the walk goes on alone it
 // waits until the lanes have closed their sessions; what they fetched, whole
 // or in part, still serves it. Room on the temp folder's disk goes back only
-// when the walk's own write finds none: then all the read-ahead holds goes.
+// when the walk's own write or decode finds none, and only as much as it needs:
+// the files the walk cannot use first, then those it needs last.
 
 #include "restore/file_fetch.h"
 #include "restore/file_plan.h"
@@ -52,6 +55,7 @@
 
 namespace talvo {
 
+class TDecodeGrowth;
 class TLaneLink;
 class TStopSignal;
 class TReadAheadLanes;
@@ -85,10 +89,13 @@ public:
     TFetched Fetch(std::size_t index);
     // "Oui pour tous": versions whose target exists may be fetched ahead.
     void WriteExisting();
-    // The walk's own write into `where` found no room: when the read-ahead's
-    // files share its disk, the read-ahead ends and what it holds goes. False
-    // when that gave no room back, and the walk would meet the same.
-    bool GiveRoomBack(const QString &where);
+    // The walk's decode of version `index` into `where` found no room: when
+    // the read-ahead's files share its disk, the read-ahead ends and as much
+    // of what it holds goes as the decode is expected to write, one file at
+    // least. False when that gave no room back, and the walk would meet the same.
+    bool GiveRoomForDecode(std::size_t index, const QString &where);
+    // The walk decoded version `index` into its target.
+    void NoteDecoded(std::size_t index);
     // The walk's own download of version `index` found no room: as above,
     // but only as much goes as the rest of the version needs, the files the
     // walk cannot use first, then those furthest ahead; the download goes on
@@ -131,17 +138,18 @@ private:
     void TakeOver(std::unique_lock<std::mutex> &lock, TSlot &slot);
     TFetched Whole(TFetched held);
     TFetched FetchItself(std::size_t index, std::optional<TFetched> partial);
-    bool GiveRoomBack(const QString &where, std::optional<std::uint64_t> needed);
+    bool GiveRoomBack(const QString &where, std::uint64_t needed);
     TFetched FetchAgain(std::size_t index, TFetched failed);
     bool UnderTempFile(TFetched &fetched);
     void EndReadAhead();
     bool Troubled();
-    std::size_t DropHeld(const QString &where, std::optional<std::uint64_t> needed);
+    std::size_t DropHeld(const QString &where, std::uint64_t needed);
     std::optional<TFetched> NextToDrop();
 
-    std::optional<std::size_t> NextForLane() const;
+    std::optional<std::size_t> NextForLane();
     bool WithinBounds(std::size_t index) const;
     bool RoomFor(std::size_t index) const;
+    std::uint64_t DecodeRoom() const;
     std::optional<TServed> FetchForLane(TSFTPTool &session, TLaneLink &link, std::size_t index);
     void Download(TSFTPTool &session, std::size_t index, TFetched &into);
     void Deliver(std::size_t index, TFetched &fetched, bool failed);
@@ -155,6 +163,8 @@ private:
     std::chrono::steady_clock::duration stallTimeout_{};
     std::function<void(const TStopSignal &)> handedBack_;
     std::function<std::optional<std::uintmax_t>(const QString &folder)> freeSpace_;
+    bool decodesBeside_ = false; // the destination shares the temp folder's disk
+    TDecodeGrowth *growth_ = nullptr; // the job's, with a read-ahead
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -165,6 +175,9 @@ private:
     bool troubled_ = false;       // the walk ends the read-ahead before it goes on
     std::size_t passedFiles_ = 0; // passed by while their transfer runs
     std::uint64_t passedBytes_ = 0;
+    bool measuredWithLanes_ = false; // the walk's pace
+    std::optional<std::size_t> keptForWalk_; // for the walk to measure its pace
+    std::size_t lanesAtWork_ = 0;    // transfers running
 
     // None when the walk has no read-ahead (any more).
     std::shared_ptr<TReadAheadLanes> lanes_;

@@ -19,7 +19,7 @@ namespace talvo {
 int Announce(TJobContext &context, const TFilePlan &plan, QStringList &Log);
 
 // Gives room back on the disk of `where` (the read-ahead's files); true when
-// it did, and a decode that may have found the disk full is tried once more.
+// it did, and a decode that may have found the disk full is tried again.
 using TMakeRoom = std::function<bool(const QString &where)>;
 
 // Decodes the fetched bytes, its progress shown, or puts the plain copy in

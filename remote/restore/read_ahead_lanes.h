@@ -19,6 +19,7 @@
 // its place. What the lanes that failed logged goes to the worker's session
 // log when the lanes end.
 
+#include "restore/decode_growth.h"
 #include "restore/lane_link.h"
 #include "restore/walk_pace.h"
 
@@ -93,6 +94,9 @@ public:
     // All the bytes that have arrived on the lanes' links, logins included:
     // they load a link the walk may share.
     std::uint64_t Arrived() const { return arrived_.load(std::memory_order_relaxed); }
+    // What the walks' decodes have written, for the room the lanes leave them.
+    TDecodeGrowth &Growth() { return growth_; }
+    const TDecodeGrowth &Growth() const { return growth_; }
 
 private:
     struct TLane {
@@ -122,6 +126,7 @@ private:
     std::vector<std::unique_ptr<TLane>> lanes_;
     std::vector<std::thread> threads_;
     std::atomic<std::uint64_t> arrived_ = 0;
+    TDecodeGrowth growth_;
 };
 
 } // namespace talvo

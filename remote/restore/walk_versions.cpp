@@ -23,8 +23,12 @@ int RestoreOne(TJobContext &context, TFetchAhead &ahead, std::size_t index, cons
     // The files fetched ahead may have taken the room: as many as it needs go.
     if (fetched.Result == srNoSpace)
         fetched = ahead.FetchWithRoom(index, std::move(fetched));
-    return Conclude(context, plan, fetched, Log,
-                    [&ahead](const QString &where) { return ahead.GiveRoomBack(where); });
+    const int concluded = Conclude(context, plan, fetched, Log, [&ahead, index](const QString &where) {
+        return ahead.GiveRoomForDecode(index, where);
+    });
+    if (concluded == rrOk)
+        ahead.NoteDecoded(index);
+    return concluded;
 }
 
 } // namespace
