@@ -455,35 +455,53 @@ TEST_F(TNoWorseThanOneByOne, ALaneCutMidVersionCostsNoMoreThanOneByOnesResume)
 // the lanes fetch the new versions beyond it while the user reads, and the
 // walk meets them before it has timed a fetch of its own: it refuses the
 // first, or fetches a tiny one far away, whose timing is mostly the round
-// trip and the lanes' bytes meanwhile, and tells little of its pace.
+// trip and the lanes' bytes meanwhile, and tells little of its pace. Last,
+// every target there, the job's session and the lanes behind a satellite's
+// round trip (600 ms), the lanes crawling at 8 KB/s each: waiting for each
+// lane in turn until it gives it up would cost the walk its own first bytes'
+// wait (two round trips) eight times; all the lanes together may cost it no
+// more than the default stall time-out.
 TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
 {
     constexpr milliseconds kStall{1000};
     constexpr std::chrono::microseconds kRoundTrip{20000};
+    constexpr std::chrono::microseconds kSatellite{600000};
     struct TCase {
         const char *start;
-        TOverwriteAnswer answer; // to the first question
-        int targets;             // there, of the first versions met
-        bool delayed;            // the job's session has the round trip
-        std::size_t first;       // the first version's size
+        TOverwriteAnswer answer;             // to the first question
+        int targets;                         // there, of the first versions met
+        std::chrono::microseconds roundTrip; // the job's session's; none: straight to the server
+        std::size_t first;                   // the first version's size
+        int versions = kVersions;
+        milliseconds stall = kStall;
+        bool lanesFarToo = false;    // behind the same round trip, past their crawl
+        std::uint64_t crawl = 16000; // each lane's bytes a second
     };
-    PutVersions(versions_);
+    const std::filesystem::path remote = servers_->chroot / "votrecompte" / folder_ / "w";
     for (const TCase &row :
-         {TCase{"every target there", TOverwriteAnswer::OuiPourTous, kVersions, false, kVersionSize},
-          TCase{"Non at the first", TOverwriteAnswer::Non, 1, false, kVersionSize},
-          TCase{"Non pour tous at the first", TOverwriteAnswer::NonPourTous, 1, false, kVersionSize},
-          TCase{"Oui at a small first far away", TOverwriteAnswer::Oui, 1, true, 64}}) {
+         {TCase{"every target there", TOverwriteAnswer::OuiPourTous, kVersions, {}, kVersionSize},
+          TCase{"Non at the first", TOverwriteAnswer::Non, 1, {}, kVersionSize},
+          TCase{"Non pour tous at the first", TOverwriteAnswer::NonPourTous, 1, {}, kVersionSize},
+          TCase{"Oui at a small first far away", TOverwriteAnswer::Oui, 1, kRoundTrip, 64},
+          TCase{"every target there, the job and the lanes far away", TOverwriteAnswer::OuiPourTous,
+                kVersions, kSatellite, kVersionSize, kVersions, TReadAheadSetup::kStallTimeout, true,
+                8000}}) {
         SCOPED_TRACE(row.start);
+        versions_ = row.versions;
+        otherSizes_.clear();
+        std::filesystem::remove_all(remote);
+        PutVersions(versions_);
         ResizeTheFirstMet(row.first);
         const bool refused =
             row.answer == TOverwriteAnswer::Non || row.answer == TOverwriteAnswer::NonPourTous;
         const auto restore = [&](bool oneByOne, std::optional<Clock::duration> limit) {
             PutTargets(row.targets);
             std::optional<TDelayRelay> delay;
-            if (row.delayed)
-                delay.emplace(servers_->sftpPort, kRoundTrip);
-            TTcpRelay crawling(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
-            crawling.PaceTo(8 * 16 * 1000);
+            if (row.roundTrip.count() > 0)
+                delay.emplace(servers_->sftpPort, row.roundTrip);
+            TTcpRelay crawling(row.lanesFarToo ? delay->Port() : servers_->sftpPort, TTcpRelay::TFault::None,
+                               TTcpRelay::kOnRequestOnly);
+            crawling.PaceTo(TFetchAhead::kLanes * row.crawl);
             bool first = true; // of the front relay's thread
             TTcpRelay front(
                 [&first, job = delay ? delay->Port() : servers_->sftpPort, slow = crawling.Port()](int) {
@@ -493,7 +511,7 @@ TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
             if (oneByOne)
                 OneByOne();
             else
-                UseReadAhead({.StallTimeout = kStall});
+                UseReadAhead({.StallTimeout = row.stall});
             const int asked = int(window_.CallsOf(QStringLiteral("ConfirmOverwrite")).size());
             TJobApart job(*this);
             if (!window_.WaitForCalls(QStringLiteral("ConfirmOverwrite"), asked + 1)) {
@@ -514,7 +532,7 @@ TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
             return took;
         };
         const Clock::duration oneByOne = restore(true, std::nullopt);
-        const Clock::duration limit = oneByOne + kStall + std::chrono::seconds(1);
+        const Clock::duration limit = oneByOne + row.stall + std::chrono::seconds(1);
         const Clock::duration readAhead = restore(false, limit);
         EXPECT_LE(readAhead, limit) << Ms(readAhead) << " ms against " << Ms(oneByOne) << " ms one by one";
     }
