@@ -559,6 +559,12 @@ TEST_F(TNoWorseThanOneByOne, ALaneThatCrawlsDoesNotHoldTheWalk)
 // as long and the crawl from three quarters, and with a link that serves the
 // job's session a turn in three of its share while the lanes stream, as a
 // real link gives a session that waited idle less than those already busy.
+// Last, a link whose pace changes once the walk has measured it: the job's
+// session alone on it at 200 KiB/s while the walk fetches its first versions
+// (every target there, "Oui" twice, then "Oui pour tous"), then at 8 MiB/s
+// from when the lanes start, the lanes on a path of their own at 400 KiB/s in
+// all: lanes that keep up with the walk's old pace must not hold it to that
+// pace; it loses no more than a stall time-out.
 TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePaceRuleAllows)
 {
     constexpr std::uint64_t kShared = 1 << 20; // bytes a second, both directions
@@ -579,9 +585,11 @@ TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePac
         milliseconds allowed; // beyond one by one's time and a second
         std::size_t size = kVersionSize;
         std::uint64_t shared = kShared;
-        std::size_t first = 0;      // the first version's size; 0: as the others
-        int crawlFrom = 90;         // percent of the versions' bytes
-        bool jobServedLess = false; // a turn in three, while the lanes have bytes
+        std::size_t first = 0;        // the first version's size; 0: as the others
+        int crawlFrom = 90;           // percent of the versions' bytes; 0: no crawl
+        bool jobServedLess = false;   // a turn in three, while the lanes have bytes
+        std::uint64_t jobThen = 0;    // the shared link's pace once the lanes start; 0: the same
+        std::uint64_t lanesApart = 0; // the lanes' own path to the server, all together; 0: the shared link
     };
     const std::filesystem::path remote = servers_->chroot / "votrecompte" / folder_ / "w";
     for (const TCase &row :
@@ -591,7 +599,9 @@ TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePac
           TCase{"a longer first version, the crawl from three quarters", 12, 0, kStall, 512 * 1024, kSlower,
                 1024 * 1024, 75},
           TCase{"the job's session gets less than its share", 16, 0, kStall, 512 * 1024, kSlower, 0, 90,
-                true}}) {
+                true},
+          TCase{"the job's link faster once the lanes start", 24, 2, kStall, kVersionSize, 200 * 1024, 0, 0,
+                false, 8 << 20, 400 * 1024}}) {
         SCOPED_TRACE(row.start);
         versions_ = row.versions;
         versionSize_ = row.size;
@@ -614,7 +624,9 @@ TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePac
             shared.PaceTo(row.shared, kBurst);
             if (row.jobServedLess)
                 shared.ServeFirstOneTurnIn(3);
-            TTcpRelay lanes(shared.Port(), TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+            TTcpRelay lanes(row.lanesApart > 0 ? servers_->sftpPort : shared.Port(), TTcpRelay::TFault::None,
+                            TTcpRelay::kOnRequestOnly);
+            lanes.PaceTo(row.lanesApart);
             bool first = true; // of the front relay's thread
             TTcpRelay front([&first, job = shared.Port(), later = lanes.Port()](int) {
                 return std::optional<std::uint16_t>(std::exchange(first, false) ? job : later);
@@ -651,9 +663,12 @@ TEST_F(TNoWorseThanOneByOne, LanesThatCrawlLateOnASharedLinkCostNoMoreThanThePac
                 const std::shared_future<void> fetched = shared.WhenRelayed(shared.Relayed() + sealed);
                 window_.PendingOverwrite()->Give(TOverwriteAnswer::OuiPourTous);
                 fetched.wait_for(std::chrono::seconds(60));
-                lanes.PaceTo(0);
+                if (row.jobThen > 0)
+                    shared.PaceTo(row.jobThen, kBurst);
+                lanes.PaceTo(row.lanesApart);
             }
-            if (late.wait_for(bound - (Clock::now() - started)) == std::future_status::ready)
+            if (row.crawlFrom > 0 &&
+                late.wait_for(bound - (Clock::now() - started)) == std::future_status::ready)
                 lanes.PaceTo(kCrawl);
             if (!job.EndsWithin(bound - (Clock::now() - started))) {
                 ADD_FAILURE() << "stopped, still running after " << Ms(Clock::now() - started) << " ms";
