@@ -17,6 +17,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 
 namespace talvo::testing_support {
 
@@ -38,7 +39,18 @@ protected:
     std::string Plain(int index) const
     {
         const auto other = otherSizes_.find(index);
-        return PatternBytes(other == otherSizes_.end() ? versionSize_ : other->second, unsigned(index + 1));
+        const std::size_t size = other == otherSizes_.end() ? versionSize_ : other->second;
+        return compressible_ ? FewLetters(size, unsigned(index + 1))
+                             : PatternBytes(size, unsigned(index + 1));
+    }
+    // Letters of four drawn at random: sealed, they take about a third of their size.
+    static std::string FewLetters(std::size_t size, unsigned seed)
+    {
+        std::mt19937 generator(seed);
+        std::string letters(size, '\0');
+        for (char &letter : letters)
+            letter = "acgt"[generator() & 3];
+        return letters;
     }
     // The versions' local folder, relative to the destination.
     std::string Local() const { return way_ == TWay::Walk ? "w/" : ""; }
@@ -249,6 +261,7 @@ protected:
     int versions_ = kVersions;
     std::size_t versionSize_ = kVersionSize;
     std::map<int, std::size_t> otherSizes_; // of versions resized
+    bool compressible_ = false;             // the versions are FewLetters
 };
 
 // The tests of `TTest` (a TReadAheadTest), run both ways.

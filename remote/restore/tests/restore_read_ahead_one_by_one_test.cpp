@@ -77,27 +77,43 @@ void ExpectNoMoreBytesThanOneByOne(const TLinkUse &readAhead, const TLinkUse &on
         << " one by one with " << oneByOne.logins << " (a session beside the job's: " << session << " bytes)";
 }
 
-// A file system of a few bytes on a folder while it lives.
+// A file system of a few bytes on a folder while it lives; the folders that
+// share it each have a folder of their own on it, bound over them.
 class TSmallDisk {
 public:
-    TSmallDisk(const QString &folder, std::uint64_t bytes) : folder_(folder.toStdString())
+    TSmallDisk(const QString &folder, std::uint64_t bytes, const QStringList &sharing = {})
+        : folder_(folder.toStdString())
     {
         mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0,
                            ("size=" + std::to_string(bytes / 1024) + "k").c_str()) == 0;
+        for (qsizetype index = 0; mounted_ && index < sharing.size(); ++index) {
+            const std::string own = folder_ + "/" + std::to_string(index);
+            const std::string other = sharing[index].toStdString();
+            std::filesystem::create_directory(own);
+            bound_ = ::mount(own.c_str(), other.c_str(), nullptr, MS_BIND, nullptr) == 0;
+            if (bound_)
+                sharing_.push_back(other);
+            else
+                break;
+        }
     }
     ~TSmallDisk()
     {
+        for (auto other = sharing_.rbegin(); other != sharing_.rend(); ++other)
+            ::umount2(other->c_str(), MNT_DETACH);
         if (mounted_)
             ::umount2(folder_.c_str(), MNT_DETACH);
     }
     TSmallDisk(const TSmallDisk &) = delete;
     TSmallDisk &operator=(const TSmallDisk &) = delete;
     // False without root.
-    bool Mounted() const { return mounted_; }
+    bool Mounted() const { return mounted_ && bound_; }
 
 private:
     std::string folder_;
     bool mounted_ = false;
+    bool bound_ = true; // each folder that shares it
+    std::vector<std::string> sharing_;
 };
 
 class TNoWorseThanOneByOne : public TReadAheadTest {
@@ -327,33 +343,75 @@ TEST_P(TNoWorseThanOneByOneWays, VersionsTheUserRefusesDoNotCrossTheLink)
 // target there: while the user reads its question, the lanes fill the temp
 // folder, and the first to find no room ends the read-ahead. What they
 // brought serves the walk: over the link a tenth more than one by one at
-// most, the same files and no error.
+// most, the same files, no error, and no longer than one by one, a stall
+// time-out and a second. Last, one small disk for the temp folder and the
+// destination, with room for one by one: the old copies of twelve versions
+// that compress well, every target there, one version sealed and two plain;
+// over a link of 256 KiB/s. Sealed versions fetched ahead that fill it leave
+// the decode of a plain one no room: what they cost crosses the link once.
 TEST_F(TNoWorseThanOneByOne, LanesThatFillTheTempFolderMoveNoMoreThanOneByOne)
 {
-    versions_ = 16;
-    PutVersionsAndTargets(1);
-    const std::uint64_t sealed =
-        std::filesystem::file_size(servers_->chroot / "votrecompte" / folder_ / "w" / RemoteName(0));
-    for (const std::uint64_t room : {2, 6, 10}) {
-        SCOPED_TRACE("room for " + std::to_string(room) + " versions");
-        // And for half of one more: the versions' room is not a page short.
-        const TSmallDisk temp(LocalPath("temp"), (2 * room + 1) * sealed / 2);
-        if (!temp.Mounted())
+    struct TCase {
+        const char *disk;
+        // Sealed versions the temp folder's own disk has room for, and half of
+        // one more: the versions' room is not a page short. 0: the disk is the
+        // destination's too, with room for one by one.
+        int room;
+        int versions = 16;
+        std::size_t size = kVersionSize;
+        bool compressible = false; // a version's plain bytes are many more than its sealed ones
+        std::uint64_t pace = 0;    // the link's bytes a second; 0: no pace
+    };
+    const std::filesystem::path remote = servers_->chroot / "votrecompte" / folder_ / "w";
+    for (const TCase &row :
+         {TCase{"room for 2 versions", 2}, TCase{"room for 6 versions", 6}, TCase{"room for 10 versions", 10},
+          TCase{"the destination's disk with room for one by one", 0, kVersions, 1 << 20, true,
+                256 * 1024}}) {
+        SCOPED_TRACE(row.disk);
+        versions_ = row.versions;
+        versionSize_ = row.size;
+        compressible_ = row.compressible;
+        std::filesystem::remove_all(remote);
+        PutVersions(versions_);
+        const std::uint64_t sealed = std::filesystem::file_size(remote / RemoteName(0));
+        const bool withDestination = row.room == 0;
+        std::optional<TSmallDisk> disk;
+        if (withDestination) {
+            // The old copies, as large as their versions, a sealed version
+            // and two plain ones beside them; a little for the folders.
+            std::filesystem::create_directory(local_->Path() / "disk");
+            disk.emplace(LocalPath("disk"), (std::uint64_t(versions_) + 2) * row.size + sealed + 64 * 1024,
+                         QStringList{Dest(), LocalPath("temp")});
+        } else {
+            disk.emplace(LocalPath("temp"), (2 * std::uint64_t(row.room) + 1) * sealed / 2);
+        }
+        if (!disk->Mounted())
             GTEST_SKIP() << "mounting a small file system takes root";
         const auto restore = [&](bool oneByOne) {
-            PutTargets(1);
+            if (withDestination) {
+                std::filesystem::create_directories(local_->Path() / "dest" / Local());
+                for (int index = 0; index < versions_; ++index)
+                    WriteLocal(Local() + Name(index), PatternBytes(row.size, unsigned(100 + index)));
+            } else {
+                PutTargets(1);
+            }
             TTcpRelay relay(servers_->sftpPort, TTcpRelay::TFault::None, TTcpRelay::kOnRequestOnly);
+            relay.PaceTo(row.pace);
             Connect(kRightPin, relay.Port());
             if (oneByOne)
                 OneByOne();
+            const auto start = Clock::now();
             EXPECT_EQ(RestoreReadingTheFirstQuestion(TOverwriteAnswer::OuiPourTous), 0);
+            const Clock::duration took = Clock::now() - start;
             ExpectAllRestoredAsOneByOne();
             EXPECT_EQ(ErrorLines(SavedLog()), QStringList());
-            return TLinkUse{relay.Relayed(), relay.Connections()};
+            return std::pair(TLinkUse{relay.Relayed(), relay.Connections()}, took);
         };
-        const TLinkUse oneByOne = restore(true);
-        const TLinkUse readAhead = restore(false);
+        const auto [oneByOne, oneByOneTime] = restore(true);
+        const auto [readAhead, readAheadTime] = restore(false);
         ExpectNoMoreBytesThanOneByOne(readAhead, oneByOne, BytesOfASession());
+        EXPECT_LE(readAheadTime, oneByOneTime + TReadAheadSetup::kStallTimeout + std::chrono::seconds(1))
+            << Ms(readAheadTime) << " ms against " << Ms(oneByOneTime) << " ms one by one";
     }
 }
 
