@@ -2,13 +2,20 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace talvo {
 
 namespace {
 
-// Kept by the window. The state is cleared as the window shows: cleared
-// while it is hidden, it would have the desktop map the hidden window.
+// Kept by the window. The minimised state is dropped as the program hides
+// the window, when its native window is already unmapped: that native
+// window goes, so nothing can map it, and the state is cleared on the Qt
+// window, which without a native window only stores it, then on the widget,
+// whose new native window is made normal and stays unmapped. A native window
+// told to leave the minimised state is mapped at once: at the show, that is
+// before the desktop has read its states (modal, on top), which then stay
+// unset for that opening.
 class TNormalOpening : public QObject {
 public:
     explicit TNormalOpening(QWidget &window) : QObject(&window), window_(window)
@@ -18,14 +25,23 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // A spontaneous show is the desktop restoring the window: no opening.
-        const bool opening = watched == &window_ && event->type() == QEvent::Show && !event->spontaneous();
-        if (opening && window_.isMinimized())
-            window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+        // A spontaneous hide is the desktop minimising the window: it stays so.
+        const bool hiddenByProgram = watched == &window_ && event->type() == QEvent::Hide && !event->spontaneous();
+        if (hiddenByProgram && window_.isMinimized())
+            DropMinimised();
         return false;
     }
 
 private:
+    void DropMinimised()
+    {
+        const Qt::WindowStates normal = window_.windowState() & ~Qt::WindowMinimized;
+        QWindow &window = *window_.windowHandle(); // it has one: only a created window hides
+        window.destroy();
+        window.setWindowStates(normal);
+        window_.setWindowState(normal);
+    }
+
     QWidget &window_;
 };
 

@@ -10,9 +10,10 @@ class QWidget;
 
 namespace talvo {
 
-// From now on, whenever `window` is shown after being hidden (show(),
-// open(), exec() alike), it is no longer minimised. A restore by the
-// desktop is no opening and is left as it is.
+// From now on, whenever the program hides `window` while it is minimised
+// (hide(), done(), close() alike), it is no longer minimised, and its next
+// opening shows it normal with all its states. The desktop's own minimising
+// and restoring are left as they are.
 void OpenNormalEachTime(QWidget &window);
 
 } // namespace talvo
