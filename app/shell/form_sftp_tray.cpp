@@ -8,6 +8,7 @@
 #include "shell/menu_images.h"
 #include "shell/program_icons.h"
 #include "shell/tray_icon.h"
+#include "widgets/hiding_place.h"
 
 #include "catalogue/global_messages.h"
 
@@ -45,6 +46,7 @@ void TFormSFTP::BuildTray()
     // Closing never ends the program, and a dialog closed while the window
     // hides behind the icon would otherwise count as the last window.
     QApplication::setQuitOnLastWindowClosed(false);
+    ReturnWhereHidden(*this);
 }
 
 void TFormSFTP::ShowTrayConnected(bool connected)

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -133,6 +134,14 @@ protected:
         return false;
     }
 };
+
+// The user drags the window there: the desktop moves it, and the place is
+// not one the program gave.
+void DragTo(QWidget &window, QPoint place)
+{
+    window.move(place);
+    window.setAttribute(Qt::WA_Moved, false);
+}
 
 // The dialogs the window's commands leave open beside it.
 enum class TOpenDialog { Settings, About };
@@ -363,6 +372,52 @@ private slots:
             QCOMPARE(accounts->currentIndex(), 1);
             QCOMPARE(server->text(), QStringLiteral("typed.example"));
         }
+    }
+
+    void withArea_windowComesBackWhereItWasHidden_data()
+    {
+        QTest::addColumn<bool>("closeBox"); // or "Réduire", then "Agrandir"
+        QTest::addColumn<bool>("nearBottom");
+        QTest::addColumn<bool>("dialogOpen");
+        for (const bool closeBox : {true, false}) {
+            const char *way = closeBox ? "close box and icon" : "Réduire and Agrandir";
+            QTest::addRow("%s", way) << closeBox << false << false;
+            QTest::addRow("%s, near the bottom edge", way) << closeBox << true << false;
+            QTest::addRow("%s, settings open", way) << closeBox << false << true;
+        }
+    }
+
+    // Hidden behind its icon and shown again, the window is where the user
+    // left it, at its size, whatever the frame around it.
+    void withArea_windowComesBackWhereItWasHidden()
+    {
+        QFETCH(bool, closeBox);
+        QFETCH(bool, nearBottom);
+        QFETCH(bool, dialogOpen);
+        TShellFixture fixture;
+        TTrayWindow tray(fixture, true);
+        TFormSFTP &window = tray.window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect screen = window.screen()->availableGeometry();
+        DragTo(window, nearBottom ? QPoint(40, screen.bottom() - 60) : QPoint(57, 37));
+        if (dialogOpen)
+            window.Menus().settings->trigger();
+        const QRect place = window.geometry();
+        const QRect frame = window.frameGeometry();
+
+        if (closeBox)
+            window.close();
+        else
+            window.Menus().reduce->trigger();
+        QVERIFY(window.isHidden());
+        if (closeBox)
+            window.TrayIcon().Activate(QSystemTrayIcon::Trigger);
+        else
+            window.Menus().reduce->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.geometry(), place);
+        QCOMPARE(window.windowHandle()->geometry(), place);
+        QCOMPARE(window.frameGeometry(), frame);
     }
 
     // The notification menu opens on a context click and its items are the
