@@ -4,6 +4,7 @@
 #include "translation/captions.h"
 #include "translation/web_page.h"
 #include "translation/window_translator.h"
+#include "widgets/window_opener.h"
 
 #include "catalogue/catalogue_format.h"
 #include "catalogue/catalogue_tables.h"
@@ -64,9 +65,7 @@ TFormAPropos::TFormAPropos(QWidget *parent)
 
 void TFormAPropos::ShowAbout()
 {
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(*this);
 }
 
 void TFormAPropos::Retranslate(Language language)

@@ -17,7 +17,8 @@ class TFormAPropos : public QDialog {
 public:
     explicit TFormAPropos(QWidget *parent = nullptr);
 
-    // Shows the box in front, without waiting for it.
+    // Shows the box in front, without waiting for it; left minimised, it comes
+    // back with the window it stands above (ShowInFront).
     void ShowAbout();
     void Retranslate(Language language);
     // The hidden link's action: the maker's site in the box's language.

@@ -107,9 +107,11 @@ public:
     // previous account ends, and a window that was disconnected connects.
     void AccountChosen(int index);
     // "Paramètres": a connection ends first, then the settings dialog shows
-    // the documents, non-modal.
+    // the documents, non-modal. Open already, it comes back in front, with
+    // this window when both were minimised.
     void SettingsCommand();
-    // "A propos de..." (help menu and notification menu): the about box, not modal.
+    // "A propos de..." (help menu and notification menu): the about box, not
+    // modal, brought back the same way.
     void AboutCommand();
 
     // The delete command (list menu "Supprimer", the Delete key) and the copy
@@ -121,7 +123,7 @@ public:
     void SetAskUser(TAskUser ask) { askUser_ = std::move(ask); }
     // "Ajouter un compte": an account added joins both account lists; the
     // active account stays. The dialog is modal; while it is open, the
-    // command only brings it forward.
+    // command only brings it forward, with its opener, out of minimised.
     void AddAccountCommand();
 
     // The common start of the restore, delete and upload jobs: the window

@@ -94,9 +94,7 @@ void TFormSFTP::SettingsCommand()
         ConnectCommand();
     options_->LoadSettings();
     PlaceAbove(*options_, *this);
-    options_->show();
-    options_->raise();
-    options_->activateWindow();
+    ShowInFront(*options_);
 }
 
 // show(), not open(): open() would make the dialog modal for this window only.
@@ -111,8 +109,7 @@ void TFormSFTP::AddAccountCommand()
 {
     // A second opening would answer one "Ajouter" twice.
     if (addUser_->isVisible()) {
-        addUser_->setWindowState((addUser_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        addUser_->raise();
+        ShowInFront(*addUser_);
         return;
     }
     OpenAddUser(&TFormSFTP::AccountAdded);

@@ -8,6 +8,7 @@
 #include "dialogs/info_windows.h"
 #include "dialogs/job_dialogs.h"
 #include "dialogs/progress_form.h"
+#include "options/add_user_dialog.h"
 #include "options/options_dialog.h"
 #include "shell/form_sftp.h"
 #include "shell/icon_list.h"
@@ -144,7 +145,7 @@ void DragTo(QWidget &window, QPoint place)
 }
 
 // The dialogs the window's commands leave open beside it.
-enum class TOpenDialog { Settings, About };
+enum class TOpenDialog { Settings, About, AddAccount };
 
 QDialog &Open(TFormSFTP &window, TOpenDialog dialog)
 {
@@ -155,6 +156,9 @@ QDialog &Open(TFormSFTP &window, TOpenDialog dialog)
     case TOpenDialog::About:
         window.Menus().about->trigger();
         return window.InfoWindows().About();
+    case TOpenDialog::AddAccount:
+        window.AddAccountCommand();
+        return window.AddUserDialog();
     }
     return window.OptionsDialog();
 }
@@ -418,6 +422,46 @@ private slots:
         QCOMPARE(window.geometry(), place);
         QCOMPARE(window.windowHandle()->geometry(), place);
         QCOMPARE(window.frameGeometry(), frame);
+    }
+
+    void minimisedDialog_comesBackWithTheWindowOnItsCommand_data()
+    {
+        QTest::addColumn<TOpenDialog>("opened");
+        QTest::addColumn<QString>("item"); // of the notification menu; none: "Ajouter un compte"
+        QTest::newRow("Paramètres") << TOpenDialog::Settings << "Options2";
+        QTest::newRow("A propos") << TOpenDialog::About << "Aproposde1";
+        QTest::newRow("Ajouter un compte") << TOpenDialog::AddAccount << "";
+    }
+
+    // The desktop minimised an open dialog and the main window with it: the
+    // dialog's command brings both back, the dialog in front and active, as
+    // no click can reach them otherwise.
+    void minimisedDialog_comesBackWithTheWindowOnItsCommand()
+    {
+        QFETCH(TOpenDialog, opened);
+        QFETCH(QString, item);
+        TShellFixture fixture;
+        TTrayWindow tray(fixture, true);
+        TFormSFTP &window = tray.window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QDialog &dialog = Open(window, opened);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        for (QWidget *minimised : {static_cast<QWidget *>(&dialog), static_cast<QWidget *>(&window)}) {
+            minimised->windowHandle()->showMinimized();
+            QTRY_VERIFY(minimised->isMinimized());
+        }
+
+        if (item.isEmpty())
+            window.AddAccountCommand();
+        else
+            window.findChild<QAction *>(item)->trigger();
+        QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+        for (QWidget *restored : {static_cast<QWidget *>(&dialog), static_cast<QWidget *>(&window)}) {
+            QVERIFY(restored->isVisible());
+            QVERIFY(!restored->isMinimized());
+            QVERIFY(!(restored->windowHandle()->windowStates() & Qt::WindowMinimized));
+        }
+        QCOMPARE(dialog.windowHandle()->transientParent(), window.windowHandle());
     }
 
     // The notification menu opens on a context click and its items are the

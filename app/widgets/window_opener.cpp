@@ -9,6 +9,14 @@ namespace talvo {
 
 namespace {
 
+// Left minimised, a window shown again or raised stays iconic and takes no
+// activation.
+void Unminimise(QWidget &window)
+{
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+}
+
 // The window stays as the user left it when it is hidden or minimised.
 void BringForward(QWidget &window)
 {
@@ -42,6 +50,8 @@ public:
         }
         return *new TOpener(dialog); // the dialog owns it
     }
+
+    QWidget *Opener() const { return opener_; }
 
     void Set(QWidget &opener)
     {
@@ -91,6 +101,19 @@ private:
 void PlaceAbove(QDialog &dialog, QWidget &opener)
 {
     TOpener::Of(dialog).Set(opener);
+}
+
+void ShowInFront(QDialog &dialog)
+{
+    if (QWidget *opener = TOpener::Of(dialog).Opener(); opener && opener->isVisible())
+        Unminimise(*opener);
+    // Hidden, it was made normal as it hid (OpenNormalEachTime): told so
+    // now, its native window would be mapped before its states.
+    if (dialog.isVisible())
+        Unminimise(dialog);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
 }
 
 } // namespace talvo

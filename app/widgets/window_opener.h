@@ -20,4 +20,10 @@ namespace talvo {
 // hiding is shown anew, where it was. Call before showing it.
 void PlaceAbove(QDialog &dialog, QWidget &opener);
 
+// Shows `dialog`, or brings it back when it is open already: a minimised
+// dialog comes back normal, with its opener's window when that is
+// minimised too (the desktop minimises them together), and the dialog is
+// in front and active. A hidden opener stays hidden.
+void ShowInFront(QDialog &dialog);
+
 } // namespace talvo
