@@ -19,3 +19,8 @@ SCREENSHOT_PACKAGES=(
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
   trayer xdotool openbox
 )
+# DESKTOP_CHECK_PACKAGES drive the program on a virtual display with a window
+# manager and a notification area (scripts/window-states-check.sh).
+DESKTOP_CHECK_PACKAGES=(
+  xvfb xauth x11-utils x11-apps trayer xdotool openbox wmctrl iproute2 procps
+)

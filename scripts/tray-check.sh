@@ -9,42 +9,14 @@
 set -euo pipefail
 picture=$1
 shift
-title='talvo Explorer'
+source "$(dirname "$0")/x-desktop.sh"
 
-# Polls a condition for up to ten seconds.
-wait_for() {
-  for _ in $(seq 1 100); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  echo "tray-check: timed out waiting for: $*" >&2
-  return 1
-}
-panel() { xdotool search --classname '^panel$' | head -n 1; }
-panel_width() { xdotool getwindowgeometry --shell "$(panel)" | sed -n 's/^WIDTH=//p'; }
-icon_docked() { [ "$(panel_width)" -ge 16 ]; }
-window_exists() { xdotool search --name "$title"; }
-window_shown() { xdotool search --onlyvisible --name "$title"; }
-window_hidden() { window_exists && ! window_shown; }
-shown_windows() { xdotool search --onlyvisible --class talvo-explorer | sort; }
-# The first shown window of the program that is not in the list $1.
-new_window() { comm -13 <(echo "$1") <(shown_windows) | grep -m 1 .; }
-
-# Bottom right, away from the window, which shows at the top left without a
-# window manager.
-start_area() {
-  trayer --SetDockType true --edge bottom --align right --widthtype request --height 32 \
-    --transparent false --tint 0xd8d8d8 &
-  tray=$!
-}
 start_area
 "$@" -min &
 pid=$!
 trap 'kill "$pid" "$tray" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 
-# The command may build and start servers first: up to five minutes for the icon.
-for _ in $(seq 1 300); do icon_docked >/dev/null 2>&1 && break; sleep 1; done
-wait_for icon_docked
+wait_for_start
 wait_for window_hidden
 eval "$(xdotool getwindowgeometry --shell "$(panel)")"
 x=$((X + WIDTH / 2)) y=$((Y + HEIGHT / 2))
